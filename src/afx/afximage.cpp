@@ -1,0 +1,60 @@
+#include "afximage.h"
+
+BOOL CImage::Create(int nWidth, int nHeight, int nBPP, bool bHasAlpha)
+{
+    Destroy();
+    if (nWidth <= 0 || nHeight <= 0 || (nBPP != 24 && nBPP != 32)) return FALSE;
+    BITMAPINFO bmi = {};
+    bmi.bmiHeader.biSize = sizeof(bmi.bmiHeader);
+    bmi.bmiHeader.biWidth = nWidth;
+    bmi.bmiHeader.biHeight = nHeight;
+    bmi.bmiHeader.biPlanes = 1;
+    bmi.bmiHeader.biBitCount = static_cast<WORD>(nBPP);
+    bmi.bmiHeader.biCompression = BI_RGB;
+    m_hBitmap = ::CreateDIBSection(nullptr, &bmi, DIB_RGB_COLORS, &m_pBits, nullptr, 0);
+    if (!m_hBitmap) return FALSE;
+    m_nWidth = nWidth;
+    m_nHeight = nHeight;
+    m_nBPP = nBPP;
+    m_bHasAlpha = bHasAlpha && nBPP == 32;
+    return TRUE;
+}
+
+void CImage::Destroy()
+{
+    if (m_hBitmap) ::DeleteObject(m_hBitmap);
+    m_hBitmap = nullptr;
+    m_pBits = nullptr;
+    m_nWidth = m_nHeight = m_nBPP = 0;
+    m_bHasAlpha = false;
+}
+
+int CImage::GetPitch() const
+{
+    int stride = ((m_nWidth * m_nBPP + 31) / 32) * 4;
+    return -stride;  // bottom-up: the next row lies lower in memory
+}
+
+void* CImage::GetBits() const
+{
+    if (!m_pBits) return nullptr;
+    return static_cast<BYTE*>(m_pBits) + static_cast<ptrdiff_t>(-GetPitch()) * (m_nHeight - 1);
+}
+
+BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
+{
+    if (!m_hBitmap || !hDest) return FALSE;
+    HDC hMem = ::CreateCompatibleDC(hDest);
+    if (!hMem) return FALSE;
+    HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);
+    BOOL ok;
+    if (m_bHasAlpha) {
+        BLENDFUNCTION bf = {AC_SRC_OVER, 0, bSrcAlpha, AC_SRC_ALPHA};
+        ok = ::AlphaBlend(hDest, xDest, yDest, m_nWidth, m_nHeight, hMem, 0, 0, m_nWidth, m_nHeight, bf);
+    } else {
+        ok = ::BitBlt(hDest, xDest, yDest, m_nWidth, m_nHeight, hMem, 0, 0, SRCCOPY);
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    return ok;
+}

@@ -1,0 +1,202 @@
+#include "afxwin.h"
+
+#include <unordered_map>
+
+extern "C" IMAGE_DOS_HEADER __ImageBase;
+
+// ---------------------------------------------------------------------------------------------
+// Run-time class information
+
+const CRuntimeClass CObject::classCObject = {"CObject", nullptr};
+
+const CRuntimeClass* CObject::GetRuntimeClass() const { return &classCObject; }
+
+bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* pBase) const
+{
+    for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)
+        if (p == pBase) return true;
+    return false;
+}
+
+IMPLEMENT_DYNAMIC(CWnd, CObject)
+IMPLEMENT_DYNAMIC(CDialog, CWnd)
+IMPLEMENT_DYNAMIC(CWinApp, CObject)
+
+// ---------------------------------------------------------------------------------------------
+// Handle map. One UI thread uses it, so it takes no lock.
+
+namespace {
+
+std::unordered_map<HWND, CWnd*>& HandleMap()
+{
+    static std::unordered_map<HWND, CWnd*> map;
+    return map;
+}
+
+}  // namespace
+
+CWnd::~CWnd()
+{
+    // An object that still owns a live window destroys it; a detached one leaves it alone.
+    if (m_hWnd) {
+        HWND hWnd = m_hWnd;
+        Detach();
+        if (::IsWindow(hWnd)) ::DestroyWindow(hWnd);
+    }
+}
+
+BOOL CWnd::Attach(HWND hWnd)
+{
+    if (!hWnd || m_hWnd) return FALSE;
+    auto& map = HandleMap();
+    if (map.count(hWnd)) return FALSE;
+    map[hWnd] = this;
+    m_hWnd = hWnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND hWnd = m_hWnd;
+    if (hWnd) {
+        auto& map = HandleMap();
+        auto it = map.find(hWnd);
+        if (it != map.end() && it->second == this) map.erase(it);
+    }
+    m_hWnd = nullptr;
+    return hWnd;
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd)
+{
+    auto& map = HandleMap();
+    auto it = map.find(hWnd);
+    return it == map.end() ? nullptr : it->second;
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    if (!m_hWnd) return FALSE;
+    // WM_NCDESTROY detaches the object on the way.
+    return ::DestroyWindow(m_hWnd);
+}
+
+BOOL CWnd::ProcessWindowMessage(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+// ---------------------------------------------------------------------------------------------
+// Dialogs
+
+CDialog::CDialog(UINT nTemplateId, CWnd* pParent) : m_nTemplateId(nTemplateId), m_pParentWnd(pParent) {}
+
+BOOL CDialog::Create(UINT nTemplateId, CWnd* pParentWnd)
+{
+    if (m_hWnd) return FALSE;
+    m_nTemplateId = nTemplateId;
+    m_pParentWnd = pParentWnd;
+    HWND hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    HWND hWnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nTemplateId), hParent,
+                                     DialogProc, reinterpret_cast<LPARAM>(this));
+    // A dialog that destroyed itself during initialisation has already been detached.
+    return hWnd != nullptr && m_hWnd == hWnd;
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
+{
+    if (!m_hWnd) return FALSE;
+    CDataExchange dx{bSaveAndValidate, this};
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+namespace {
+
+// Messages whose dialog-procedure result is the message result itself.
+bool ReturnsResultDirectly(UINT uMsg)
+{
+    switch (uMsg) {
+    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_COMPAREITEM:
+    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON: case WM_INITDIALOG:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_INITDIALOG) {
+        auto* pDlg = reinterpret_cast<CDialog*>(lParam);
+        if (!pDlg || !pDlg->Attach(hWnd)) return FALSE;
+        return pDlg->OnInitDialog();
+    }
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd) return FALSE;
+
+    LRESULT lResult = 0;
+    BOOL bHandled = pWnd->ProcessWindowMessage(uMsg, wParam, lParam, lResult);
+    if (uMsg == WM_NCDESTROY) {
+        pWnd->Detach();
+        pWnd->PostNcDestroy();
+        return bHandled;
+    }
+    if (!bHandled) return FALSE;
+    if (ReturnsResultDirectly(uMsg)) return static_cast<INT_PTR>(lResult);
+    ::SetWindowLongPtrW(hWnd, DWLP_MSGRESULT, lResult);
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Module object and module state
+
+namespace {
+
+CWinApp* g_pApp = nullptr;
+HINSTANCE g_hResource = nullptr;
+bool g_bModuleStarted = false;
+
+}  // namespace
+
+CWinApp::CWinApp(const wchar_t* pszAppName)
+    : m_pszAppName(pszAppName), m_hInstance(AfxGetInstanceHandle())
+{
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp()
+{
+    if (g_pApp == this) g_pApp = nullptr;
+}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+HINSTANCE AfxGetInstanceHandle() { return reinterpret_cast<HINSTANCE>(&__ImageBase); }
+
+HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
+
+void AfxSetResourceHandle(HINSTANCE hInstance) { g_hResource = hInstance; }
+
+void AfxStartModule()
+{
+    if (g_bModuleStarted || !g_pApp) return;
+    g_bModuleStarted = true;
+    g_pApp->InitInstance();
+}
+
+void AfxStopModule()
+{
+    if (!g_bModuleStarted || !g_pApp) return;
+    g_bModuleStarted = false;
+    g_pApp->ExitInstance();
+}
+
+bool AfxIsModuleStarted() { return g_bModuleStarted; }
+
+CAfxModuleStateGuard::CAfxModuleStateGuard() : m_hPrevResource(g_hResource)
+{
+    g_hResource = AfxGetInstanceHandle();
+}
+
+CAfxModuleStateGuard::~CAfxModuleStateGuard() { g_hResource = m_hPrevResource; }

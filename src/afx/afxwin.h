@@ -1,0 +1,180 @@
+// The window classes of the layer: objects with run-time class information, windows with a
+// handle map, dialogs built from templates, and the module object.
+//
+// The layer is linked statically into each module, so every module has its own handle map,
+// its own module object and its own resource instance.
+#pragma once
+
+#include <windows.h>
+
+#include "afxstr.h"
+
+// ---------------------------------------------------------------------------------------------
+// Run-time class information
+
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    const CRuntimeClass* m_pBaseClass;
+    bool IsDerivedFrom(const CRuntimeClass* pBase) const;
+};
+
+class CObject {
+public:
+    virtual ~CObject() = default;
+    virtual const CRuntimeClass* GetRuntimeClass() const;
+    bool IsKindOf(const CRuntimeClass* pClass) const { return GetRuntimeClass()->IsDerivedFrom(pClass); }
+    static const CRuntimeClass classCObject;
+
+protected:
+    CObject() = default;
+};
+
+#define RUNTIME_CLASS(cls) (&cls::class##cls)
+#define DECLARE_DYNAMIC(cls)                                  \
+public:                                                       \
+    static const CRuntimeClass class##cls;                    \
+    const CRuntimeClass* GetRuntimeClass() const override;
+#define IMPLEMENT_DYNAMIC(cls, base)                                          \
+    const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)};        \
+    const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
+
+// ---------------------------------------------------------------------------------------------
+// Message maps: one line per message. Handlers have the form
+//     LRESULT OnSomething(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+// bHandled arrives TRUE; a handler clears it to let the default handling run.
+//
+//   BEGIN_MSG_MAP(CMyDialog)
+//       MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+//       COMMAND_RANGE_CODE_HANDLER(100, 204, BN_CLICKED, OnCommandClick)
+//   END_MSG_MAP(CDialog)
+//
+// END_MSG_MAP chains to the base class's map.
+
+#define BEGIN_MSG_MAP(cls)                                                                          \
+    BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override \
+    {
+
+#define MESSAGE_HANDLER(msg, func)                       \
+    if (uMsg == (msg)) {                                 \
+        BOOL bHandled = TRUE;                            \
+        lResult = func(wParam, lParam, bHandled);        \
+        if (bHandled) return TRUE;                       \
+    }
+
+// WM_COMMAND from controls whose identifier lies in [idFirst, idLast] with the given code.
+#define COMMAND_RANGE_CODE_HANDLER(idFirst, idLast, code, func)                                \
+    if (uMsg == WM_COMMAND && HIWORD(wParam) == (code) && LOWORD(wParam) >= (idFirst) &&       \
+        LOWORD(wParam) <= (idLast)) {                                                          \
+        BOOL bHandled = TRUE;                                                                  \
+        lResult = func(wParam, lParam, bHandled);                                              \
+        if (bHandled) return TRUE;                                                             \
+    }
+
+#define END_MSG_MAP(base)                                              \
+    return base::ProcessWindowMessage(uMsg, wParam, lParam, lResult); \
+    }
+
+// ---------------------------------------------------------------------------------------------
+// Windows
+
+class CWnd : public CObject {
+    DECLARE_DYNAMIC(CWnd)
+public:
+    CWnd() = default;
+    ~CWnd() override;
+    CWnd(const CWnd&) = delete;
+    CWnd& operator=(const CWnd&) = delete;
+
+    HWND m_hWnd = nullptr;
+
+    HWND GetSafeHwnd() const { return m_hWnd; }
+    operator HWND() const { return GetSafeHwnd(); }
+
+    // Enters the handle in this module's handle map; fails when the object already has one
+    // or the handle already belongs to another object.
+    BOOL Attach(HWND hWnd);
+    HWND Detach();
+    // The object attached to the handle in this module, or null.
+    static CWnd* FromHandlePermanent(HWND hWnd);
+
+    BOOL DestroyWindow();
+    BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
+    BOOL IsWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
+    HWND GetDlgItem(int nId) const { return m_hWnd ? ::GetDlgItem(m_hWnd, nId) : nullptr; }
+    LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageW(m_hWnd, msg, wp, lp); }
+    BOOL PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::PostMessageW(m_hWnd, msg, wp, lp); }
+    BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
+    void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
+
+    // The message map entry point; returns TRUE when the message was handled.
+    virtual BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
+    // Called after the window received its last message (WM_NCDESTROY) and was detached.
+    virtual void PostNcDestroy() {}
+};
+
+// Data exchange direction handed to DoDataExchange.
+struct CDataExchange {
+    BOOL m_bSaveAndValidate;
+    CWnd* m_pDlgWnd;
+};
+
+class CDialog : public CWnd {
+    DECLARE_DYNAMIC(CDialog)
+public:
+    explicit CDialog(UINT nTemplateId, CWnd* pParent = nullptr);
+
+    // Creates the dialog modelessly from a template of the current resource instance.
+    BOOL Create(UINT nTemplateId, CWnd* pParentWnd);
+    virtual BOOL OnInitDialog() { return TRUE; }
+    virtual void DoDataExchange(CDataExchange*) {}
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    UINT m_nTemplateId;
+    CWnd* m_pParentWnd;
+
+private:
+    static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+};
+
+// ---------------------------------------------------------------------------------------------
+// The module object and the module state
+
+class CWinApp : public CObject {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(const wchar_t* pszAppName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance() { return 0; }
+
+    const wchar_t* m_pszAppName;
+    HINSTANCE m_hInstance;
+};
+
+CWinApp* AfxGetApp();
+// The module the layer is linked into.
+HINSTANCE AfxGetInstanceHandle();
+// Where resources (templates, strings, images) are loaded from during the current call.
+HINSTANCE AfxGetResourceHandle();
+void AfxSetResourceHandle(HINSTANCE hInstance);
+
+// Starts the module object once (InitInstance) and stops it (ExitInstance). Both run outside
+// the loader lock: InitInstance starts GDI+, which must not happen inside DllMain.
+void AfxStartModule();
+void AfxStopModule();
+bool AfxIsModuleStarted();
+
+// Every exported call holds one of these: during the call this module's resources are used.
+class CAfxModuleStateGuard {
+public:
+    CAfxModuleStateGuard();
+    ~CAfxModuleStateGuard();
+    CAfxModuleStateGuard(const CAfxModuleStateGuard&) = delete;
+    CAfxModuleStateGuard& operator=(const CAfxModuleStateGuard&) = delete;
+
+private:
+    HINSTANCE m_hPrevResource;
+};
+
+#define AFX_MANAGE_STATE() CAfxModuleStateGuard afxModuleStateGuard_

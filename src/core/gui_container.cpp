@@ -1,0 +1,149 @@
+#include "gui_container.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+
+#include "core/init_string.h"
+#include "host/catalogue.h"
+#include "settings/registry_layout.h"
+
+IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
+
+CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
+    : CDialog(IDD_PANEL), m_strGuiType(strInit), m_nPresetSet(nPresetSet)
+{
+    const InitStringFields fields = SplitInitString(strInit.str());
+    m_strGuiType = fields.code.c_str();
+    // Until the stream of the endpoint is resolved the panel keeps the general key.
+    m_strSettingsPath = kGeneralKeyPath;
+
+    if (const GuiTypeRecord* row = FindGuiTypeRecord(m_strGuiType)) {
+        m_effectFamily = EffectFamilyOf(*row);
+        m_panelLayout = PanelLayoutOf(*row);
+        m_catalogEdition = CatalogEditionOf(*row);
+    }
+
+    m_nShowJackPopup = ReadShowJackPopup();
+    m_nTuning = ReadMachineGeneralDword(L"Tuning");
+    ReadGuiTypeInfo(m_guiTypeInfo);
+
+    // Balanced in the destructor only when it succeeded: a thread already in another
+    // apartment must not lose its own initialisation to us.
+    m_hrComInit = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+
+    m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
+    m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
+
+    INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
+    ::InitCommonControlsEx(&icc);
+}
+
+CGuiContainer::~CGuiContainer()
+{
+    if (!m_sliders.IsEmpty() && IsWindow()) KillTimer(kSliderTimerId);
+    if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
+}
+
+int CGuiContainer::IsControlAllowed(int, int) { return 1; }
+
+void CGuiContainer::OnControlChanged(int) {}
+
+void CGuiContainer::OnEndpointActive(const wchar_t*) {}
+
+void CGuiContainer::OnEndpointUnplugged(const wchar_t*) {}
+
+void CGuiContainer::FillPresetList(int nPresetSet)
+{
+    m_nPresetSet = nPresetSet;
+    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+}
+
+int CGuiContainer::OutputChannelCount() const
+{
+    return m_nDebugChannels != 0 ? m_nDebugChannels : m_audioProperties.ChannelCount();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Device notifications: the audio service's threads only post, the UI thread does the work.
+
+void CGuiContainer::PropertyChanged(const wchar_t*, const PROPERTYKEY&)
+{
+    ::PostMessageW(m_hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+}
+
+void CGuiContainer::PropertyValue(const wchar_t*, const PROPERTYKEY&) {}
+
+void CGuiContainer::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState)
+{
+    const size_t len = pszDeviceId ? wcslen(pszDeviceId) : 0;
+    auto* pCopy = new (std::nothrow) wchar_t[len + 1];
+    if (!pCopy) return;
+    if (len) wmemcpy(pCopy, pszDeviceId, len);
+    pCopy[len] = 0;
+    // When the window is gone nobody will receive the copy.
+    if (!::PostMessageW(m_hWnd, WM_PANEL_DEVICE_STATE, reinterpret_cast<WPARAM>(pCopy), dwNewState))
+        delete[] pCopy;
+}
+
+void CGuiContainer::DefaultDeviceChanged(EDataFlow, ERole, const wchar_t*) {}
+
+LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
+{
+    UpdatePanelState();
+    m_bPresetIndexPending = 0;
+    return 0;
+}
+
+LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    auto* pszDeviceId = reinterpret_cast<wchar_t*>(wParam);
+    if (lParam == DEVICE_STATE_ACTIVE) OnEndpointActive(pszDeviceId);
+    else if (lParam == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(pszDeviceId);
+    delete[] pszDeviceId;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (!m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
+        bHandled = FALSE;
+        return 0;
+    }
+    const int saved = ::SaveDC(hdc);
+    m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    ::RestoreDC(hdc, saved);
+    return 1;
+}
+
+LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
+{
+    if (!m_sliders.IsEmpty()) KillTimer(kSliderTimerId);
+    bHandled = FALSE;
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host calls
+
+// No host parameter is applied yet: every identifier is unknown to the panel.
+bool CGuiContainer::SetParameter(int, int) { return false; }
+
+// No property kind is handled yet.
+int CGuiContainer::SetProperty(int, int, const void*) { return 0; }
+
+int CGuiContainer::PromptTechnologyChange(const wchar_t*, const wchar_t*, int32_t*)
+{
+    // The question dialog is not part of the panel yet: nothing is shown.
+    return 0;
+}
+
+void CGuiContainer::AddPreset(const wchar_t*, int, const int32_t*, const int32_t*) {}
+
+BOOL CGuiContainer::TestText(CString& strName)
+{
+    strName.Trim();
+    return !strName.IsEmpty();
+}

@@ -1,0 +1,125 @@
+// CGuiContainer: the dialog base class of every panel. It owns the state all panels share;
+// the concrete panels create the controls and show that state.
+#pragma once
+
+#include <windows.h>
+
+#include "afx/afxcoll.h"
+#include "afx/afximage.h"
+#include "afx/afxwin.h"
+#include "core/sliding_slider.h"
+#include "presets/test_text_handler.h"
+#include "settings/audio_properties.h"
+#include "settings/prop_change_event.h"
+
+#include <cstdint>
+
+typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
+
+// Dialog template of every panel.
+constexpr UINT IDD_PANEL = 1000;
+// Messages the panel posts to itself from the audio service's threads.
+constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
+constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
+// Timer of the animated sliders.
+constexpr UINT_PTR kSliderTimerId = 1;
+// Preset combo box.
+constexpr int IDC_PRESET_LIST = 150;
+
+class CGuiContainer : public CDialog, public CPropChangeEvent, public CTestTextHandler {
+    DECLARE_DYNAMIC(CGuiContainer)
+public:
+    // Takes the whole initialisation string and the preset set (0 render, 2 capture).
+    CGuiContainer(CString strInit, int nPresetSet);
+    ~CGuiContainer() override;
+
+    // The panel's own operations, overridden by the concrete panels.
+    virtual void UpdatePanelState() {}
+    virtual int IsControlAllowed(int bEffectsOn, int nControlId);
+    virtual void OnControlChanged(int nControlId);
+    virtual void FillPresetList(int nPresetSet);
+    virtual void OnEndpointActive(const wchar_t* pszDeviceId);
+    virtual void OnEndpointUnplugged(const wchar_t* pszDeviceId);
+
+    // CPropChangeEvent, called on the audio service's threads.
+    void PropertyChanged(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
+    void PropertyValue(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
+    void DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState) override;
+    void DefaultDeviceChanged(EDataFlow flow, ERole role, const wchar_t* pszDeviceId) override;
+
+    // CTestTextHandler
+    BOOL TestText(CString& strName) override;
+
+    // Host calls forwarded by the exports; each is safe on a panel whose window is gone.
+    bool SetParameter(int nId, int nValue);
+    int SetProperty(int nSelector, int nKind, const void* pData);
+    int PromptTechnologyChange(const wchar_t* pszEnabling, const wchar_t* pszDisabling, int32_t* pnDontRemind);
+    void AddPreset(const wchar_t* pszName, int nCount, const int32_t* pIds, const int32_t* pValues);
+
+    // "DebugChannels" when non-zero, else the channel count of the device format.
+    int OutputChannelCount() const;
+
+    BEGIN_MSG_MAP(CGuiContainer)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_HANDLER(WM_PANEL_PROPERTY_CHANGED, OnPropertyChangedMessage)
+        MESSAGE_HANDLER(WM_PANEL_DEVICE_STATE, OnDeviceStateMessage)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    END_MSG_MAP(CDialog)
+
+    // State shared by all panels, in the order of the object.
+    CImage* m_pBackground = nullptr;  // points into the shared skin; not owned
+    POINT m_ptBackground = {0, 0};
+    int m_effectFamily = 0;
+    int m_panelLayout = 0;
+    int m_catalogEdition = 0;
+    int m_nRenderOn = 0, m_nRenderOff = 0;
+    int m_nLevelerNormal = 1, m_nLevelerMidnight = 0;
+    int m_nBassOn = 0, m_nTrebleOn = 0, m_nStereoOn = 0, m_nVolumeOn = 0, m_nDialogOn = 0, m_nLevelerOn = 0;
+    int m_nEqOn = 0, m_nEqOff = 1;
+    int m_nCaptureOn = 0, m_nCaptureOff = 0;
+    int m_nNoiseReductionOn = 0, m_nEchoCancelOn = 0, m_nBeamOn = 0;
+    int m_nBeamSingle = 1, m_nBeamConference = 0, m_nBeamAuto = 0;
+    int m_nSibilanceOn = 0, m_nKeyboardOn = 0;
+    int m_nCaptureDisabled = 0;
+    int m_nRecordingMode = 0;
+    int m_nSpaceOn = 0, m_nBassBoostOn = 0;
+    int m_nInputDeviceType = -1;
+    // The last values of host parameters 169 to 171 only decide whether a new value is a change.
+    int m_nParam169 = -1, m_nParam170 = -1, m_nParam171 = -1;
+    int m_nTuningIndex = -1;
+    int m_bStateChanged = 0;
+    int m_bPresetIndexPending = 0;
+    int m_nBassAmount = 0, m_nTrebleAmount = 0, m_nStereoAmount = 0, m_nDialogAmount = 0;
+    int m_nSurroundOn = 0, m_nSurroundAmount = 0;
+    int m_nSubBassOn = 0, m_nSubBassAmount = 0;
+    int m_anSpeakerSet[12] = {};
+    int m_nShowJackPopup = 1;
+    int m_nBassModeGlobal = 1, m_nBassModePerSet = 0;
+    int m_nRenderNoiseReductionOn = 0, m_nExciterOn = 0, m_nNoiseTrackerOn = 0;
+    int m_nOnBattery = 0;
+    int m_anBand[10] = {};
+    int m_bPresetModified = 0;
+    CString m_strGuiType;
+    HostCallback m_pHostCallback = nullptr;
+    void* m_pHostUserData = nullptr;
+    int m_nPresetSet;
+    int m_nOutputDeviceType = -1;
+    CString m_strPresetName;
+    int m_bBusy = 0;
+    int m_nTuning = 0;
+    int m_nDebugChannels = 0;
+    int m_nOptions = 0;
+    CString m_strSettingsPath;
+    CArray<CSlidingSlider> m_sliders;
+    CAudioProperties m_audioProperties;
+    BYTE m_guiTypeInfo[4] = {0, 1, 3, 0};
+
+protected:
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnPropertyChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+private:
+    HRESULT m_hrComInit;
+};

@@ -1,0 +1,138 @@
+// The six exports. Each switches to this module's resources for the call, finds its panel by
+// window handle and forwards; no C++ exception leaves an export.
+#include "VexaAudioCorvane3.h"
+
+#include "afx/afxwin.h"
+#include "core/gui_container.h"
+#include "core/init_string.h"
+#include "host/catalogue.h"
+#include "host/panel_factory.h"
+#include "host/panel_registry.h"
+
+namespace {
+
+// GDI+ stays up while panels live; the last one to go stops it.
+void StopModuleWhenIdle()
+{
+    if (g_panelRegistry.IsEmpty()) AfxStopModule();
+}
+
+HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, void* pUserData)
+{
+    const CString strInit = AfxMultiByteToWide(pszInit, CP_ACP);
+    const CString strCode = SplitInitString(strInit.str()).code.c_str();
+    const GuiTypeRecord* row = FindGuiTypeRecord(strCode);
+    if (!row) return nullptr;
+    const PanelChoice choice = SelectPanelClass(*row);
+    if (choice.panelClass == PanelClass::None) return nullptr;
+
+    AfxStartModule();
+    CGuiContainer* pPanel = CreatePanelObject(choice, strInit);
+    if (!pPanel) {
+        StopModuleWhenIdle();
+        return nullptr;
+    }
+    pPanel->m_strGuiType = strCode;
+
+    CWnd parent;  // temporary wrapper of the host's window
+    parent.Attach(hParent);
+    const BOOL bCreated = pPanel->Create(IDD_PANEL, &parent);
+    parent.Detach();
+    if (!bCreated || !pPanel->GetSafeHwnd()) {
+        delete pPanel;
+        StopModuleWhenIdle();
+        return nullptr;
+    }
+
+    const HWND hPanel = pPanel->GetSafeHwnd();
+    RegisterPanel(hPanel, pPanel);
+    // Only now: nothing the panel notifies while it initialises reaches the host.
+    pPanel->m_pHostCallback = pCallback;
+    pPanel->m_pHostUserData = pUserData;
+
+    if ((pPanel->m_effectFamily == 5 || pPanel->m_effectFamily == 6) && pCallback) {
+        int32_t id = VEXA_PARAM_OUTPUT_CHANNELS;
+        int32_t value = pPanel->OutputChannelCount();
+        pCallback(&id, &value, 1, pUserData);
+    }
+    ::ShowWindow(hPanel, SW_SHOW);
+    return hPanel;
+}
+
+}  // namespace
+
+extern "C" {
+
+HWND KelvarCrvGUI_Initialize(HWND parent, const char* initString, INT_PTR, HostCallback callback, void* userData)
+{
+    AFX_MANAGE_STATE();
+    try {
+        return InitializePanel(parent, initString, callback, userData);
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+int32_t KelvarCrvGUI_Uninitialize(HWND panel)
+{
+    AFX_MANAGE_STATE();
+    CGuiContainer* pPanel = FindPanel(panel);
+    if (!pPanel) return 0;
+    // A panel whose window went with its parent has nothing left to destroy.
+    pPanel->DestroyWindow();
+    delete pPanel;
+    UnregisterPanel(panel);
+    StopModuleWhenIdle();
+    return 1;
+}
+
+int32_t KelvarCrvGUI_SetParameter(HWND panel, int32_t id, int32_t value)
+{
+    AFX_MANAGE_STATE();
+    CGuiContainer* pPanel = FindPanel(panel);
+    if (!pPanel) return 0;
+    try {
+        pPanel->SetParameter(id, value);
+    } catch (...) {
+    }
+    return 1;
+}
+
+int32_t KelvarCrvGUI_AddPreset(HWND panel, const WCHAR* name, int32_t count, const int32_t* ids, const int32_t* values)
+{
+    AFX_MANAGE_STATE();
+    CGuiContainer* pPanel = FindPanel(panel);
+    if (!pPanel) return 0;
+    try {
+        pPanel->AddPreset(name, count, ids, values);
+    } catch (...) {
+    }
+    return 1;
+}
+
+int32_t KelvarCrvGUI_SetProperty(HWND panel, int32_t selector, int32_t kind, const void* data)
+{
+    AFX_MANAGE_STATE();
+    CGuiContainer* pPanel = FindPanel(panel);
+    if (!pPanel) return 0;
+    try {
+        pPanel->SetProperty(selector, kind, data);
+    } catch (...) {
+    }
+    return 1;
+}
+
+int32_t KelvarCrvGUI_PromptTechnologyChange(HWND panel, const WCHAR* enabling, const WCHAR* disabling,
+                                            int32_t* dontRemindAgain)
+{
+    AFX_MANAGE_STATE();
+    CGuiContainer* pPanel = FindPanel(panel);
+    if (!pPanel || !pPanel->GetSafeHwnd()) return 0;
+    try {
+        return pPanel->PromptTechnologyChange(enabling, disabling, dontRemindAgain) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
+}
+
+}  // extern "C"

@@ -1,0 +1,12 @@
+#include "capture_main_panel.h"
+
+IMPLEMENT_DYNAMIC(CKelvarCapturePluginDlg, CGuiContainer)
+
+CKelvarCapturePluginDlg::CKelvarCapturePluginDlg(CString strInit, int nMicrophoneMode) : CGuiContainer(strInit, 2), m_nMicrophoneMode(nMicrophoneMode) {}
+
+BOOL CKelvarCapturePluginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillPresetList(2);
+    return TRUE;
+}

@@ -1,0 +1,12 @@
+#include "equaliser_panel.h"
+
+IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
+
+CKelvarEqPluginDlg::CKelvarEqPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
+
+BOOL CKelvarEqPluginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillPresetList(1);
+    return TRUE;
+}

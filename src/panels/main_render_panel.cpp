@@ -1,0 +1,12 @@
+#include "main_render_panel.h"
+
+IMPLEMENT_DYNAMIC(CKelvarPluginDlg, CGuiContainer)
+
+CKelvarPluginDlg::CKelvarPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
+
+BOOL CKelvarPluginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillPresetList(0);
+    return TRUE;
+}

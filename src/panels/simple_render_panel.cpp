@@ -1,0 +1,12 @@
+#include "simple_render_panel.h"
+
+IMPLEMENT_DYNAMIC(CKelvarBasicPluginDlg, CGuiContainer)
+
+CKelvarBasicPluginDlg::CKelvarBasicPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
+
+BOOL CKelvarBasicPluginDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    FillPresetList(0);
+    return TRUE;
+}
