@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs the sample host with a panel. With a display it opens the window; without one it
+# renders a panel of each kind to PNG files under Xvfb.
+#   scripts/run.sh [CODE or init string]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+cd "$root"
+scripts/setup.sh
+scripts/build.sh -DVEXA_BUILD_TESTS=OFF
+
+export VEXA_ROOT="$root" VEXA_WINEPREFIX="$root/build/wineprefix"
+host="$root/build/win/bin/sample_host.exe"
+
+if [ -n "${DISPLAY:-}" ]; then
+    bash -c ". scripts/wine-env.sh; vexa_wine_prefix; wine '$host' ${1:-ZP11}"
+    exit
+fi
+
+out="$root/build/screenshots"
+mkdir -p "$out"
+codes=("${1:-}")
+[ -n "${1:-}" ] || codes=(ZP11 ZP20 ZP23 ZP21 ZP25 ZP22)
+xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+    . scripts/wine-env.sh
+    vexa_wine_prefix
+    status=0
+    for init in "$@"; do
+        name=$(printf "%s" "$init" | cut -d";" -f1)
+        wine "'"$host"'" "$init" --screenshot "'"$out"'/$name.png" || status=1
+    done
+    wineserver -k 2>/dev/null || true
+    exit $status
+' run "${codes[@]}"
+echo "screenshots of the sample host are in build/screenshots/"

@@ -1,0 +1,312 @@
+#include "test_support.h"
+
+#include <cstdio>
+
+namespace testing_support {
+
+// ---------------------------------------------------------------------------------------------
+// Host window
+
+namespace {
+
+const wchar_t kHostClass[] = L"VexaTestHostWindow";
+
+LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+void RegisterHostClass()
+{
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = HostProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
+    wc.lpszClassName = kHostClass;
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    registered = RegisterClassW(&wc) != 0;
+}
+
+}  // namespace
+
+HostWindow::HostWindow(int width, int height)
+{
+    RegisterHostClass();
+    m_hwnd = CreateWindowExW(0, kHostClass, L"test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+                             0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    PumpMessages(10);
+}
+
+HostWindow::~HostWindow() { Destroy(); }
+
+void HostWindow::Destroy()
+{
+    if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
+    m_hwnd = nullptr;
+    PumpMessages(5);
+}
+
+std::vector<HWND> HostWindow::Children() const
+{
+    std::vector<HWND> out;
+    if (!m_hwnd) return out;
+    for (HWND h = GetWindow(m_hwnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) out.push_back(h);
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Callback capture and message pumping
+
+void CallbackRecorder::Callback(const int32_t* ids, const int32_t* values, int32_t count, void* userData)
+{
+    auto* self = static_cast<CallbackRecorder*>(userData);
+    Pairs batch;
+    for (int32_t i = 0; i < count; ++i) batch.emplace_back(ids[i], values[i]);
+    if (self->onBatch) self->onBatch(batch);
+    self->batches.push_back(batch);
+}
+
+void PumpMessages(DWORD milliseconds)
+{
+    PumpUntil([] { return false; }, milliseconds);
+}
+
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    for (;;) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (condition()) return true;
+        if (GetTickCount64() >= deadline) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Modal watcher
+
+namespace {
+
+struct FindDialog {
+    HWND found = nullptr;
+};
+
+BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp)
+{
+    wchar_t cls[32] = {};
+    GetClassNameW(hwnd, cls, 32);
+    if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
+        reinterpret_cast<FindDialog*>(lp)->found = hwnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CALLBACK CollectTextProc(HWND hwnd, LPARAM lp)
+{
+    wchar_t text[512] = {};
+    GetWindowTextW(hwnd, text, 512);
+    if (text[0]) reinterpret_cast<std::vector<std::wstring>*>(lp)->push_back(text);
+    return TRUE;
+}
+
+}  // namespace
+
+ModalWatcher::ModalWatcher(std::function<void(HWND)> answer, DWORD timeoutMs) : m_threadId(GetCurrentThreadId())
+{
+    if (!answer) answer = [](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); };
+    m_thread = std::thread([this, answer, timeoutMs] {
+        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+        while (!m_stop && GetTickCount64() < deadline) {
+            FindDialog find;
+            EnumThreadWindows(m_threadId, FindDialogProc, reinterpret_cast<LPARAM>(&find));
+            if (find.found) {
+                Sleep(50);  // let the dialog finish its initialisation
+                EnumChildWindows(find.found, CollectTextProc, reinterpret_cast<LPARAM>(&m_texts));
+                answer(find.found);
+                m_answered = true;
+                return;
+            }
+            Sleep(10);
+        }
+    });
+}
+
+ModalWatcher::~ModalWatcher()
+{
+    m_stop = true;
+    if (m_thread.joinable()) m_thread.join();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registry
+
+struct ProductRegistry::Key {
+    HKEY root = nullptr;
+    std::wstring path;
+    struct Value {
+        std::wstring name;
+        DWORD type;
+        std::vector<BYTE> data;
+    };
+    std::vector<Value> values;
+    std::vector<std::pair<std::wstring, Key*>> subkeys;
+    ~Key()
+    {
+        for (auto& s : subkeys) delete s.second;
+    }
+};
+
+namespace {
+
+using Key = ProductRegistry::Key;
+
+Key* Snapshot(HKEY hkey)
+{
+    auto* key = new Key;
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[16384];
+        DWORD nameLen = 16384, type = 0, size = 0;
+        if (RegEnumValueW(hkey, i, name, &nameLen, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) break;
+        Key::Value v{std::wstring(name, nameLen), type, std::vector<BYTE>(size)};
+        DWORD n = size;
+        RegQueryValueExW(hkey, v.name.c_str(), nullptr, nullptr, v.data.empty() ? nullptr : v.data.data(), &n);
+        key->values.push_back(std::move(v));
+    }
+    for (DWORD i = 0;; ++i) {
+        wchar_t name[256];
+        DWORD nameLen = 256;
+        if (RegEnumKeyExW(hkey, i, name, &nameLen, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+        HKEY sub;
+        if (RegOpenKeyExW(hkey, name, 0, KEY_READ, &sub) == ERROR_SUCCESS) {
+            key->subkeys.emplace_back(name, Snapshot(sub));
+            RegCloseKey(sub);
+        }
+    }
+    return key;
+}
+
+void Restore(HKEY parent, const std::wstring& path, const Key& key)
+{
+    HKEY hkey;
+    if (RegCreateKeyExW(parent, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey, nullptr) != ERROR_SUCCESS)
+        return;
+    for (const auto& v : key.values)
+        RegSetValueExW(hkey, v.name.c_str(), 0, v.type, v.data.empty() ? nullptr : v.data.data(),
+                       static_cast<DWORD>(v.data.size()));
+    for (const auto& s : key.subkeys) Restore(hkey, s.first, *s.second);
+    RegCloseKey(hkey);
+}
+
+void AppendDump(HKEY hkey, const std::wstring& prefix, std::wstring& out)
+{
+    Key* key = Snapshot(hkey);
+    for (const auto& v : key->values) {
+        wchar_t head[64];
+        swprintf(head, 64, L"=%lu:", v.type);
+        out += prefix + L"\\" + v.name + head;
+        for (BYTE b : v.data) {
+            wchar_t hex[4];
+            swprintf(hex, 4, L"%02x", b);
+            out += hex;
+        }
+        out += L"\n";
+    }
+    for (const auto& s : key->subkeys) {
+        out += prefix + L"\\" + s.first + L"\\\n";
+        HKEY sub;
+        if (RegOpenKeyExW(hkey, s.first.c_str(), 0, KEY_READ, &sub) == ERROR_SUCCESS) {
+            AppendDump(sub, prefix + L"\\" + s.first, out);
+            RegCloseKey(sub);
+        }
+    }
+    delete key;
+}
+
+}  // namespace
+
+std::vector<std::pair<HKEY, std::wstring>> ProductKeys()
+{
+    return {
+        {HKEY_CURRENT_USER, L"Software\\Kelvar Audio"},
+        {HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio"},
+        {HKEY_LOCAL_MACHINE, L"Software\\Halden"},
+        {HKEY_LOCAL_MACHINE, L"Software\\Corvane"},
+    };
+}
+
+ProductRegistry::ProductRegistry()
+{
+    for (const auto& [root, path] : ProductKeys()) {
+        HKEY hkey;
+        if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) continue;
+        Key* saved = Snapshot(hkey);
+        RegCloseKey(hkey);
+        saved->root = root;
+        saved->path = path;
+        m_saved.push_back(saved);
+        RegDeleteTreeW(root, path.c_str());
+        RegDeleteKeyW(root, path.c_str());
+    }
+}
+
+ProductRegistry::~ProductRegistry()
+{
+    for (const auto& [root, path] : ProductKeys()) {
+        RegDeleteTreeW(root, path.c_str());
+        RegDeleteKeyW(root, path.c_str());
+    }
+    for (Key* saved : m_saved) {
+        Restore(saved->root, saved->path, *saved);
+        delete saved;
+    }
+}
+
+void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data, DWORD size)
+{
+    HKEY hkey;
+    if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &hkey, nullptr) != ERROR_SUCCESS) {
+        std::fprintf(stderr, "cannot create registry key for the test\n");
+        return;
+    }
+    RegSetValueExW(hkey, name.c_str(), 0, type, static_cast<const BYTE*>(data), size);
+    RegCloseKey(hkey);
+}
+
+void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value)
+{
+    SetValue(root, path, name, REG_DWORD, &value, sizeof(value));
+}
+
+bool ReadDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD& value)
+{
+    DWORD size = sizeof(value), type = 0;
+    return RegGetValueW(root, path.c_str(), name.c_str(), RRF_RT_ANY, &type, &value, &size) == ERROR_SUCCESS &&
+           type == REG_DWORD && size == sizeof(value);
+}
+
+bool KeyExists(HKEY root, const std::wstring& path)
+{
+    HKEY hkey;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) return false;
+    RegCloseKey(hkey);
+    return true;
+}
+
+std::wstring DumpKey(HKEY root, const std::wstring& path)
+{
+    std::wstring out;
+    HKEY hkey;
+    if (RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &hkey) != ERROR_SUCCESS) return L"<missing>";
+    AppendDump(hkey, path, out);
+    RegCloseKey(hkey);
+    return out;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,98 @@
+// Helpers for the tests that run under Wine: a host window, callback capture, bounded message
+// pumping, a watcher that answers a modal dialog, and the product's registry keys set aside.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace testing_support {
+
+// A visible top-level window standing in for the host's panel area.
+class HostWindow {
+public:
+    explicit HostWindow(int width = 900, int height = 600);
+    ~HostWindow();
+    HostWindow(const HostWindow&) = delete;
+    HostWindow& operator=(const HostWindow&) = delete;
+
+    HWND hwnd() const { return m_hwnd; }
+    // Child windows of the host, in window order.
+    std::vector<HWND> Children() const;
+    // Destroys the window now (as a host that forgets to uninitialise its panels).
+    void Destroy();
+
+private:
+    HWND m_hwnd = nullptr;
+};
+
+using Pairs = std::vector<std::pair<int32_t, int32_t>>;
+
+// Records every callback batch. Pass the recorder as the user data and Callback as the callback.
+struct CallbackRecorder {
+    std::vector<Pairs> batches;
+    // Called inside the callback, before the batch is recorded, when set.
+    std::function<void(const Pairs&)> onBatch;
+
+    static void Callback(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
+};
+
+// Dispatches the thread's pending messages for the given time.
+void PumpMessages(DWORD milliseconds = 50);
+// Dispatches messages until the condition holds or the time is up; returns the condition.
+bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
+
+// Watches the calling thread for a modal dialog and answers it once, from another thread.
+class ModalWatcher {
+public:
+    // `answer` runs on the watcher's thread with the dialog's handle; by default it posts IDOK.
+    explicit ModalWatcher(std::function<void(HWND)> answer = nullptr, DWORD timeoutMs = 5000);
+    ~ModalWatcher();
+    ModalWatcher(const ModalWatcher&) = delete;
+    ModalWatcher& operator=(const ModalWatcher&) = delete;
+
+    bool answered() const { return m_answered; }
+    // Text of the dialog's static controls and buttons, captured before answering.
+    const std::vector<std::wstring>& texts() const { return m_texts; }
+
+private:
+    DWORD m_threadId;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_answered{false};
+    std::vector<std::wstring> m_texts;
+    std::thread m_thread;
+};
+
+// Sets the product's registry keys aside for the life of the object and puts them back after,
+// so that every test starts without them and leaves no trace.
+class ProductRegistry {
+public:
+    ProductRegistry();
+    ~ProductRegistry();
+    ProductRegistry(const ProductRegistry&) = delete;
+    ProductRegistry& operator=(const ProductRegistry&) = delete;
+
+    struct Key;
+
+private:
+    std::vector<Key*> m_saved;
+};
+
+// The keys the product owns (the root and the path under it).
+std::vector<std::pair<HKEY, std::wstring>> ProductKeys();
+
+// Registry access for test set-up and checks.
+void SetValue(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const void* data, DWORD size);
+void SetDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD value);
+bool ReadDword(HKEY root, const std::wstring& path, const std::wstring& name, DWORD& value);
+bool KeyExists(HKEY root, const std::wstring& path);
+// Everything below the key as text ("path\name=type:hex" lines), for before/after comparisons.
+std::wstring DumpKey(HKEY root, const std::wstring& path);
+
+}  // namespace testing_support
