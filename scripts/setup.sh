@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     cmake make g++ googletest
     g++-mingw-w64-x86-64 mingw-w64-tools
-    wine wine64 xvfb xauth
+    wine wine64 xvfb xauth pulseaudio pulseaudio-utils
     # Recommended packages the product needs: Tahoma sizes the dialog templates.
     fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1
 )

@@ -6,6 +6,7 @@
 #include "core/init_string.h"
 #include "host/catalogue.h"
 #include "settings/registry_layout.h"
+#include "settings/settings_path.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
@@ -14,8 +15,7 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
 {
     const InitStringFields fields = SplitInitString(strInit.str());
     m_strGuiType = fields.code.c_str();
-    // Until the stream of the endpoint is resolved the panel keeps the general key.
-    m_strSettingsPath = kGeneralKeyPath;
+    m_strSettingsPath = ResolveSettingsPath(fields.apoKindName.c_str(), fields.endpointId.c_str());
 
     if (const GuiTypeRecord* row = FindGuiTypeRecord(m_strGuiType)) {
         m_effectFamily = EffectFamilyOf(*row);
@@ -30,6 +30,10 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
     // Balanced in the destructor only when it succeeded: a thread already in another
     // apartment must not lose its own initialisation to us.
     m_hrComInit = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // The endpoint of the init string selects only the settings stream: the device shown is
+    // the default render endpoint until the host names another one.
+    m_audioProperties.Refresh();
+    m_audioProperties.Register(this);
 
     m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
     m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
@@ -41,6 +45,8 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
 CGuiContainer::~CGuiContainer()
 {
     if (!m_sliders.IsEmpty() && IsWindow()) KillTimer(kSliderTimerId);
+    m_audioProperties.Unregister();
+    DiscardQueuedDeviceMessages();
     if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
 }
 
@@ -68,27 +74,60 @@ int CGuiContainer::OutputChannelCount() const
 
 void CGuiContainer::PropertyChanged(const wchar_t*, const PROPERTYKEY&)
 {
-    ::PostMessageW(m_hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+    // A null window would post to the notification thread itself.
+    if (HWND hWnd = m_hWnd) ::PostMessageW(hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
 }
 
 void CGuiContainer::PropertyValue(const wchar_t*, const PROPERTYKEY&) {}
 
-void CGuiContainer::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState)
+std::atomic<int> g_nDeviceIdCopies{0};
+
+namespace {
+
+wchar_t* CopyDeviceId(const wchar_t* pszDeviceId)
 {
     const size_t len = pszDeviceId ? wcslen(pszDeviceId) : 0;
     auto* pCopy = new (std::nothrow) wchar_t[len + 1];
-    if (!pCopy) return;
+    if (!pCopy) return nullptr;
     if (len) wmemcpy(pCopy, pszDeviceId, len);
     pCopy[len] = 0;
+    ++g_nDeviceIdCopies;
+    return pCopy;
+}
+
+void FreeDeviceId(wchar_t* pCopy)
+{
+    if (!pCopy) return;
+    --g_nDeviceIdCopies;
+    delete[] pCopy;
+}
+
+}  // namespace
+
+void CGuiContainer::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState)
+{
+    const HWND hWnd = m_hWnd;
+    if (!hWnd) return;
+    wchar_t* pCopy = CopyDeviceId(pszDeviceId);
+    if (!pCopy) return;
     // When the window is gone nobody will receive the copy.
-    if (!::PostMessageW(m_hWnd, WM_PANEL_DEVICE_STATE, reinterpret_cast<WPARAM>(pCopy), dwNewState))
-        delete[] pCopy;
+    if (!::PostMessageW(hWnd, WM_PANEL_DEVICE_STATE, reinterpret_cast<WPARAM>(pCopy), dwNewState))
+        FreeDeviceId(pCopy);
+}
+
+void CGuiContainer::DiscardQueuedDeviceMessages()
+{
+    if (!m_hWnd) return;
+    MSG msg;
+    while (::PeekMessageW(&msg, m_hWnd, WM_PANEL_DEVICE_STATE, WM_PANEL_DEVICE_STATE, PM_REMOVE))
+        FreeDeviceId(reinterpret_cast<wchar_t*>(msg.wParam));
 }
 
 void CGuiContainer::DefaultDeviceChanged(EDataFlow, ERole, const wchar_t*) {}
 
 LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
 {
+    m_audioProperties.Refresh();
     UpdatePanelState();
     m_bPresetIndexPending = 0;
     return 0;
@@ -99,7 +138,7 @@ LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
     auto* pszDeviceId = reinterpret_cast<wchar_t*>(wParam);
     if (lParam == DEVICE_STATE_ACTIVE) OnEndpointActive(pszDeviceId);
     else if (lParam == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(pszDeviceId);
-    delete[] pszDeviceId;
+    FreeDeviceId(pszDeviceId);
     return 0;
 }
 
@@ -121,6 +160,9 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 {
     if (!m_sliders.IsEmpty()) KillTimer(kSliderTimerId);
+    // No notification may post to the window once it is gone; then free what is still queued.
+    m_audioProperties.UnregisterNotifications();
+    DiscardQueuedDeviceMessages();
     bHandled = FALSE;
     return 0;
 }
@@ -131,8 +173,31 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 // No host parameter is applied yet: every identifier is unknown to the panel.
 bool CGuiContainer::SetParameter(int, int) { return false; }
 
-// No property kind is handled yet.
-int CGuiContainer::SetProperty(int, int, const void*) { return 0; }
+int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
+{
+    if (nSelector != 0 || !m_hWnd) return 0;
+    switch (nKind) {
+    case kPropertyEndpoint: {
+        // Identifiers too long for the device object are refused rather than cut.
+        const auto* pszId = static_cast<const wchar_t*>(pData);
+        if (!pszId) return 1;
+        m_audioProperties.SetEndpoint(pszId, this);
+        return 1;
+    }
+    case kPropertyInitString: {
+        CString strInit;
+        const auto value = reinterpret_cast<uintptr_t>(pData);
+        if (value <= 0xFFFF) strInit.LoadString(static_cast<UINT>(value));
+        else strInit = static_cast<const wchar_t*>(pData);
+        const InitStringFields fields = SplitInitString(strInit.str());
+        m_strSettingsPath = ResolveSettingsPath(fields.apoKindName.c_str(), fields.endpointId.c_str());
+        FillPresetList(m_nPresetSet);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
 
 int CGuiContainer::PromptTechnologyChange(const wchar_t*, const wchar_t*, int32_t*)
 {

@@ -12,6 +12,7 @@
 #include "settings/audio_properties.h"
 #include "settings/prop_change_event.h"
 
+#include <atomic>
 #include <cstdint>
 
 typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
@@ -25,6 +26,12 @@ constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
 constexpr UINT_PTR kSliderTimerId = 1;
 // Preset combo box.
 constexpr int IDC_PRESET_LIST = 150;
+// Host property kinds: follow another endpoint; a new initialisation string.
+constexpr int kPropertyEndpoint = 1;
+constexpr int kPropertyInitString = 2;
+
+// Identifier copies of device-state messages not yet freed; the tests read it.
+extern std::atomic<int> g_nDeviceIdCopies;
 
 class CGuiContainer : public CDialog, public CPropChangeEvent, public CTestTextHandler {
     DECLARE_DYNAMIC(CGuiContainer)
@@ -121,5 +128,7 @@ protected:
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
 private:
+    void DiscardQueuedDeviceMessages();
+
     HRESULT m_hrComInit;
 };

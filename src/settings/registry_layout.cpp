@@ -4,8 +4,6 @@
 
 #include <initializer_list>
 
-const wchar_t kGeneralKeyPath[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-const wchar_t kDockGeneralKeyPath[] = L"Software\\Kelvar Audio\\VexaAudio_Dock\\General";
 const wchar_t kCodecVendorKeyPath[] = L"Software\\Halden";
 const wchar_t kHostKeyPath[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
 

@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-extern const wchar_t kGeneralKeyPath[];      // HKLM and HKCU
-extern const wchar_t kDockGeneralKeyPath[];  // HKCU
+#include "settings/settings_paths.h"
+
 extern const wchar_t kCodecVendorKeyPath[];  // HKLM
 extern const wchar_t kHostKeyPath[];         // HKLM
 

@@ -115,7 +115,6 @@ TEST_F(PanelTest, InitialStateWithoutRegistry)
     EXPECT_EQ(panel.m_nOutputDeviceType, -1);
     EXPECT_EQ(panel.m_nTuningIndex, -1);
     EXPECT_EQ(panel.m_pHostCallback, nullptr);
-    EXPECT_EQ(panel.OutputChannelCount(), 0);  // no endpoint open
 }
 
 TEST_F(PanelTest, ConstructorReadsInterfaceSettings)

@@ -1,0 +1,148 @@
+#include "audio_properties.h"
+
+#include <cstring>
+#include <cwchar>
+#include <new>
+
+#include "afx/afxcom.h"
+#include "settings/device_enumerator.h"
+
+CAudioProperties::~CAudioProperties()
+{
+    delete m_pEndpoint;
+    if (m_pPropertyStore) m_pPropertyStore->Release();
+}
+
+HRESULT CAudioProperties::QueryInterface(REFIID riid, void** ppv)
+{
+    if (!ppv) return E_POINTER;
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIidMMNotificationClient)) {
+        *ppv = static_cast<IMMNotificationClient*>(this);
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+ULONG CAudioProperties::AddRef() { return static_cast<ULONG>(++m_cRef); }
+
+ULONG CAudioProperties::Release() { return static_cast<ULONG>(--m_cRef); }
+
+HRESULT CAudioProperties::OnDeviceStateChanged(LPCWSTR pwstrDeviceId, DWORD dwNewState)
+{
+    if (CPropChangeEvent* sink = m_pSink.load()) sink->DeviceStateChanged(pwstrDeviceId, dwNewState);
+    return S_OK;
+}
+
+HRESULT CAudioProperties::OnDeviceAdded(LPCWSTR) { return S_OK; }
+
+HRESULT CAudioProperties::OnDeviceRemoved(LPCWSTR) { return S_OK; }
+
+HRESULT CAudioProperties::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR pwstrDefaultDeviceId)
+{
+    if (CPropChangeEvent* sink = m_pSink.load()) sink->DefaultDeviceChanged(flow, role, pwstrDefaultDeviceId);
+    return S_OK;
+}
+
+HRESULT CAudioProperties::OnPropertyValueChanged(LPCWSTR pwstrDeviceId, const PROPERTYKEY key)
+{
+    if (CPropChangeEvent* sink = m_pSink.load()) {
+        sink->PropertyChanged(pwstrDeviceId, key);
+        sink->PropertyValue(pwstrDeviceId, key);
+    }
+    return S_OK;
+}
+
+void CAudioProperties::OpenEndpoint()
+{
+    CComPtr<IMMDeviceEnumerator> enumerator;
+    if (FAILED(CreateDeviceEnumerator(&enumerator))) return;
+    CComPtr<IMMDevice> device;
+    if (m_strDeviceId[0]) enumerator->GetDevice(m_strDeviceId, &device);
+    else enumerator->GetDefaultAudioEndpoint(m_dataFlow, eMultimedia, &device);
+    if (!device) return;
+
+    int kind = kEndpointRender;
+    CComPtr<IMMEndpoint> endpoint;
+    EDataFlow flow = eRender;
+    if (SUCCEEDED(device->QueryInterface(kIidMMEndpoint, reinterpret_cast<void**>(&endpoint))) && endpoint &&
+        SUCCEEDED(endpoint->GetDataFlow(&flow)))
+        kind = flow == eCapture ? kEndpointCapture : kEndpointRender;
+    if (FAILED(device->OpenPropertyStore(STGM_READ, &m_pPropertyStore))) m_pPropertyStore = nullptr;
+    if (!m_pPropertyStore) return;
+
+    PROPVARIANT guid;
+    PropVariantInit(&guid);
+    delete m_pEndpoint;
+    m_pEndpoint = nullptr;
+    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEndpointGuid, &guid)) && guid.vt == VT_LPWSTR && guid.pwszVal) {
+        const CString strGuid(guid.pwszVal, static_cast<int>(wcsnlen(guid.pwszVal, kDeviceIdChars - 1)));
+        m_pEndpoint = new (std::nothrow) CMyEndpoint(kind, strGuid);
+    }
+    PropVariantClear(&guid);
+}
+
+int CAudioProperties::Refresh()
+{
+    if (!m_pPropertyStore) OpenEndpoint();
+    if (!m_pPropertyStore) return 0;
+
+    PROPVARIANT format;
+    PropVariantInit(&format);
+    int changed = 0;
+    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEngineDeviceFormat, &format)) && format.vt == VT_BLOB) {
+        BYTE record[sizeof(m_deviceFormat)] = {};
+        if (format.blob.pBlobData)
+            memcpy(record, format.blob.pBlobData, format.blob.cbSize < sizeof(record) ? format.blob.cbSize : sizeof(record));
+        if (memcmp(record, m_deviceFormat, sizeof(record)) != 0) {
+            memcpy(m_deviceFormat, record, sizeof(record));
+            changed = 1;
+        }
+    }
+    PropVariantClear(&format);
+    return changed;
+}
+
+void CAudioProperties::UnregisterNotifications()
+{
+    if (!m_pSink.load()) return;
+    CComPtr<IMMDeviceEnumerator> enumerator;
+    if (SUCCEEDED(CreateDeviceEnumerator(&enumerator)) &&
+        SUCCEEDED(enumerator->UnregisterEndpointNotificationCallback(this))) {
+        Release();
+        m_pSink = nullptr;
+    }
+}
+
+void CAudioProperties::Unregister()
+{
+    UnregisterNotifications();
+    if (m_pPropertyStore) m_pPropertyStore->Release();
+    m_pPropertyStore = nullptr;
+    memset(m_deviceFormat, 0, sizeof(m_deviceFormat));
+    delete m_pEndpoint;
+    m_pEndpoint = nullptr;
+}
+
+bool CAudioProperties::Register(CPropChangeEvent* pSink)
+{
+    CComPtr<IMMDeviceEnumerator> enumerator;
+    if (FAILED(CreateDeviceEnumerator(&enumerator))) return false;
+    if (FAILED(enumerator->RegisterEndpointNotificationCallback(this))) return false;
+    AddRef();
+    m_pSink = pSink;
+    return true;
+}
+
+bool CAudioProperties::SetEndpoint(const wchar_t* pszDeviceId, CPropChangeEvent* pSink)
+{
+    const size_t len = pszDeviceId ? wcsnlen(pszDeviceId, kDeviceIdChars) : 0;
+    if (len >= kDeviceIdChars) return false;
+    if (len) wmemcpy(m_strDeviceId, pszDeviceId, len);
+    m_strDeviceId[len] = 0;
+    Unregister();
+    Refresh();
+    Register(pSink);
+    return true;
+}

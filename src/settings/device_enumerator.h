@@ -1,0 +1,19 @@
+// Every device enumerator of the library comes from here, so that tests can hand in their own.
+#pragma once
+
+#include <windows.h>
+#include <mmdeviceapi.h>
+
+using DeviceEnumeratorFactory = HRESULT (*)(IMMDeviceEnumerator** ppEnumerator);
+
+// The system's multimedia device enumerator (all contexts), or the test's.
+HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** ppEnumerator);
+// Replaces the factory (null restores the system's); returns the previous one.
+DeviceEnumeratorFactory SetDeviceEnumeratorFactory(DeviceEnumeratorFactory factory);
+
+extern const CLSID kClsidMMDeviceEnumerator;
+extern const IID kIidMMDeviceEnumerator;
+extern const IID kIidMMEndpoint;
+extern const IID kIidMMNotificationClient;
+extern const PROPERTYKEY kPkeyAudioEndpointGuid;
+extern const PROPERTYKEY kPkeyAudioEngineDeviceFormat;

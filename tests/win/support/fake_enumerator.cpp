@@ -1,0 +1,256 @@
+#include "fake_enumerator.h"
+
+#include <algorithm>
+#include <cstring>
+#include <thread>
+
+#include "settings/device_enumerator.h"
+
+namespace testing_support {
+
+namespace {
+
+const IID kIidPropertyStore = {0x886d8eeb, 0x8cf2, 0x4446, {0x8d, 0x02, 0xcd, 0xba, 0x1d, 0xbd, 0xcf, 0x99}};
+const IID kIidMMDevice = {0xd666063f, 0x1587, 0x4e43, {0x81, 0xf1, 0xb9, 0x48, 0xe8, 0x07, 0x36, 0x3f}};
+
+wchar_t* CoCopy(const std::wstring& s)
+{
+    auto* p = static_cast<wchar_t*>(CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t)));
+    if (p) memcpy(p, s.c_str(), (s.size() + 1) * sizeof(wchar_t));
+    return p;
+}
+
+class FakePropertyStore : public IPropertyStore {
+public:
+    explicit FakePropertyStore(FakeDevice* device) : m_device(device) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIidPropertyStore)) {
+            *ppv = this;
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_cRef; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_cRef; }
+    HRESULT STDMETHODCALLTYPE GetCount(DWORD* c) override { *c = 2; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetAt(DWORD, PROPERTYKEY*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetValue(REFPROPERTYKEY key, PROPVARIANT* pv) override;
+    HRESULT STDMETHODCALLTYPE SetValue(REFPROPERTYKEY, REFPROPVARIANT) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE Commit() override { return S_OK; }
+
+    std::atomic<ULONG> m_cRef{1};
+    FakeDevice* m_device;
+};
+
+}  // namespace
+
+struct FakeDevice : IMMDevice, IMMEndpoint {
+    std::wstring id, guid;
+    EDataFlow flow = eRender;
+    std::vector<BYTE> format;
+    FakeDeviceEnumerator* owner = nullptr;
+    FakePropertyStore store{this};
+    std::atomic<ULONG> cRef{1};
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIidMMDevice)) {
+            *ppv = static_cast<IMMDevice*>(this);
+        } else if (IsEqualIID(riid, kIidMMEndpoint)) {
+            *ppv = static_cast<IMMEndpoint*>(this);
+        } else {
+            *ppv = nullptr;
+            return E_NOINTERFACE;
+        }
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++cRef; }
+    ULONG STDMETHODCALLTYPE Release() override { return --cRef; }
+    HRESULT STDMETHODCALLTYPE Activate(REFIID, DWORD, PROPVARIANT*, void**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore** pp) override
+    {
+        ++owner->propertyStoreOpens;
+        store.AddRef();
+        *pp = &store;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetId(LPWSTR* ppstrId) override
+    {
+        *ppstrId = CoCopy(id);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override
+    {
+        *state = DEVICE_STATE_ACTIVE;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetDataFlow(EDataFlow* pFlow) override
+    {
+        *pFlow = flow;
+        return S_OK;
+    }
+};
+
+HRESULT FakePropertyStore::GetValue(REFPROPERTYKEY key, PROPVARIANT* pv)
+{
+    PropVariantInit(pv);
+    if (IsEqualPropertyKey(key, kPkeyAudioEndpointGuid)) {
+        pv->vt = VT_LPWSTR;
+        pv->pwszVal = CoCopy(m_device->guid);
+        return S_OK;
+    }
+    if (IsEqualPropertyKey(key, kPkeyAudioEngineDeviceFormat) && !m_device->format.empty()) {
+        pv->vt = VT_BLOB;
+        pv->blob.cbSize = static_cast<ULONG>(m_device->format.size());
+        pv->blob.pBlobData = static_cast<BYTE*>(CoTaskMemAlloc(m_device->format.size()));
+        memcpy(pv->blob.pBlobData, m_device->format.data(), m_device->format.size());
+        return S_OK;
+    }
+    return S_OK;  // VT_EMPTY, as for a property the device does not have
+}
+
+FakeDeviceEnumerator::FakeDeviceEnumerator() = default;
+
+FakeDeviceEnumerator::~FakeDeviceEnumerator() = default;
+
+void FakeDeviceEnumerator::AddDevice(const std::wstring& id, const std::wstring& guid, EDataFlow flow,
+                                     std::vector<BYTE> format)
+{
+    auto device = std::make_unique<FakeDevice>();
+    device->id = id;
+    device->guid = guid;
+    device->flow = flow;
+    device->format = std::move(format);
+    device->owner = this;
+    m_devices.push_back(std::move(device));
+}
+
+void FakeDeviceEnumerator::SetFormat(const std::wstring& id, std::vector<BYTE> format)
+{
+    if (FakeDevice* d = Find(id)) d->format = std::move(format);
+}
+
+FakeDevice* FakeDeviceEnumerator::Find(const std::wstring& id)
+{
+    for (auto& d : m_devices)
+        if (d->id == id) return d.get();
+    return nullptr;
+}
+
+HRESULT FakeDeviceEnumerator::QueryInterface(REFIID riid, void** ppv)
+{
+    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIidMMDeviceEnumerator)) {
+        *ppv = this;
+        AddRef();
+        return S_OK;
+    }
+    *ppv = nullptr;
+    return E_NOINTERFACE;
+}
+
+HRESULT FakeDeviceEnumerator::GetDefaultAudioEndpoint(EDataFlow, ERole, IMMDevice** ppDevice)
+{
+    *ppDevice = nullptr;
+    FakeDevice* d = Find(m_defaultId);
+    if (!d) return E_NOTFOUND;
+    d->AddRef();
+    *ppDevice = d;
+    return S_OK;
+}
+
+HRESULT FakeDeviceEnumerator::GetDevice(LPCWSTR pwstrId, IMMDevice** ppDevice)
+{
+    ++getDeviceCalls;
+    *ppDevice = nullptr;
+    FakeDevice* d = pwstrId ? Find(pwstrId) : nullptr;
+    if (!d) return E_NOTFOUND;
+    d->AddRef();
+    *ppDevice = d;
+    return S_OK;
+}
+
+HRESULT FakeDeviceEnumerator::RegisterEndpointNotificationCallback(IMMNotificationClient* pClient)
+{
+    if (!pClient) return E_POINTER;
+    std::lock_guard<std::mutex> lock(m_clientsLock);
+    m_clients.push_back(pClient);
+    ++registrations;
+    return S_OK;
+}
+
+HRESULT FakeDeviceEnumerator::UnregisterEndpointNotificationCallback(IMMNotificationClient* pClient)
+{
+    std::lock_guard<std::mutex> lock(m_clientsLock);
+    auto it = std::find(m_clients.begin(), m_clients.end(), pClient);
+    if (it == m_clients.end()) return E_NOTFOUND;
+    m_clients.erase(it);
+    ++unregistrations;
+    return S_OK;
+}
+
+size_t FakeDeviceEnumerator::RegisteredClients()
+{
+    std::lock_guard<std::mutex> lock(m_clientsLock);
+    return m_clients.size();
+}
+
+void FakeDeviceEnumerator::FireDeviceStateChanged(const std::wstring& id, DWORD state)
+{
+    std::thread([&] {
+        std::lock_guard<std::mutex> lock(m_clientsLock);
+        for (IMMNotificationClient* c : m_clients) c->OnDeviceStateChanged(id.c_str(), state);
+    }).join();
+}
+
+void FakeDeviceEnumerator::FirePropertyValueChanged(const std::wstring& id)
+{
+    std::thread([&] {
+        std::lock_guard<std::mutex> lock(m_clientsLock);
+        for (IMMNotificationClient* c : m_clients) c->OnPropertyValueChanged(id.c_str(), kPkeyAudioEngineDeviceFormat);
+    }).join();
+}
+
+namespace {
+
+FakeDeviceEnumerator* g_fake = nullptr;
+
+HRESULT CreateFake(IMMDeviceEnumerator** pp)
+{
+    if (!g_fake) return E_FAIL;
+    g_fake->AddRef();
+    *pp = g_fake;
+    return S_OK;
+}
+
+}  // namespace
+
+ScopedFakeEnumerator::ScopedFakeEnumerator(FakeDeviceEnumerator& fake)
+{
+    g_fake = &fake;
+    SetDeviceEnumeratorFactory(CreateFake);
+}
+
+ScopedFakeEnumerator::~ScopedFakeEnumerator()
+{
+    SetDeviceEnumeratorFactory(nullptr);
+    g_fake = nullptr;
+}
+
+std::vector<BYTE> DeviceFormat(WORD channels, size_t size)
+{
+    std::vector<BYTE> blob(size, 0);
+    if (size >= 4) {
+        blob[0] = 0xFE;  // WAVE_FORMAT_EXTENSIBLE
+        blob[1] = 0xFF;
+        blob[2] = static_cast<BYTE>(channels);
+        blob[3] = static_cast<BYTE>(channels >> 8);
+    }
+    for (size_t i = 4; i < size; ++i) blob[i] = static_cast<BYTE>(i);
+    return blob;
+}
+
+}  // namespace testing_support

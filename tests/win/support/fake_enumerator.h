@@ -1,0 +1,69 @@
+// A device enumerator of the test's own, for what Wine's endpoints cannot show: any device
+// format, counted registrations, and notifications fired from another thread.
+#pragma once
+
+#include <windows.h>
+#include <mmdeviceapi.h>
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+struct FakeDevice;
+
+class FakeDeviceEnumerator : public IMMDeviceEnumerator {
+public:
+    FakeDeviceEnumerator();
+    ~FakeDeviceEnumerator();
+
+    // A device with the given identifier, endpoint GUID, data flow and device-format blob.
+    void AddDevice(const std::wstring& id, const std::wstring& guid, EDataFlow flow, std::vector<BYTE> format);
+    void SetDefault(const std::wstring& id) { m_defaultId = id; }
+    void SetFormat(const std::wstring& id, std::vector<BYTE> format);
+
+    // Calls every registered client from a new thread and waits for it.
+    void FireDeviceStateChanged(const std::wstring& id, DWORD state);
+    void FirePropertyValueChanged(const std::wstring& id);
+
+    std::atomic<int> registrations{0};
+    std::atomic<int> unregistrations{0};
+    std::atomic<int> getDeviceCalls{0};
+    std::atomic<int> propertyStoreOpens{0};
+    size_t RegisteredClients();
+
+    // IUnknown: the test owns the object; the count is kept only for balance checks.
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_cRef; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_cRef; }
+
+    HRESULT STDMETHODCALLTYPE EnumAudioEndpoints(EDataFlow, DWORD, IMMDeviceCollection**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetDefaultAudioEndpoint(EDataFlow flow, ERole role, IMMDevice** ppDevice) override;
+    HRESULT STDMETHODCALLTYPE GetDevice(LPCWSTR pwstrId, IMMDevice** ppDevice) override;
+    HRESULT STDMETHODCALLTYPE RegisterEndpointNotificationCallback(IMMNotificationClient* pClient) override;
+    HRESULT STDMETHODCALLTYPE UnregisterEndpointNotificationCallback(IMMNotificationClient* pClient) override;
+
+private:
+    FakeDevice* Find(const std::wstring& id);
+
+    std::atomic<ULONG> m_cRef{1};
+    std::vector<std::unique_ptr<FakeDevice>> m_devices;
+    std::wstring m_defaultId;
+    std::mutex m_clientsLock;
+    std::vector<IMMNotificationClient*> m_clients;
+};
+
+// Makes the library use `fake` for the life of the object.
+class ScopedFakeEnumerator {
+public:
+    explicit ScopedFakeEnumerator(FakeDeviceEnumerator& fake);
+    ~ScopedFakeEnumerator();
+};
+
+// A WAVEFORMATEXTENSIBLE-sized blob with the given channel count.
+std::vector<BYTE> DeviceFormat(WORD channels, size_t size = 40);
+
+}  // namespace testing_support

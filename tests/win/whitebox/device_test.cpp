@@ -1,0 +1,265 @@
+// The panel's device object: Wine's real endpoints where they can show it, the test's own
+// enumerator for formats, notification threads and registration counts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VexaAudioCorvane3.h"
+#include "afx/afxcom.h"
+#include "core/gui_container.h"
+#include "host/panel_registry.h"
+#include "panels/main_render_panel.h"
+#include "settings/audio_properties.h"
+#include "settings/device_enumerator.h"
+#include "fake_enumerator.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+class DeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
+    void TearDown() override
+    {
+        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
+        CoUninitialize();
+    }
+
+    ProductRegistry registry;
+    HostWindow host;
+};
+
+// Wine's render endpoints with the given channel count, found through the system's enumerator.
+std::wstring RealEndpoint(int channels)
+{
+    CComPtr<IMMDeviceEnumerator> e;
+    CComPtr<IMMDeviceCollection> devices;
+    UINT n = 0;
+    if (FAILED(CreateDeviceEnumerator(&e)) || FAILED(e->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &devices)))
+        return std::wstring();
+    devices->GetCount(&n);
+    for (UINT i = 0; i < n; ++i) {
+        CComPtr<IMMDevice> d;
+        LPWSTR id = nullptr;
+        if (FAILED(devices->Item(i, &d)) || FAILED(d->GetId(&id))) continue;
+        CAudioProperties probe;
+        wcsncpy(probe.m_strDeviceId, id, kDeviceIdChars - 1);
+        CoTaskMemFree(id);
+        probe.Refresh();
+        if (probe.ChannelCount() == channels) return probe.m_strDeviceId;
+    }
+    return std::wstring();
+}
+
+CComPtr<IMMDevice> DefaultRender()
+{
+    CComPtr<IMMDeviceEnumerator> e;
+    CComPtr<IMMDevice> d;
+    if (SUCCEEDED(CreateDeviceEnumerator(&e))) e->GetDefaultAudioEndpoint(eRender, eMultimedia, &d);
+    return d;
+}
+
+TEST_F(DeviceTest, ChannelCountOfRealEndpointsReachesTheHost)
+{
+    if (!DefaultRender()) GTEST_SKIP() << "Wine shows no render endpoint here";
+    // The default endpoint (the test script makes a 6-channel sink the default).
+    CallbackRecorder rec;
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20;APORenderGFX;ignored", 0, CallbackRecorder::Callback, &rec);
+    ASSERT_NE(h, nullptr);
+    CGuiContainer* panel = FindPanel(h);
+    const int defaultChannels = panel->m_audioProperties.ChannelCount();
+    EXPECT_GT(defaultChannels, 0);
+    ASSERT_EQ(rec.batches.size(), 1u);
+    EXPECT_EQ(rec.batches[0], (Pairs{{200, defaultChannels}}));
+    EXPECT_NE(panel->m_audioProperties.m_pEndpoint, nullptr);
+    KelvarCrvGUI_Uninitialize(h);
+
+    // Endpoints named through the host's property.
+    for (int channels : {2, 6, 8}) {
+        SCOPED_TRACE(channels);
+        const std::wstring id = RealEndpoint(channels);
+        if (id.empty()) {
+            ADD_FAILURE() << "no " << channels << "-channel endpoint (the test script provides PulseAudio sinks)";
+            continue;
+        }
+        HWND p = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
+        ASSERT_EQ(KelvarCrvGUI_SetProperty(p, 0, 1, id.c_str()), 1);
+        CGuiContainer* pp = FindPanel(p);
+        EXPECT_EQ(pp->m_audioProperties.ChannelCount(), channels);
+        EXPECT_STREQ(pp->m_audioProperties.m_strDeviceId, id.c_str());
+        EXPECT_TRUE(pp->m_audioProperties.IsRegistered());
+        KelvarCrvGUI_Uninitialize(p);
+    }
+}
+
+TEST_F(DeviceTest, SecondRefreshWithTheSameFormatDoesNotReopen)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    CAudioProperties device;
+    EXPECT_EQ(device.Refresh(), 1);
+    IPropertyStore* store = device.m_pPropertyStore;
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(device.Refresh(), 0);
+    EXPECT_EQ(device.m_pPropertyStore, store);
+    EXPECT_EQ(fake.propertyStoreOpens.load(), 1);
+    // A changed format is seen without reopening.
+    fake.SetFormat(L"a", DeviceFormat(6));
+    EXPECT_EQ(device.Refresh(), 1);
+    EXPECT_EQ(device.ChannelCount(), 6);
+    EXPECT_EQ(fake.propertyStoreOpens.load(), 1);
+    ASSERT_NE(device.m_pEndpoint, nullptr);
+    EXPECT_EQ(device.m_pEndpoint->m_endpointKind, 1);
+    EXPECT_EQ(device.m_pEndpoint->m_strEndpointGuid, L"{a}");
+    device.Unregister();
+}
+
+TEST_F(DeviceTest, FormatBlobsOfAnySizeFillTheRecordFromTheFront)
+{
+    for (size_t size : {0u, 3u, 18u, 40u, 64u}) {
+        SCOPED_TRACE(size);
+        FakeDeviceEnumerator fake;
+        fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(8, size));
+        fake.SetDefault(L"a");
+        ScopedFakeEnumerator use(fake);
+        CAudioProperties device;
+        device.Refresh();
+        const std::vector<BYTE> blob = DeviceFormat(8, size);
+        for (size_t i = 0; i < 40; ++i) EXPECT_EQ(device.m_deviceFormat[i], i < size ? blob[i] : 0) << "byte " << i;
+    }
+}
+
+TEST_F(DeviceTest, EndpointThatDoesNotExistLeavesNoDevice)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    CGuiContainer* panel = FindPanel(h);
+    ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 2);
+
+    KelvarCrvGUI_SetProperty(h, 0, 1, L"no such device");
+    const CAudioProperties& d = panel->m_audioProperties;
+    EXPECT_EQ(d.m_pPropertyStore, nullptr);
+    EXPECT_EQ(d.m_pEndpoint, nullptr);
+    for (BYTE b : d.m_deviceFormat) EXPECT_EQ(b, 0);
+    // The next successful setting opens it again.
+    KelvarCrvGUI_SetProperty(h, 0, 1, L"a");
+    EXPECT_EQ(d.ChannelCount(), 2);
+    // An identifier too long for the device object is refused: nothing changes.
+    KelvarCrvGUI_SetProperty(h, 0, 1, std::wstring(260, L'x').c_str());
+    EXPECT_STREQ(d.m_strDeviceId, L"a");
+    EXPECT_EQ(d.ChannelCount(), 2);
+    KelvarCrvGUI_SetProperty(h, 0, 1, std::wstring(259, L'x').c_str());
+    EXPECT_EQ(wcslen(d.m_strDeviceId), 259u);
+    EXPECT_EQ(d.ChannelCount(), 0);
+    // Without an identifier the panel shows the default endpoint again.
+    KelvarCrvGUI_SetProperty(h, 0, 1, L"");
+    EXPECT_EQ(d.ChannelCount(), 2);
+    EXPECT_EQ(fake.RegisteredClients(), 1u);
+    KelvarCrvGUI_Uninitialize(h);
+    EXPECT_EQ(fake.RegisteredClients(), 0u);
+}
+
+struct NotifiedPanel : CKelvarPluginDlg {
+    NotifiedPanel() : CKelvarPluginDlg(L"ZP11") {}
+    void UpdatePanelState() override { ++updates; }
+    void OnEndpointActive(const wchar_t* id) override { active.push_back(id); }
+    void OnEndpointUnplugged(const wchar_t* id) override { unplugged.push_back(id); }
+    int updates = 0;
+    std::vector<std::wstring> active, unplugged;
+};
+
+TEST_F(DeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    auto* panel = new NotifiedPanel;
+    CWnd parent;
+    parent.Attach(host.hwnd());
+    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
+    parent.Detach();
+    ASSERT_EQ(fake.RegisteredClients(), 1u);
+
+    fake.SetFormat(L"a", DeviceFormat(6));
+    fake.FirePropertyValueChanged(L"other endpoint");  // no filter: any endpoint counts
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_UNPLUGGED);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_NOTPRESENT);
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 3);
+    EXPECT_EQ(panel->updates, 0);  // nothing ran on the notification thread
+    ASSERT_TRUE(PumpUntil([&] { return g_nDeviceIdCopies.load() == 0 && panel->updates == 1; }));
+    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 6);
+    EXPECT_EQ(panel->unplugged, std::vector<std::wstring>{L"a"});
+    EXPECT_EQ(panel->active, std::vector<std::wstring>{L"a"});
+
+    // Copies still queued when the window goes are freed with it; after that nothing is posted.
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 2);
+    panel->DestroyWindow();
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
+    EXPECT_EQ(fake.RegisteredClients(), 0u);
+    delete panel;
+}
+
+TEST_F(DeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    NotifiedPanel panel;  // registered, but never given a window
+    ASSERT_EQ(fake.RegisteredClients(), 1u);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    fake.FirePropertyValueChanged(L"a");
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
+}
+
+// Every panel registers once and unregisters once, so no notification can reach a deleted one.
+TEST_F(DeviceTest, RegistrationsBalanceOverManyPanels)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    for (int i = 0; i < 200; ++i) {
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), i % 2 ? "ZP20" : "ZP25", 0, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        if (i % 3 == 0) KelvarCrvGUI_SetProperty(h, 0, 1, L"a");  // re-registers
+        ASSERT_EQ(fake.RegisteredClients(), 1u);
+        KelvarCrvGUI_Uninitialize(h);
+        ASSERT_EQ(fake.RegisteredClients(), 0u);
+        fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);  // reaches no one
+    }
+    EXPECT_EQ(fake.registrations.load(), fake.unregistrations.load());
+    EXPECT_EQ(fake.registrations.load(), 200 + 67);
+    EXPECT_EQ(fake.AddRef(), 2u);  // every enumerator reference was released
+    fake.Release();
+}
+
+TEST_F(DeviceTest, NoEnumeratorLeavesThePanelWithoutDevice)
+{
+    struct Failing {
+        static HRESULT Create(IMMDeviceEnumerator**) { return REGDB_E_CLASSNOTREG; }
+    };
+    SetDeviceEnumeratorFactory(Failing::Create);
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
+    SetDeviceEnumeratorFactory(nullptr);
+    ASSERT_NE(h, nullptr);
+    CGuiContainer* panel = FindPanel(h);
+    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 0);
+    EXPECT_EQ(panel->m_audioProperties.m_pEndpoint, nullptr);
+    EXPECT_FALSE(panel->m_audioProperties.IsRegistered());
+    KelvarCrvGUI_Uninitialize(h);
+}
+
+}  // namespace
