@@ -1,0 +1,56 @@
+#include "dpi_scaler.h"
+
+#include "afx/afxreg.h"
+#include "settings/registry_layout.h"
+#include "skin/scale_rules.h"
+
+IMPLEMENT_DYNAMIC(CDpiScaler, CObject)
+
+float CDpiScaler::m_fScaleX = 1.0f;
+float CDpiScaler::m_fScaleY = 1.0f;
+int CDpiScaler::m_nCplScalingFactor = 100;
+bool CDpiScaler::m_bNeedsComputing = true;
+
+void CDpiScaler::ComputeScale(HWND hWnd)
+{
+    // A regular DLL has no thread main window of its own: the given window decides.
+    if (!hWnd || !::IsWindow(hWnd)) return;
+    HDC hdc = ::GetDC(hWnd);
+    if (!hdc) return;
+    const int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    const int dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    ::ReleaseDC(hWnd, hdc);
+
+    CRegKey key;
+    DWORD percent = 0;
+    if (key.Open(HKEY_LOCAL_MACHINE, kHostKeyPath, KEY_READ) == ERROR_SUCCESS &&
+        key.QueryDWORDValue(L"CplScalingFactor", percent, true) == ERROR_SUCCESS)
+        m_nCplScalingFactor = static_cast<int>(percent);
+    m_fScaleX = DpiScaleFactor(dpiX, m_nCplScalingFactor);
+    m_fScaleY = DpiScaleFactor(dpiY, m_nCplScalingFactor);
+    m_bNeedsComputing = false;
+}
+
+CDpiScaler& CDpiScaler::Instance()
+{
+    static CDpiScaler instance;
+    if (m_bNeedsComputing) {
+        m_bNeedsComputing = false;
+        ComputeScale(nullptr);
+    }
+    return instance;
+}
+
+int CDpiScaler::X(int v) { return ScaleDesignValue(v, m_fScaleX); }
+
+int CDpiScaler::Y(int v) { return ScaleDesignValue(v, m_fScaleY); }
+
+int GetEffectiveDpi()
+{
+    const int debugDpi = ReadMachineGeneralDword(L"DebugDPI");
+    if (debugDpi != 0) return debugDpi;
+    HDC hdc = ::GetDC(nullptr);
+    const int x = ::GetDeviceCaps(hdc, LOGPIXELSX), y = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    ::ReleaseDC(nullptr, hdc);
+    return x < y ? x : y;
+}

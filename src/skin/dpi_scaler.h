@@ -1,0 +1,28 @@
+// CDpiScaler: the two factors that turn design units into pixels.
+#pragma once
+
+#include <windows.h>
+
+#include "afx/afxwin.h"
+
+class CDpiScaler : public CObject {
+    DECLARE_DYNAMIC(CDpiScaler)
+public:
+    // From the window's DPI and the host's "CplScalingFactor" percentage.
+    static void ComputeScale(HWND hWnd);
+    // The singleton, computing the factors on first use when no panel has yet.
+    static CDpiScaler& Instance();
+    static bool IsScaled() { return m_fScaleX != 1.0f || m_fScaleY != 1.0f; }
+    static int X(int v);
+    static int Y(int v);
+
+    static float m_fScaleX;
+    static float m_fScaleY;
+    static int m_nCplScalingFactor;  // keeps the last value read
+
+private:
+    static bool m_bNeedsComputing;
+};
+
+// "DebugDPI" when set and non-zero, else the smaller of the screen's two DPI values.
+int GetEffectiveDpi();

@@ -1,0 +1,169 @@
+#include "image_ex.h"
+
+#include <objbase.h>
+#include <gdiplus.h>
+
+#include <cstring>
+
+#include "afx/afxcom.h"
+#include "skin/dpi_scaler.h"
+#include "skin/scale_rules.h"
+
+namespace {
+
+// A PNG resource copied into a movable global block, with a stream on it. The block outlives
+// the stream: GDI+ reads from it until the decoded bitmaps are gone.
+class CResourceStream {
+public:
+    CResourceStream(HINSTANCE hInstance, UINT nId)
+    {
+        HRSRC hRes = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), L"PNG");
+        if (!hRes) return;
+        const DWORD size = ::SizeofResource(hInstance, hRes);
+        HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
+        const void* pData = hLoaded ? ::LockResource(hLoaded) : nullptr;
+        if (!pData || size == 0) return;
+        m_hBlock = ::GlobalAlloc(GMEM_MOVEABLE, size);
+        if (!m_hBlock) return;
+        void* pBlock = ::GlobalLock(m_hBlock);
+        if (!pBlock) return;
+        memcpy(pBlock, pData, size);
+        if (FAILED(::CreateStreamOnHGlobal(m_hBlock, FALSE, &m_stream))) m_stream.Release();
+    }
+    ~CResourceStream()
+    {
+        m_stream.Release();
+        if (m_hBlock) {
+            ::GlobalUnlock(m_hBlock);
+            ::GlobalFree(m_hBlock);
+        }
+    }
+    CResourceStream(const CResourceStream&) = delete;
+    CResourceStream& operator=(const CResourceStream&) = delete;
+
+    IStream* get() const { return m_stream; }
+    void Rewind() const
+    {
+        LARGE_INTEGER zero = {};
+        if (m_stream) m_stream->Seek(zero, STREAM_SEEK_SET, nullptr);
+    }
+
+private:
+    HGLOBAL m_hBlock = nullptr;
+    CComPtr<IStream> m_stream;
+};
+
+// Copies 32-bit rows from a locked GDI+ bitmap into the DIB section, top row first.
+void CopyRows(CImage& image, const Gdiplus::BitmapData& data)
+{
+    auto* dst = static_cast<BYTE*>(image.GetBits());
+    const auto* src = static_cast<const BYTE*>(data.Scan0);
+    for (UINT y = 0; y < data.Height; ++y, dst += image.GetPitch(), src += data.Stride)
+        memcpy(dst, src, static_cast<size_t>(data.Width) * 4);
+}
+
+}  // namespace
+
+CImageEx::~CImageEx() { delete m_pSource; }
+
+void PremultiplyAlpha(CImage& image)
+{
+    if (image.IsNull() || image.GetBPP() != 32) return;
+    auto* row = static_cast<BYTE*>(image.GetBits());
+    for (int y = 0; y < image.GetHeight(); ++y, row += image.GetPitch()) {
+        BYTE* px = row;
+        for (int x = 0; x < image.GetWidth(); ++x, px += 4) {
+            const unsigned alpha = px[3];
+            px[0] = static_cast<BYTE>(px[0] * alpha / 255);
+            px[1] = static_cast<BYTE>(px[1] * alpha / 255);
+            px[2] = static_cast<BYTE>(px[2] * alpha / 255);
+        }
+    }
+}
+
+BOOL DecodeImage(CImage& image, IStream* pStream)
+{
+    if (!pStream) return FALSE;
+    Gdiplus::Bitmap bitmap(pStream);
+    if (bitmap.GetLastStatus() != Gdiplus::Ok) return FALSE;
+    const UINT w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    if (w == 0 || h == 0 || !image.Create(static_cast<int>(w), static_cast<int>(h), 32,
+                                          Gdiplus::IsAlphaPixelFormat(bitmap.GetPixelFormat())))
+        return FALSE;
+    Gdiplus::Rect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
+    Gdiplus::BitmapData data;
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+        image.Destroy();
+        return FALSE;
+    }
+    CopyRows(image, data);
+    bitmap.UnlockBits(&data);
+    return TRUE;
+}
+
+BOOL CImageEx::Load(HINSTANCE hInstance, UINT nId, bool bRescale)
+{
+    Destroy();
+    const CResourceStream stream(hInstance, nId);
+    if (!DecodeImage(*this, stream.get())) return FALSE;
+    const bool bScaled = bRescale && CDpiScaler::IsScaled();
+    if (bScaled) {
+        stream.Rewind();
+        m_pSource = Gdiplus::Bitmap::FromStream(stream.get());
+    }
+    PremultiplyAlpha(*this);
+    if (!bScaled) return TRUE;
+    RescaleToDpi(Gdiplus::InterpolationModeHighQualityBicubic);
+    delete m_pSource;
+    m_pSource = nullptr;
+    return TRUE;
+}
+
+BOOL CImageEx::LoadFromResource(HINSTANCE hInstance, UINT nId) { return Load(hInstance, nId, true); }
+
+BOOL CImageEx::LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId) { return Load(hInstance, nId, false); }
+
+void CImageEx::RescaleToDpi(int nInterpolationMode)
+{
+    if (IsNull() || !m_pSource || m_pSource->GetLastStatus() != Gdiplus::Ok) return;
+    const int w = ScaleImageExtent(GetWidth(), CDpiScaler::m_fScaleX);
+    const int h = ScaleImageExtent(GetHeight(), CDpiScaler::m_fScaleY);
+    // Drawn premultiplied, the form the DIB section keeps for AlphaBlend.
+    Gdiplus::Bitmap scaled(w, h, PixelFormat32bppPARGB);
+    {
+        Gdiplus::Graphics g(&scaled);
+        g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(nInterpolationMode));
+        g.DrawImage(m_pSource, 0, 0, w, h);
+    }
+    Gdiplus::Rect all(0, 0, w, h);
+    Gdiplus::BitmapData data;
+    if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
+    if (Create(w, h, 32, true)) CopyRows(*this, data);
+    scaled.UnlockBits(&data);
+}
+
+Gdiplus::Bitmap* ScaleBitmap(Gdiplus::Bitmap* pSource)
+{
+    if (!pSource) return nullptr;
+    CDpiScaler::Instance();
+    const int w = ScaleImageExtent(static_cast<int>(pSource->GetWidth()), CDpiScaler::m_fScaleX);
+    const int h = ScaleImageExtent(static_cast<int>(pSource->GetHeight()), CDpiScaler::m_fScaleY);
+    // GDI+ objects allocate through GDI+, which gives null rather than throwing.
+    auto* pScaled = new Gdiplus::Bitmap(w, h, PixelFormat32bppARGB);
+    if (!pScaled || pScaled->GetLastStatus() != Gdiplus::Ok) {
+        delete pScaled;
+        return nullptr;
+    }
+    Gdiplus::Graphics g(pScaled);
+    g.DrawImage(pSource, 0, 0, w, h);
+    return pScaled;
+}
+
+Gdiplus::Bitmap* LoadScaledBitmap(HINSTANCE hInstance, UINT nId)
+{
+    const CResourceStream stream(hInstance, nId);
+    if (!stream.get()) return nullptr;
+    Gdiplus::Bitmap source(stream.get());
+    if (source.GetLastStatus() != Gdiplus::Ok) return nullptr;
+    return ScaleBitmap(&source);
+}

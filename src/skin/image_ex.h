@@ -1,0 +1,39 @@
+// CImageEx: a skin image as a 32-bit DIB section with premultiplied alpha, loaded from the
+// module's "PNG" resources and rescaled to the display's DPI.
+#pragma once
+
+#include <windows.h>
+
+#include "afx/afximage.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+class CImageEx : public CImage {
+public:
+    CImageEx() = default;
+    ~CImageEx() override;
+
+    // Loads PNG `nId` and rescales it to the DPI when the display is scaled.
+    BOOL LoadFromResource(HINSTANCE hInstance, UINT nId);
+    // The same without rescaling.
+    BOOL LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId);
+    // Redraws m_pSource at the scaled size; does nothing without it.
+    void RescaleToDpi(int nInterpolationMode);
+
+    // The decoded source, kept only while a load rescales.
+    Gdiplus::Bitmap* m_pSource = nullptr;
+
+private:
+    BOOL Load(HINSTANCE hInstance, UINT nId, bool bRescale);
+};
+
+// blue, green and red become byte × alpha / 255 (truncating); 32-bit images only.
+void PremultiplyAlpha(CImage& image);
+// Decodes a PNG stream into a 32-bit DIB section (straight alpha).
+BOOL DecodeImage(CImage& image, IStream* pStream);
+// A new GDI+ bitmap of PNG `nId`, scaled by the DPI factors; null when it cannot be loaded.
+Gdiplus::Bitmap* LoadScaledBitmap(HINSTANCE hInstance, UINT nId);
+// A new 32-bit ARGB copy of `pSource` at the scaled size (also at a scale of 1.0).
+Gdiplus::Bitmap* ScaleBitmap(Gdiplus::Bitmap* pSource);

@@ -1,0 +1,33 @@
+// The skin's images by PNG id, shared by every panel while any lives.
+#pragma once
+
+#include <windows.h>
+
+#include "skin/image_ex.h"
+
+// How an image of the set is kept.
+enum class SkinForm {
+    Rescaled,    // CImageEx at the display's scale
+    Unscaled,    // CImageEx at its design size
+    GdiBitmap,   // GDI+ bitmap at the display's scale (slider parts)
+};
+
+struct SkinImageEntry {
+    UINT id;
+    SkinForm form;
+};
+
+// Every image of the set, in loading order.
+const SkinImageEntry* SkinImageTable();
+size_t SkinImageCount();
+
+// Loads the whole set from the current resource instance; a missing image stays empty.
+void LoadSkinImages();
+// Deletes every image of the set.
+void FreeSkinImages();
+// The image of the set (empty when it did not load), or null when the set is not loaded or
+// the id is not one of its CImageEx images.
+CImageEx* SkinImage(UINT id);
+// The GDI+ bitmap of the set, or null.
+Gdiplus::Bitmap* SkinBitmap(UINT id);
+bool SkinImagesLoaded();
