@@ -7,6 +7,7 @@
 #include "host/catalogue.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path.h"
+#include "skin/ui_text.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
@@ -37,6 +38,7 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
 
     m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
     m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
+    ApplyUiLanguage();
 
     INITCOMMONCONTROLSEX icc = {sizeof(icc), 0xFF};
     ::InitCommonControlsEx(&icc);

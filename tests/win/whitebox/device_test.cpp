@@ -12,6 +12,7 @@
 #include "settings/audio_properties.h"
 #include "settings/device_enumerator.h"
 #include "fake_enumerator.h"
+#include "afx_printers.h"
 #include "test_support.h"
 
 using namespace testing_support;

@@ -14,6 +14,7 @@
 #include "panels/main_render_panel.h"
 #include "panels/simple_capture_panel.h"
 #include "panels/simple_render_panel.h"
+#include "afx_printers.h"
 #include "test_support.h"
 
 using namespace testing_support;

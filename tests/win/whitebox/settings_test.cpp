@@ -15,6 +15,7 @@
 #include "settings/registry_layout.h"
 #include "settings/settings_path.h"
 #include "fake_enumerator.h"
+#include "afx_printers.h"
 #include "test_support.h"
 
 using namespace testing_support;

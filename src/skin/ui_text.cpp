@@ -1,0 +1,137 @@
+#include "ui_text.h"
+
+#include <map>
+#include <string>
+
+#include "afx/afxreg.h"
+#include "afx/afxwin.h"
+#include "settings/registry_layout.h"
+#include "skin/string_fallbacks.h"
+
+namespace {
+
+constexpr LANGID kEnglishUs = 0x0409;
+
+LANGID& EffectiveLanguage()
+{
+    static LANGID language = ::GetThreadUILanguage();
+    return language;
+}
+
+std::map<std::wstring, UINT>& EnglishNames()
+{
+    static std::map<std::wstring, UINT> names;
+    return names;
+}
+
+struct StringBlock {
+    const WORD* data = nullptr;
+    DWORD size = 0;  // in WORDs
+};
+
+StringBlock FindBlock(HINSTANCE hInstance, UINT nId, LANGID language)
+{
+    StringBlock block;
+    HRSRC hRes = ::FindResourceExW(hInstance, RT_STRING, MAKEINTRESOURCEW((nId >> 4) + 1), language);
+    if (!hRes) return block;
+    HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
+    block.data = hLoaded ? static_cast<const WORD*>(::LockResource(hLoaded)) : nullptr;
+    block.size = block.data ? ::SizeofResource(hInstance, hRes) / sizeof(WORD) : 0;
+    return block;
+}
+
+struct FirstOfPrimary {
+    WORD primary;
+    LANGID found;
+};
+
+BOOL CALLBACK FindPrimaryLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
+{
+    auto* search = reinterpret_cast<FirstOfPrimary*>(param);
+    if (PRIMARYLANGID(language) != search->primary) return TRUE;
+    search->found = language;
+    return FALSE;
+}
+
+// The block of the language, else of a language with the same primary language, else English.
+StringBlock FindBlockWithFallback(HINSTANCE hInstance, UINT nId, LANGID language)
+{
+    StringBlock block = FindBlock(hInstance, nId, language);
+    if (block.data) return block;
+    FirstOfPrimary search = {PRIMARYLANGID(language), 0};
+    ::EnumResourceLanguagesW(hInstance, RT_STRING, MAKEINTRESOURCEW((nId >> 4) + 1), FindPrimaryLanguage,
+                             reinterpret_cast<LONG_PTR>(&search));
+    if (search.found) block = FindBlock(hInstance, nId, search.found);
+    if (!block.data) block = FindBlock(hInstance, nId, kEnglishUs);
+    return block;
+}
+
+// The string at `nId` within its block: sixteen counted strings, read within the block's size.
+CString StringInBlock(const StringBlock& block, UINT nId)
+{
+    DWORD pos = 0;
+    for (UINT i = 0; i < (nId & 15); ++i) {
+        if (pos >= block.size) return CString();
+        pos += 1 + block.data[pos];
+    }
+    if (pos >= block.size) return CString();
+    const DWORD length = block.data[pos];
+    if (pos + 1 + length > block.size) return CString();
+    return CString(reinterpret_cast<const wchar_t*>(block.data + pos + 1), static_cast<int>(length));
+}
+
+void BuildEnglishNameMap()
+{
+    auto& names = EnglishNames();
+    if (!names.empty()) return;
+    auto add = [&](UINT first, UINT last) {
+        for (UINT id = first; id <= last; ++id) {
+            const CString text = LoadTableString(id, kEnglishUs);
+            if (!text.IsEmpty()) names[text.str()] = id;
+        }
+    };
+    add(1100, 1133);
+    add(1818, 1820);
+    add(1850, 1859);
+}
+
+}  // namespace
+
+LANGID UiLanguage() { return EffectiveLanguage(); }
+
+void SetUiLanguage(LANGID language)
+{
+    EffectiveLanguage() = language;
+    // Windows follows the thread language in its own loader; kept in step for it.
+    ::SetThreadUILanguage(language);
+}
+
+void ApplyUiLanguage()
+{
+    BuildEnglishNameMap();
+    CRegKey key;
+    if (key.Open(HKEY_CURRENT_USER, kGeneralKeyPath, KEY_READ) != ERROR_SUCCESS) return;
+    DWORD value = 0;
+    if (key.QueryDWORDValue(L"LangID%d", value, true) == ERROR_SUCCESS) SetUiLanguage(LOWORD(value));
+}
+
+CString LoadTableString(UINT nId, LANGID language)
+{
+    const StringBlock block = FindBlockWithFallback(AfxGetResourceHandle(), nId, language);
+    return block.data ? StringInBlock(block, nId) : CString();
+}
+
+CString LoadUiString(UINT nId)
+{
+    CString text = LoadTableString(nId, UiLanguage());
+    if (text.IsEmpty())
+        if (const wchar_t* fallback = BuiltInFallback(nId)) text = fallback;
+    return text;
+}
+
+UINT EnglishNameId(const CString& strEnglishName)
+{
+    const auto& names = EnglishNames();
+    auto it = names.find(strEnglishName.str());
+    return it == names.end() ? 0 : it->second;
+}

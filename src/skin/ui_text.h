@@ -1,0 +1,25 @@
+// The interface language and the lookup of every shown text by string identifier.
+#pragma once
+
+#include <windows.h>
+
+#include "afx/afxstr.h"
+
+// The library's effective user-interface language: the thread's when the library loaded,
+// then whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
+// (the resource loader's own choice follows the thread language, which some systems ignore).
+LANGID UiLanguage();
+void SetUiLanguage(LANGID language);
+
+// Builds the English-name map once, then applies "LangID%d" of the user's general key.
+void ApplyUiLanguage();
+
+// The text of `nId` in the effective language, falling back to the same primary language and
+// then to English (United States) when a language has no table; an empty text takes the
+// built-in fallback of the few texts the panels cannot do without.
+CString LoadUiString(UINT nId);
+// The text as the table of exactly `language` (or its fallbacks) holds it, without built-ins.
+CString LoadTableString(UINT nId, LANGID language);
+
+// The string identifier of a factory preset's English name, or 0.
+UINT EnglishNameId(const CString& strEnglishName);
