@@ -5,6 +5,7 @@
 
 #include "core/init_string.h"
 #include "host/catalogue.h"
+#include "presets/preset_store.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path.h"
 #include "skin/ui_text.h"
@@ -60,10 +61,29 @@ void CGuiContainer::OnEndpointActive(const wchar_t*) {}
 
 void CGuiContainer::OnEndpointUnplugged(const wchar_t*) {}
 
+PresetContext CGuiContainer::PresetContextOf()
+{
+    PresetContext ctx;
+    ctx.nPresetSet = m_nPresetSet;
+    ctx.strSettingsPath = m_strSettingsPath;
+    ctx.nOutputDeviceType = m_nOutputDeviceType;
+    ctx.nTuningIndex = m_nTuningIndex;
+    ctx.nTuning = m_nTuning;
+    ctx.nEffectFamily = m_effectFamily;
+    ctx.pbPresetIndexPending = &m_bPresetIndexPending;
+    return ctx;
+}
+
 void CGuiContainer::FillPresetList(int nPresetSet)
 {
     m_nPresetSet = nPresetSet;
-    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+    m_strPresetName = LoadPresets(PresetContextOf());
+    HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
+    if (!hCombo) return;
+    ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+    const CPresetTable& table = PresetTable(m_nPresetSet);
+    for (int i = 0; i < table.GetSize(); ++i)
+        ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
 }
 
 int CGuiContainer::OutputChannelCount() const

@@ -8,6 +8,7 @@
 #include "afx/afximage.h"
 #include "afx/afxwin.h"
 #include "core/sliding_slider.h"
+#include "presets/preset_store.h"
 #include "presets/test_text_handler.h"
 #include "settings/audio_properties.h"
 #include "settings/prop_change_event.h"
@@ -65,6 +66,8 @@ public:
 
     // "DebugChannels" when non-zero, else the channel count of the device format.
     int OutputChannelCount() const;
+    // What the preset store needs of this panel.
+    PresetContext PresetContextOf();
 
     BEGIN_MSG_MAP(CGuiContainer)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)

@@ -1,0 +1,243 @@
+#include "preset_store.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "afx/afxreg.h"
+#include "presets/preset_format.h"
+#include "settings/settings_paths.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+CPresetTable g_tables[kPresetSetCount];
+
+// Values that did not read cleanly, by (settings key, set), with their bytes: kept until the
+// next save copies them aside before it overwrites them.
+std::map<std::pair<std::wstring, int>, std::vector<uint8_t>> g_damagedValues;
+
+int ClampSet(int nPresetSet) { return nPresetSet >= 0 && nPresetSet < kPresetSetCount ? nPresetSet : 0; }
+
+CString ValueName(int nPresetSet)
+{
+    CString s;
+    s.Format(L"Presets%d", nPresetSet);
+    return s;
+}
+
+std::u16string ToU16(const CString& s) { return std::u16string(s.GetString(), s.GetString() + s.GetLength()); }
+
+CString FromU16(const std::u16string& s)
+{
+    return CString(reinterpret_cast<const wchar_t*>(s.data()), static_cast<int>(s.size()));
+}
+
+std::u16string AnsiToUtf16Acp(const char* bytes, size_t count)
+{
+    if (!count) return std::u16string();
+    const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), nullptr, 0);
+    if (n <= 0) return std::u16string();
+    std::wstring wide(static_cast<size_t>(n), L'\0');
+    ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), &wide[0], n);
+    return std::u16string(wide.begin(), wide.end());
+}
+
+bool ReadValue(HKEY hRoot, const CString& strKey, REGSAM access, int nPresetSet, std::vector<uint8_t>& bytes)
+{
+    CRegKey key;
+    const LONG rc = hRoot == HKEY_LOCAL_MACHINE ? key.Open(hRoot, strKey, access) : key.Create(hRoot, strKey, access);
+    if (rc != ERROR_SUCCESS) return false;
+    const CString name = ValueName(nPresetSet);
+    DWORD type = 0, size = 0;
+    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
+        return false;
+    bytes.resize(size);
+    DWORD read = size;
+    if (::RegQueryValueExW(key, name, nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &read) != ERROR_SUCCESS ||
+        type != REG_BINARY)
+        return false;
+    bytes.resize(read);
+    return true;
+}
+
+// Appends the presets of one value to the table.
+void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, int bFactory)
+{
+    const REGSAM access = hRoot == HKEY_LOCAL_MACHINE ? KEY_READ : KEY_ALL_ACCESS;
+    std::vector<uint8_t> bytes;
+    if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
+
+    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16Acp);
+    if (!result.clean && hRoot == HKEY_CURRENT_USER)
+        g_damagedValues[{strKey.str(), ctx.nPresetSet}] = bytes;
+
+    const LANGID language = UiLanguage();
+    CPresetTable& table = g_tables[ctx.nPresetSet];
+    for (const PresetRecord& record : result.records) {
+        CSinglePreset preset;
+        preset.m_bFactory = bFactory;
+        preset.m_strName = FromU16(ShownPresetName(record, language));
+        if (ctx.nTuning == 1)
+            for (const auto& [lang, name] : record.localisedNames) preset.m_names[lang] = FromU16(name);
+        preset.m_values.insert(record.values.begin(), record.values.end());
+        if (bFactory)
+            if (const UINT id = EnglishNameId(preset.m_strName)) preset.m_strName = LoadUiString(id);
+        table.Add(preset);
+    }
+}
+
+// Keeps the bytes of a value that did not read cleanly before a save replaces them.
+void BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
+{
+    auto it = g_damagedValues.find({ctx.strSettingsPath.str(), ctx.nPresetSet});
+    if (it == g_damagedValues.end()) return;
+    const CString name = ValueName(ctx.nPresetSet) + L".damaged";
+    const std::vector<uint8_t>& bytes = it->second;
+    if (::RegSetValueExW(key, name, 0, REG_BINARY, bytes.empty() ? nullptr : bytes.data(),
+                         static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS)
+        g_damagedValues.erase(it);
+}
+
+}  // namespace
+
+CPresetTable& PresetTable(int nPresetSet) { return g_tables[ClampSet(nPresetSet)]; }
+
+bool PresetNamesEqual(const CString& a, const CString& b) { return PresetNamesEqualNoCase(ToU16(a), ToU16(b)); }
+
+CSinglePreset* FindPreset(int nPresetSet, const CString& strName, int* pIndex)
+{
+    CPresetTable& table = PresetTable(nPresetSet);
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (PresetNamesEqual(table[i].m_strName, strName)) {
+            if (pIndex) *pIndex = i;
+            return &table[i];
+        }
+    }
+    return nullptr;
+}
+
+CString PresetNameAt(int nPresetSet, int nIndex)
+{
+    const CPresetTable& table = PresetTable(nPresetSet);
+    return nIndex >= 0 && nIndex < table.GetSize() ? table[nIndex].m_strName : CString();
+}
+
+CString LoadPresets(const PresetContext& ctx)
+{
+    const CString strCurrent = GetCurrentPresetName(ctx);
+    const int set = ClampSet(ctx.nPresetSet);
+    CPresetTable& table = g_tables[set];
+    if (set == 1) {
+        table.RemoveAll();
+        ReadPresets(ctx, HKEY_LOCAL_MACHINE, kGeneralKeyPath, 1);
+    } else {
+        for (int i = table.GetSize() - 1; i >= 0; --i)
+            if (!table[i].m_bFactory) table.RemoveAt(i);
+    }
+    ReadPresets(ctx, HKEY_CURRENT_USER, ctx.strSettingsPath, 0);
+    return strCurrent;
+}
+
+bool SavePresets(const PresetContext& ctx)
+{
+    std::vector<PresetRecord> records;
+    const CPresetTable& table = PresetTable(ctx.nPresetSet);
+    for (int i = 0; i < table.GetSize(); ++i) {
+        const CSinglePreset& preset = table[i];
+        if (preset.m_bFactory) continue;
+        PresetRecord record;
+        record.name = ToU16(preset.m_strName);
+        for (const auto& [lang, name] : preset.m_names) record.localisedNames[lang] = ToU16(name);
+        record.values.insert(preset.m_values.begin(), preset.m_values.end());
+        records.push_back(std::move(record));
+    }
+    std::vector<uint8_t> bytes;
+    if (!WritePresetValue(records, bytes)) return false;
+
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
+    BackUpDamagedValue(key, ctx);
+    return ::RegSetValueExW(key, ValueName(ctx.nPresetSet), 0, REG_BINARY, bytes.data(),
+                            static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+}
+
+CString CurrentPresetIndexName(const PresetContext& ctx)
+{
+    CString s;
+    s.Format(L"CurrentPresetIndex%d,%d", ctx.nPresetSet == 1 ? 0 : ctx.nOutputDeviceType, ctx.nPresetSet);
+    return s;
+}
+
+int ReadCurrentPresetIndex(const PresetContext& ctx)
+{
+    if (ctx.nOutputDeviceType < 0) return -1;
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return -1;
+    DWORD stored = 0;
+    if (key.QueryDWORDValue(CurrentPresetIndexName(ctx), stored, true) == ERROR_SUCCESS)
+        return static_cast<int>(stored);
+
+    // The earlier form kept the preset's name.
+    CString legacyName;
+    legacyName.Format(L"CurrentPreset%d,%d", ctx.nPresetSet == 1 ? 0 : ctx.nOutputDeviceType, ctx.nPresetSet);
+    BYTE buffer[200] = {};
+    DWORD type = 0, size = sizeof(buffer);
+    CString name;
+    if (::RegQueryValueExW(key, legacyName, nullptr, &type, buffer, &size) == ERROR_SUCCESS &&
+        (type == REG_SZ || type == REG_EXPAND_SZ)) {
+        const auto* text = reinterpret_cast<const wchar_t*>(buffer);
+        const DWORD chars = size / sizeof(wchar_t);
+        if (size != 0 && size % 2 == 0 && text[chars - 1] == 0) name = text;
+    }
+    key.Close();
+    if (name == LoadUiString(1120)) name = LoadUiString(1132);
+
+    int index = -1;
+    FindPreset(ctx.nPresetSet, name, &index);
+    if (index == -1 && ctx.nPresetSet == 1) FindPreset(ctx.nPresetSet, LoadUiString(1106), &index);
+    if (index == -1) {
+        index = ctx.nTuningIndex;
+        if (ctx.pbPresetIndexPending) *ctx.pbPresetIndexPending = 1;
+    }
+    if (index != -1) WriteCurrentPresetIndex(ctx, index);
+    return index;
+}
+
+void WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex)
+{
+    CRegKey key;
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
+    if (nIndex == -1) ::RegDeleteValueW(key, CurrentPresetIndexName(ctx));
+    else key.SetDWORDValue(CurrentPresetIndexName(ctx), static_cast<DWORD>(nIndex));
+}
+
+void SelectPresetByName(const PresetContext& ctx, const CString& strName)
+{
+    int index = -1;
+    FindPreset(ctx.nPresetSet, strName, &index);
+    WriteCurrentPresetIndex(ctx, index);
+}
+
+CString GetCurrentPresetName(const PresetContext& ctx)
+{
+    return PresetNameAt(ctx.nPresetSet, ReadCurrentPresetIndex(ctx));
+}
+
+void ClearCurrentPresetIndices()
+{
+    for (const wchar_t* kindName : {L"APORenderA", L"APORenderDockA"}) {
+        for (uint32_t stream = 0; stream <= 9; ++stream) {
+            CRegKey key;
+            const std::wstring path = SettingsPathForStream(kindName, stream);
+            if (key.Open(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS) != ERROR_SUCCESS) continue;
+            for (int type = 0; type <= 59; ++type) {
+                for (int set = 0; set <= 2; ++set) {
+                    CString name;
+                    name.Format(L"CurrentPresetIndex%d,%d", type, set);
+                    ::RegDeleteValueW(key, name);
+                }
+            }
+        }
+    }
+}

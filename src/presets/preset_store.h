@@ -1,0 +1,63 @@
+// The process-wide preset tables, their registry values and the current-preset index.
+// The store knows no panel: each call gets what it needs of the calling panel.
+#pragma once
+
+#include <windows.h>
+
+#include <map>
+
+#include "afx/afxcoll.h"
+#include "afx/afxstr.h"
+
+// One preset: parameter values, the localised names (tuning mode only), the shown name and
+// whether it is a factory preset.
+class CSinglePreset {
+public:
+    std::map<int, int> m_values;        // parameter identifier -> value
+    std::map<WORD, CString> m_names;    // language -> localised name
+    CString m_strName;
+    int m_bFactory = 0;
+};
+
+using CPresetTable = CArray<CSinglePreset>;
+
+constexpr int kPresetSetCount = 3;  // 0 render, 1 equaliser, 2 capture
+
+// The table of a preset set; shared by every panel of the process.
+CPresetTable& PresetTable(int nPresetSet);
+
+// What the store needs of the calling panel.
+struct PresetContext {
+    int nPresetSet = 0;
+    CString strSettingsPath;
+    int nOutputDeviceType = -1;
+    int nTuningIndex = -1;
+    int nTuning = 0;
+    int nEffectFamily = 0;
+    // Set when the current index fell back to the tuning index.
+    int* pbPresetIndexPending = nullptr;
+};
+
+// Name comparison folds only the ASCII letters A-Z.
+bool PresetNamesEqual(const CString& a, const CString& b);
+// The first preset of the set with that name, or null; *pIndex only when found.
+CSinglePreset* FindPreset(int nPresetSet, const CString& strName, int* pIndex = nullptr);
+// The name at the index, or empty outside the table.
+CString PresetNameAt(int nPresetSet, int nIndex);
+
+// Reloads the set (the equaliser set whole, the others their custom presets); returns the
+// current preset's name as it stood before the load.
+CString LoadPresets(const PresetContext& ctx);
+// Writes the set's custom presets to the panel settings key.
+bool SavePresets(const PresetContext& ctx);
+
+int ReadCurrentPresetIndex(const PresetContext& ctx);
+// -1 deletes the value.
+void WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex);
+void SelectPresetByName(const PresetContext& ctx, const CString& strName);
+CString GetCurrentPresetName(const PresetContext& ctx);
+// Deletes every current-preset index under the render settings keys of every stream.
+void ClearCurrentPresetIndices();
+
+// "CurrentPresetIndex%d,%d" and "CurrentPreset%d,%d" of a context.
+CString CurrentPresetIndexName(const PresetContext& ctx);

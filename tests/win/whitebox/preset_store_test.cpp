@@ -1,0 +1,310 @@
+// The preset tables against the real (Wine) registry: loading order, the equaliser's factory
+// presets, the current-preset index and its earlier name-based form, and damaged values.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "presets/preset_format.h"
+#include "presets/preset_store.h"
+#include "skin/ui_text.h"
+#include "afx_printers.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const std::wstring kGeneral = L"Software\\Kelvar Audio\\VexaAudio\\General";
+const std::wstring kPanelKey = kGeneral + L"\\Stream2";
+
+PresetRecord Record(const std::u16string& name, std::map<int32_t, int32_t> values = {{103, 1}})
+{
+    PresetRecord r;
+    r.name = name;
+    r.values = std::move(values);
+    return r;
+}
+
+std::vector<uint8_t> Value(const std::vector<PresetRecord>& records)
+{
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(WritePresetValue(records, bytes));
+    return bytes;
+}
+
+void StoreValue(HKEY root, const std::wstring& key, int set, const std::vector<uint8_t>& bytes)
+{
+    SetValue(root, key, L"Presets" + std::to_wstring(set), REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
+}
+
+std::vector<uint8_t> ReadBinary(HKEY root, const std::wstring& key, const std::wstring& name)
+{
+    std::vector<uint8_t> bytes(1 << 16);
+    DWORD size = static_cast<DWORD>(bytes.size()), type = 0;
+    if (RegGetValueW(root, key.c_str(), name.c_str(), RRF_RT_REG_BINARY, &type, bytes.data(), &size) != ERROR_SUCCESS)
+        return {};
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<CString> Names(int set)
+{
+    std::vector<CString> out;
+    for (int i = 0; i < PresetTable(set).GetSize(); ++i) out.push_back(PresetTable(set)[i].m_strName);
+    return out;
+}
+
+CSinglePreset Factory(const wchar_t* name)
+{
+    CSinglePreset p;
+    p.m_strName = name;
+    p.m_bFactory = 1;
+    p.m_values[103] = 1;
+    return p;
+}
+
+class PresetStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+        SetUiLanguage(0x0409);
+        ApplyUiLanguage();
+        ctx.strSettingsPath = kPanelKey.c_str();
+        ctx.nOutputDeviceType = 3;
+        ctx.pbPresetIndexPending = &pending;
+    }
+    void TearDown() override
+    {
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+    }
+
+    ProductRegistry registry;
+    PresetContext ctx;
+    int pending = 0;
+};
+
+TEST_F(PresetStoreTest, CustomPresetsReloadBehindTheFactoryOnes)
+{
+    PresetTable(0).Add(Factory(L"A"));
+    PresetTable(0).Add(Factory(L"B"));
+    CSinglePreset c;
+    c.m_strName = L"C";
+    PresetTable(0).Add(c);
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value({Record(u"D"), Record(u"  E \t", {{104, -7}, {118, 60}})}));
+
+    LoadPresets(ctx);
+    EXPECT_EQ(Names(0), (std::vector<CString>{L"A", L"B", L"D", L"E"}));
+    const CSinglePreset* e = FindPreset(0, L"e");  // A-Z fold
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->m_bFactory, 0);
+    EXPECT_EQ(e->m_values, (std::map<int, int>{{104, -7}, {118, 60}}));
+    // Another set's table is untouched.
+    EXPECT_EQ(PresetTable(2).GetSize(), 0);
+}
+
+TEST_F(PresetStoreTest, EqualiserSetIsRebuiltFromMachineAndUserValues)
+{
+    ctx.nPresetSet = 1;
+    StoreValue(HKEY_LOCAL_MACHINE, kGeneral, 1, Value({Record(u"Flat", {{130, 0}}), Record(u"Rock", {{130, 4}})}));
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 1, Value({Record(u"Mine", {{131, -3}})}));
+    PresetTable(1).Add(Factory(L"stale"));
+    LoadPresets(ctx);
+    EXPECT_EQ(Names(1), (std::vector<CString>{L"Flat", L"Rock", L"Mine"}));
+    EXPECT_EQ(PresetTable(1)[0].m_bFactory, 1);
+    EXPECT_EQ(PresetTable(1)[2].m_bFactory, 0);
+    // Loading again rebuilds rather than appends.
+    LoadPresets(ctx);
+    EXPECT_EQ(PresetTable(1).GetSize(), 3);
+    // A machine value of another type gives no factory presets.
+    SetValue(HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", REG_SZ, L"x", 4);
+    LoadPresets(ctx);
+    EXPECT_EQ(Names(1), (std::vector<CString>{L"Mine"}));
+}
+
+TEST_F(PresetStoreTest, SaveWritesOnlyCustomPresetsAndReadsBack)
+{
+    PresetTable(0).Add(Factory(L"A"));
+    CSinglePreset mine;
+    mine.m_strName = L"Mine";
+    mine.m_values = {{118, 60}, {103, 1}};
+    PresetTable(0).Add(mine);
+    ASSERT_TRUE(SavePresets(ctx));
+    const PresetReadResult back = ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 1);
+    EXPECT_TRUE(back.clean);
+    ASSERT_EQ(back.records.size(), 1u);
+    EXPECT_EQ(back.records[0], Record(u"Mine", {{103, 1}, {118, 60}}));
+
+    PresetTable(0).RemoveAt(1);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0).records.size(), 0u);
+}
+
+TEST_F(PresetStoreTest, CurrentIndexPerDeviceTypeAndSet)
+{
+    for (const wchar_t* n : {L"A", L"B", L"C"}) PresetTable(0).Add(Factory(n));
+    for (const wchar_t* n : {L"Flat", L"Rock"}) PresetTable(1).Add(Factory(n));
+
+    SelectPresetByName(ctx, L"b");
+    DWORD v = 0;
+    ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex3,0", v));
+    EXPECT_EQ(v, 1u);
+    EXPECT_EQ(GetCurrentPresetName(ctx), L"B");
+
+    PresetContext eq = ctx;
+    eq.nPresetSet = 1;
+    eq.nOutputDeviceType = 5;  // the equaliser keeps one index whatever the device
+    WriteCurrentPresetIndex(eq, 1);
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex0,1", v));
+    EXPECT_EQ(GetCurrentPresetName(eq), L"Rock");
+
+    // Another device type has its own index; selecting an unknown name deletes it.
+    PresetContext other = ctx;
+    other.nOutputDeviceType = 21;
+    WriteCurrentPresetIndex(other, 2);
+    EXPECT_EQ(GetCurrentPresetName(other), L"C");
+    SelectPresetByName(other, L"nothing");
+    EXPECT_FALSE(ReadDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex21,0", v));
+    EXPECT_EQ(GetCurrentPresetName(ctx), L"B");
+
+    // An unset device type reads as none but writes under -1.
+    PresetContext unset = ctx;
+    unset.nOutputDeviceType = -1;
+    SetDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex-1,0", 0);
+    EXPECT_EQ(ReadCurrentPresetIndex(unset), -1);
+    WriteCurrentPresetIndex(unset, 2);
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex-1,0", v));
+    EXPECT_EQ(v, 2u);
+
+    // An index beyond the table is kept as stored but names nothing.
+    WriteCurrentPresetIndex(ctx, 7);
+    EXPECT_EQ(ReadCurrentPresetIndex(ctx), 7);
+    EXPECT_EQ(GetCurrentPresetName(ctx), L"");
+}
+
+TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
+{
+    struct Case {
+        const char* what;
+        int set;
+        const wchar_t* storedIndexType;  // non-null: an index value of the wrong type
+        const wchar_t* legacyName;       // null: none stored
+        int expectedIndex;
+        int expectedPending;
+    };
+    const Case cases[] = {
+        {"index of type REG_SZ counts as missing", 0, L"sz", L"Gaming", 2, 0},
+        {"renamed preset", 0, nullptr, L"Speech - Audio Books", 1, 0},
+        {"name compares with A-Z folding", 0, nullptr, L"GAMING", 2, 0},
+        {"nothing stored: the tuning index, pending", 0, nullptr, nullptr, 4, 1},
+        {"equaliser tries Flat", 1, nullptr, L"gone", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProductRegistry clean;
+        pending = 0;
+        PresetTable(0).RemoveAll();
+        PresetTable(1).RemoveAll();
+        for (const wchar_t* n : {L"Music", L"Speech", L"Gaming"}) PresetTable(0).Add(Factory(n));
+        for (const wchar_t* n : {L"Flat", L"Rock"}) PresetTable(1).Add(Factory(n));
+        PresetContext p = ctx;
+        p.nPresetSet = c.set;
+        p.nTuningIndex = 4;
+        const std::wstring nums = c.set == 1 ? L"0,1" : L"3,0";
+        if (c.storedIndexType)
+            SetValue(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex" + nums, REG_SZ, L"1", 4);
+        if (c.legacyName)
+            SetValue(HKEY_CURRENT_USER, kPanelKey, L"CurrentPreset" + nums, REG_SZ, c.legacyName,
+                     static_cast<DWORD>((wcslen(c.legacyName) + 1) * sizeof(wchar_t)));
+        EXPECT_EQ(ReadCurrentPresetIndex(p), c.expectedIndex);
+        EXPECT_EQ(pending, c.expectedPending);
+        DWORD v = 99;
+        EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex" + nums, v));
+        EXPECT_EQ(static_cast<int>(v), c.expectedIndex);
+    }
+}
+
+TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
+{
+    std::vector<std::wstring> keys;
+    for (const std::wstring& base : {kGeneral, std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
+        for (int s = 0; s <= 9; ++s) keys.push_back(s == 0 ? base : base + L"\\Stream" + std::to_wstring(s));
+    for (const std::wstring& key : keys)
+        for (int type : {0, 7, 59})
+            for (int set : {0, 1, 2})
+                SetDword(HKEY_CURRENT_USER, key, L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set), 1);
+    // Values that are not current-preset indices, and keys elsewhere, stay.
+    SetDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", 1);
+    SetDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", 0);
+    SetDword(HKEY_CURRENT_USER, kGeneral + L"\\Stream10", L"CurrentPresetIndex3,0", 1);
+    SetDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", 1);
+
+    ClearCurrentPresetIndices();
+    DWORD v;
+    for (const std::wstring& key : keys)
+        for (int type : {0, 7, 59})
+            for (int set : {0, 1, 2})
+                EXPECT_FALSE(ReadDword(HKEY_CURRENT_USER, key,
+                                       L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set), v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral + L"\\Stream10", L"CurrentPresetIndex3,0", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", v));
+    // No key is created where none was.
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaAudio_Dock\\General\\Stream11"));
+}
+
+TEST_F(PresetStoreTest, DamagedValueIsKeptAsideBeforeItIsOverwritten)
+{
+    std::vector<uint8_t> damaged = Value({Record(u"Kept"), Record(u"Lost", {{104, 5}, {105, 1}})});
+    damaged.resize(damaged.size() - 3);  // cut into the last record
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, damaged);
+
+    LoadPresets(ctx);
+    EXPECT_EQ(Names(0), std::vector<CString>{L"Kept"});
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged").empty());  // reading changes nothing
+
+    CSinglePreset added;
+    added.m_strName = L"New";
+    PresetTable(0).Add(added);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+    const PresetReadResult now = ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0);
+    EXPECT_TRUE(now.clean);
+    EXPECT_EQ(now.records.size(), 2u);
+
+    // The backup is made once: a later save leaves it as it is.
+    PresetTable(0).RemoveAt(0);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+
+    // A value from a newer product is kept aside just the same.
+    std::vector<uint8_t> newer = Value({Record(u"Future")});
+    newer[4] = 3;
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 2, newer);
+    PresetContext capture = ctx;
+    capture.nPresetSet = 2;
+    LoadPresets(capture);
+    EXPECT_EQ(PresetTable(2).GetSize(), 0);
+    ASSERT_TRUE(SavePresets(capture));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets2.damaged"), newer);
+}
+
+TEST_F(PresetStoreTest, FactoryEnglishNamesShowInTheUserLanguage)
+{
+    ctx.nPresetSet = 1;
+    StoreValue(HKEY_LOCAL_MACHINE, kGeneral, 1, Value({Record(u"Flat"), Record(u"Unmapped")}));
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 1, Value({Record(u"Flat")}));  // custom names stay as typed
+    SetUiLanguage(0x0407);
+    LoadPresets(ctx);
+    SetUiLanguage(0x0409);
+    ASSERT_EQ(PresetTable(1).GetSize(), 3);
+    SetUiLanguage(0x0407);
+    EXPECT_EQ(PresetTable(1)[0].m_strName, LoadUiString(1106));
+    SetUiLanguage(0x0409);
+    EXPECT_EQ(PresetTable(1)[1].m_strName, L"Unmapped");
+    EXPECT_EQ(PresetTable(1)[2].m_strName, L"Flat");
+}
+
+}  // namespace
