@@ -1,5 +1,5 @@
 # A thin front over the scripts and CMake.
-.PHONY: run test dist clean
+.PHONY: run test dist bench clean
 
 run:
 	scripts/run.sh $(CODE)
@@ -11,6 +11,9 @@ dist:
 	scripts/setup.sh
 	scripts/build.sh -DVEXA_BUILD_TESTS=OFF
 	cmake --install build/win --prefix dist
+
+bench:
+	scripts/bench.sh
 
 clean:
 	rm -rf build dist
