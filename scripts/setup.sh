@@ -3,7 +3,9 @@
 set -euo pipefail
 
 packages=(
-    cmake make g++ googletest
+    cmake make g++ googletest python3
+    # The preset reader is fuzzed natively; the runtime is only a recommended package.
+    clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 mingw-w64-tools
     wine wine64 xvfb xauth pulseaudio pulseaudio-utils
     # Recommended packages the product needs: Tahoma sizes the dialog templates.

@@ -13,6 +13,9 @@ cmake -S tests/native -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
 (cd build/native && ctest --output-on-failure) 2>&1 | tee build/logs/native.log
 native_rc=${PIPESTATUS[0]}
 
+scripts/fuzz.sh 2>&1 | tee build/logs/fuzz.log
+fuzz_rc=${PIPESTATUS[0]}
+
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/wine-ctest.sh build/win 2>&1 | tee build/logs/wine.log
 wine_rc=${PIPESTATUS[0]}
 
@@ -25,6 +28,8 @@ for log in build/logs/native.log build/logs/wine.log; do
     t=$(sed -E 's/.* ([0-9]+) tests? failed out of ([0-9]+).*/\2/' <<<"$line")
     passed=$((passed + t - f)) failed=$((failed + f))
 done
+# The fuzzing run counts as one test.
+if [ "$fuzz_rc" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
 echo
 echo "tests: $passed passed, $failed failed"
-[ "$native_rc" -eq 0 ] && [ "$wine_rc" -eq 0 ] && [ "$failed" -eq 0 ]
+[ "$native_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ] && [ "$wine_rc" -eq 0 ] && [ "$failed" -eq 0 ]

@@ -160,7 +160,7 @@ bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16&
 
     if (pairCount > r.Remaining() / 8) return false;
     for (uint32_t i = 0; i < pairCount; ++i) {
-        int32_t id, value;
+        int32_t id = 0, value = 0;
         r.ReadI32(id);
         r.ReadI32(value);
         // Before version 2 this parameter was stored 50 higher by the panels of family 1.

@@ -1,0 +1,28 @@
+// CCustomTooltip: an explanatory tip over an area of a panel, placed exactly over that area
+// each time it shows, above other windows, in the panel's reading direction.
+#pragma once
+
+#include <windows.h>
+
+class CCustomTooltip {
+public:
+    CCustomTooltip() = default;
+    virtual ~CCustomTooltip();
+    CCustomTooltip(const CCustomTooltip&) = delete;
+    CCustomTooltip& operator=(const CCustomTooltip&) = delete;
+
+    // (Re)creates the tip window for the panel window; TRUE when it exists.
+    BOOL Create(HWND hOwner);
+    // Registers a rectangle of the owner's client area with its text; the TTM_ADDTOOLW result.
+    LRESULT AddTool(HWND hOwner, const RECT& rect, const wchar_t* pszText, UINT_PTR nId);
+
+    HWND m_hTooltip = nullptr;
+    HWND m_hOwner = nullptr;
+    bool m_bSubclassed = false;
+
+private:
+    void Release();
+    void PlaceTip();
+    static LRESULT CALLBACK OwnerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR uIdSubclass,
+                                      DWORD_PTR dwRefData);
+};
