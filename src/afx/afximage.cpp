@@ -58,3 +58,25 @@ BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
     ::DeleteDC(hMem);
     return ok;
 }
+
+BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha) const
+{
+    if (!m_hBitmap || !hDest) return FALSE;
+    const int nDestW = rcDest.right - rcDest.left, nDestH = rcDest.bottom - rcDest.top;
+    const int nSrcW = rcSrc.right - rcSrc.left, nSrcH = rcSrc.bottom - rcSrc.top;
+    if (nDestW <= 0 || nDestH <= 0 || nSrcW <= 0 || nSrcH <= 0) return FALSE;
+    if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > m_nWidth || rcSrc.bottom > m_nHeight) return FALSE;
+    HDC hMem = ::CreateCompatibleDC(hDest);
+    if (!hMem) return FALSE;
+    HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);
+    BOOL ok;
+    if (m_bHasAlpha || bSrcAlpha != 0xFF) {
+        BLENDFUNCTION bf = {AC_SRC_OVER, 0, bSrcAlpha, static_cast<BYTE>(m_bHasAlpha ? AC_SRC_ALPHA : 0)};
+        ok = ::AlphaBlend(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, bf);
+    } else {
+        ok = ::StretchBlt(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, SRCCOPY);
+    }
+    ::SelectObject(hMem, hOld);
+    ::DeleteDC(hMem);
+    return ok;
+}

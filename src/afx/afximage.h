@@ -25,6 +25,9 @@ public:
 
     // Draws the whole image at its natural size with the source constant alpha.
     BOOL AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha = 0xFF) const;
+    // Draws the source rectangle into the destination rectangle, stretched when their sizes
+    // differ, with per-pixel alpha when the image has it and the source constant alpha always.
+    BOOL AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha = 0xFF) const;
 
 protected:
     HBITMAP m_hBitmap = nullptr;

@@ -1,6 +1,8 @@
 #include "afxwin.h"
 
+#include <string>
 #include <unordered_map>
+#include <vector>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
 
@@ -82,6 +84,90 @@ BOOL CWnd::DestroyWindow()
 }
 
 BOOL CWnd::ProcessWindowMessage(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
+
+// ---------------------------------------------------------------------------------------------
+// Windows of the layer's own classes
+
+namespace {
+
+// The object CreateEx is creating a window for; the first message of the new window takes it.
+CWnd* g_pWndInit = nullptr;
+
+std::vector<std::wstring>& RegisteredClasses()
+{
+    static std::vector<std::wstring> names;
+    return names;
+}
+
+}  // namespace
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect,
+                    pParentWnd ? pParentWnd->m_hWnd : nullptr, nID);
+}
+
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
+                    const RECT& rect, HWND hParent, UINT nID)
+{
+    if (m_hWnd || !lpszClassName) return FALSE;
+    HMENU hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
+    // Saved and restored, so a window created while another is being created is safe.
+    CWnd* pPrevInit = g_pWndInit;
+    g_pWndInit = this;
+    HWND hWnd = ::CreateWindowExW(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect.left, rect.top,
+                                  rect.right - rect.left, rect.bottom - rect.top, hParent, hMenu,
+                                  AfxGetInstanceHandle(), nullptr);
+    g_pWndInit = pPrevInit;
+    // A window that failed in WM_NCCREATE or WM_CREATE was detached by its WM_NCDESTROY.
+    return hWnd != nullptr && m_hWnd == hWnd;
+}
+
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
+    if (!pWnd && g_pWndInit) {
+        pWnd = g_pWndInit;
+        g_pWndInit = nullptr;
+        if (!pWnd->Attach(hWnd)) pWnd = nullptr;
+    }
+    if (!pWnd) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+
+    LRESULT lResult = 0;
+    if (!pWnd->ProcessWindowMessage(uMsg, wParam, lParam, lResult))
+        lResult = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_NCDESTROY) {
+        pWnd->Detach();
+        pWnd->PostNcDestroy();
+    }
+    return lResult;
+}
+
+BOOL AfxRegisterWindowClass(LPCWSTR pszClassName, UINT nClassStyle, HCURSOR hCursor, HBRUSH hbrBackground)
+{
+    if (!pszClassName) return FALSE;
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    WNDCLASSEXW wc = {};
+    wc.cbSize = sizeof(wc);
+    if (::GetClassInfoExW(hInstance, pszClassName, &wc)) return TRUE;
+    wc.style = nClassStyle;
+    wc.lpfnWndProc = AfxWndProc;
+    wc.hInstance = hInstance;
+    wc.hCursor = hCursor;
+    wc.hbrBackground = hbrBackground;
+    wc.lpszClassName = pszClassName;
+    if (!::RegisterClassExW(&wc)) return FALSE;
+    RegisteredClasses().emplace_back(pszClassName);
+    return TRUE;
+}
+
+void AfxUnregisterWindowClasses()
+{
+    HINSTANCE hInstance = AfxGetInstanceHandle();
+    for (const std::wstring& name : RegisteredClasses()) ::UnregisterClassW(name.c_str(), hInstance);
+    RegisteredClasses().clear();
+}
 
 // ---------------------------------------------------------------------------------------------
 // Dialogs

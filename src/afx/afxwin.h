@@ -97,6 +97,16 @@ public:
     // The object attached to the handle in this module, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
 
+    // Creates a window of a class whose window procedure is AfxWndProc (see
+    // AfxRegisterWindowClass) in this module and attaches it before its first message, so the
+    // object's message map sees WM_NCCREATE and WM_CREATE. nID is the control identifier of a
+    // child window.
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
+                  const RECT& rect, CWnd* pParentWnd, UINT nID);
+    // The same with a parent (or, for a pop-up, owner) window that has no object here.
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
+                  const RECT& rect, HWND hWndParent, UINT nID);
+
     BOOL DestroyWindow();
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL IsWindow() const { return m_hWnd && ::IsWindow(m_hWnd); }
@@ -111,6 +121,19 @@ public:
     // Called after the window received its last message (WM_NCDESTROY) and was detached.
     virtual void PostNcDestroy() {}
 };
+
+// The window procedure of windows made by CWnd::CreateEx: routes each message to the object's
+// message map and lets DefWindowProcW handle what the map leaves; detaches the object after
+// WM_NCDESTROY and calls its PostNcDestroy.
+LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+
+// Registers a window class of this module with AfxWndProc as its procedure. Registering a
+// name again is harmless. The classes are this module's own (hInstance = AfxGetInstanceHandle),
+// so two modules may use the same name.
+BOOL AfxRegisterWindowClass(LPCWSTR pszClassName, UINT nClassStyle, HCURSOR hCursor = nullptr,
+                            HBRUSH hbrBackground = nullptr);
+// Unregisters every class AfxRegisterWindowClass registered; for the module's unload.
+void AfxUnregisterWindowClasses();
 
 // Data exchange direction handed to DoDataExchange.
 struct CDataExchange {

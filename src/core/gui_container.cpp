@@ -8,6 +8,7 @@
 #include "presets/preset_store.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path.h"
+#include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
@@ -50,7 +51,15 @@ CGuiContainer::~CGuiContainer()
     if (!m_sliders.IsEmpty() && IsWindow()) KillTimer(kSliderTimerId);
     m_audioProperties.Unregister();
     DiscardQueuedDeviceMessages();
+    if (m_bHoldsSkin) ReleaseSharedSkin();
     if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
+}
+
+void CGuiContainer::InitSkin()
+{
+    if (m_bHoldsSkin) return;
+    InitSharedSkin(m_hWnd);
+    m_bHoldsSkin = true;
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }

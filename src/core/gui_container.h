@@ -68,6 +68,8 @@ public:
     int OutputChannelCount() const;
     // What the preset store needs of this panel.
     PresetContext PresetContextOf();
+    // The layout step of every panel starts here: the first panel brings the shared skin up.
+    void InitSkin();
 
     BEGIN_MSG_MAP(CGuiContainer)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
@@ -134,4 +136,5 @@ private:
     void DiscardQueuedDeviceMessages();
 
     HRESULT m_hrComInit;
+    bool m_bHoldsSkin = false;
 };

@@ -7,6 +7,7 @@ CKelvarCapturePluginDlg::CKelvarCapturePluginDlg(CString strInit, int nMicrophon
 BOOL CKelvarCapturePluginDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    InitSkin();
     FillPresetList(2);
     return TRUE;
 }

@@ -7,6 +7,7 @@ CKelvarEqPluginDlg::CKelvarEqPluginDlg(CString strInit) : CGuiContainer(strInit,
 BOOL CKelvarEqPluginDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    InitSkin();
     FillPresetList(1);
     return TRUE;
 }

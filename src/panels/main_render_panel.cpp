@@ -7,6 +7,7 @@ CKelvarPluginDlg::CKelvarPluginDlg(CString strInit) : CGuiContainer(strInit, 0) 
 BOOL CKelvarPluginDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    InitSkin();
     FillPresetList(0);
     return TRUE;
 }

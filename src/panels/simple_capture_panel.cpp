@@ -7,6 +7,7 @@ CKelvarBasicPluginDlg_Capture::CKelvarBasicPluginDlg_Capture(CString strInit) : 
 BOOL CKelvarBasicPluginDlg_Capture::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    InitSkin();
     FillPresetList(2);
     return TRUE;
 }

@@ -7,6 +7,7 @@ CKelvarBasicPluginDlg::CKelvarBasicPluginDlg(CString strInit) : CGuiContainer(st
 BOOL CKelvarBasicPluginDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
+    InitSkin();
     FillPresetList(0);
     return TRUE;
 }

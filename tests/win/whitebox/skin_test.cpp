@@ -1,0 +1,256 @@
+// The shared skin: scale factors from the DPI and the host's percentage, image loading and
+// rescaling, the fonts, and the life of the set across panels.
+#include <windows.h>
+#include <objbase.h>
+#include <gdiplus.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "VexaAudioCorvane3.h"
+#include "host/panel_registry.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "afx_printers.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kHostKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
+const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+
+class SkinTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Gdiplus::GdiplusStartupInput input;
+        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
+        CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+        CDpiScaler::m_nCplScalingFactor = 100;
+    }
+    void TearDown() override
+    {
+        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+        CDpiScaler::m_nCplScalingFactor = 100;
+        Gdiplus::GdiplusShutdown(m_token);
+    }
+
+    ProductRegistry registry;
+    HostWindow host;
+    ULONG_PTR m_token = 0;
+};
+
+int ScreenDpi()
+{
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi;
+}
+
+TEST_F(SkinTest, HostPercentageScalesAndKeepsItsLastValue)
+{
+    ASSERT_EQ(ScreenDpi(), 96);
+    SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", 125);
+    CDpiScaler::ComputeScale(host.hwnd());
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, 1.25f);
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleY, 1.25f);
+
+    // Missing, or of another type: the last value read stays.
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor");
+    CDpiScaler::ComputeScale(host.hwnd());
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, 1.25f);
+    SetValue(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", REG_SZ, L"150", 8);
+    CDpiScaler::ComputeScale(host.hwnd());
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleY, 1.25f);
+    SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", 100);
+    CDpiScaler::ComputeScale(host.hwnd());
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, 1.0f);
+    EXPECT_FALSE(CDpiScaler::IsScaled());
+}
+
+TEST_F(SkinTest, ImagesAtScaleOneArePremultipliedNotRescaled)
+{
+    CImageEx check;
+    ASSERT_TRUE(check.LoadFromResource(GetModuleHandleW(nullptr), 2002));
+    EXPECT_EQ(check.GetWidth(), 29);
+    EXPECT_EQ(check.GetHeight(), 29);
+    EXPECT_EQ(check.m_pSource, nullptr);
+    // Every pixel is premultiplied: no colour byte above its alpha.
+    const auto* row = static_cast<const BYTE*>(check.GetBits());
+    int translucent = 0;
+    for (int y = 0; y < 29; ++y, row += check.GetPitch())
+        for (int x = 0; x < 29; ++x) {
+            const BYTE* px = row + 4 * x;
+            ASSERT_LE(px[0], px[3]);
+            ASSERT_LE(px[1], px[3]);
+            ASSERT_LE(px[2], px[3]);
+            translucent += px[3] > 0 && px[3] < 255;
+        }
+    EXPECT_GT(translucent, 0);  // the anti-aliased edge
+}
+
+TEST_F(SkinTest, RescaledImageSizesKeepAtLeastOnePixel)
+{
+    struct Case {
+        float scale;
+        UINT id;
+        int w, h;
+    };
+    for (const Case& c : {Case{1.25f, 2002, 36, 36}, Case{1.25f, 1006, 1, 1}, Case{0.75f, 1006, 1, 1},
+                          Case{1.5f, 2025, 450, 51}, Case{0.75f, 2002, 21, 21}}) {
+        SCOPED_TRACE(c.id);
+        CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = c.scale;
+        CImageEx image;
+        ASSERT_TRUE(image.LoadFromResource(GetModuleHandleW(nullptr), c.id));
+        EXPECT_EQ(image.GetWidth(), c.w);
+        EXPECT_EQ(image.GetHeight(), c.h);
+        EXPECT_EQ(image.m_pSource, nullptr);
+        EXPECT_TRUE(image.HasAlpha());
+        // Large device pictures keep their size at any scale.
+        CImageEx large;
+        ASSERT_TRUE(large.LoadFromResourceUnscaled(GetModuleHandleW(nullptr), 2081));
+        EXPECT_EQ(large.GetWidth(), 271);
+        EXPECT_EQ(large.GetHeight(), 225);
+    }
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
+    Gdiplus::Bitmap* thumb = LoadScaledBitmap(GetModuleHandleW(nullptr), 2038);
+    ASSERT_NE(thumb, nullptr);
+    EXPECT_EQ(thumb->GetWidth(), 16u);
+    EXPECT_EQ(thumb->GetHeight(), 16u);
+    delete thumb;
+}
+
+TEST_F(SkinTest, MissingImageLeavesItEmpty)
+{
+    CImageEx missing;
+    EXPECT_FALSE(missing.LoadFromResource(GetModuleHandleW(nullptr), 4242));
+    EXPECT_TRUE(missing.IsNull());
+    EXPECT_EQ(LoadScaledBitmap(GetModuleHandleW(nullptr), 4242), nullptr);
+    // A module without the skin: every image of the set stays empty, nothing fails.
+    HMODULE bare = LoadLibraryExW(L"export_tests.exe", nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    ASSERT_NE(bare, nullptr);
+    AfxSetResourceHandle(bare);
+    LoadSkinImages();
+    AfxSetResourceHandle(nullptr);
+    EXPECT_TRUE(SkinImagesLoaded());
+    ASSERT_NE(SkinImage(2000), nullptr);
+    EXPECT_TRUE(SkinImage(2000)->IsNull());
+    EXPECT_EQ(SkinBitmap(2034), nullptr);
+    FreeSkinImages();
+    FreeLibrary(bare);
+}
+
+TEST_F(SkinTest, FirstPanelLoadsTheSkinAndTheLastFreesIt)
+{
+    ASSERT_EQ(g_nSkinUsers, 0);
+    HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(g_nSkinUsers, 1);
+    ASSERT_TRUE(SkinImagesLoaded());
+    CImageEx* canvas = SkinImage(2000);
+    ASSERT_NE(canvas, nullptr);
+    EXPECT_EQ(canvas->GetWidth(), 1007);
+    ASSERT_NE(SkinBitmap(2034), nullptr);
+    EXPECT_NE(g_fontNormal.GetSafeHandle(), nullptr);
+    for (size_t i = 0; i < SkinImageCount(); ++i) {
+        const SkinImageEntry& e = SkinImageTable()[i];
+        if (e.form == SkinForm::GdiBitmap) EXPECT_NE(SkinBitmap(e.id), nullptr) << e.id;
+        else EXPECT_FALSE(SkinImage(e.id)->IsNull()) << e.id;
+    }
+
+    // A second panel neither recomputes nor reloads.
+    CDpiScaler::m_fScaleX = 3.0f;  // would change if it recomputed
+    HWND b = KelvarCrvGUI_Initialize(host.hwnd(), "ZP23", 0, nullptr, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(g_nSkinUsers, 2);
+    EXPECT_EQ(SkinImage(2000), canvas);
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, 3.0f);
+    CDpiScaler::m_fScaleX = 1.0f;
+
+    KelvarCrvGUI_Uninitialize(a);
+    EXPECT_EQ(g_nSkinUsers, 1);
+    EXPECT_TRUE(SkinImagesLoaded());
+    KelvarCrvGUI_Uninitialize(b);
+    EXPECT_EQ(g_nSkinUsers, 0);
+    EXPECT_FALSE(SkinImagesLoaded());
+    EXPECT_EQ(SkinImage(2000), nullptr);
+    EXPECT_EQ(SkinBitmap(2034), nullptr);
+    EXPECT_EQ(g_fontNormal.GetSafeHandle(), nullptr);
+
+    HWND c = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_TRUE(SkinImagesLoaded());
+    EXPECT_NE(SkinImage(2000), nullptr);
+    KelvarCrvGUI_Uninitialize(c);
+}
+
+TEST_F(SkinTest, FontHeightsFollowTheHostPercentage)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", 150);
+    HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    LOGFONTW lf = {};
+    ASSERT_GT(g_fontNormal.GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, -19);
+    EXPECT_EQ(lf.lfWeight, FW_NORMAL);
+    EXPECT_STREQ(lf.lfFaceName, L"Segoe UI");
+    ASSERT_GT(g_fontBold.GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfHeight, -(15 * 150) / 100);
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, 1.5f);
+    EXPECT_EQ(g_ptSliderTrackOffset.y, 13);
+    KelvarCrvGUI_Uninitialize(a);
+}
+
+// The display's DPI is fixed when a process starts, so each DPI runs in a child process of
+// this test program, which checks the factors there.
+TEST_F(SkinTest, FactorsFollowTheDisplayDpi)
+{
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    DWORD savedDpi = 96;
+    const bool hadDpi = ReadDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", savedDpi);
+    struct Case {
+        DWORD dpi, percent;
+        const wchar_t* expected;
+    };
+    for (const Case& c : {Case{144, 100, L"1.5"}, Case{120, 150, L"1.875"}, Case{96, 125, L"1.25"}}) {
+        SCOPED_TRACE(c.dpi);
+        SetDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", c.dpi);
+        SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", c.percent);
+        SetEnvironmentVariableW(L"VEXA_EXPECTED_SCALE", c.expected);
+        std::wstring cmd = L"\"" + std::wstring(self) + L"\" --gtest_filter=DpiChild.* --gtest_also_run_disabled_tests";
+        STARTUPINFOW si = {};
+        si.cb = sizeof(si);
+        PROCESS_INFORMATION pi = {};
+        ASSERT_TRUE(CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+        WaitForSingleObject(pi.hProcess, 60000);
+        DWORD code = 1;
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+        EXPECT_EQ(code, 0u);
+    }
+    SetEnvironmentVariableW(L"VEXA_EXPECTED_SCALE", nullptr);
+    if (hadDpi) SetDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", savedDpi);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+}
+
+// Run only by the test above, in a process of its own.
+TEST(DpiChild, DISABLED_ScaleMatchesTheExpectation)
+{
+    wchar_t expected[32] = {};
+    ASSERT_GT(GetEnvironmentVariableW(L"VEXA_EXPECTED_SCALE", expected, 32), 0u);
+    HostWindow window;
+    CDpiScaler::ComputeScale(window.hwnd());
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, static_cast<float>(_wtof(expected)));
+    EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleY, static_cast<float>(_wtof(expected)));
+}
+
+}  // namespace
