@@ -20,7 +20,8 @@ out="$root/build/screenshots"
 mkdir -p "$out"
 codes=("${1:-}")
 [ -n "${1:-}" ] || codes=(ZP11 ZP20 ZP23 ZP21 ZP25 ZP22)
-xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+gallery="$root/build/win/bin/gallery.exe"
+xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
     . scripts/wine-env.sh
     vexa_wine_prefix
     status=0
@@ -28,7 +29,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
         name=$(printf "%s" "$init" | cut -d";" -f1)
         wine "'"$host"'" "$init" --screenshot "'"$out"'/$name.png" || status=1
     done
+    # The control gallery: every builder at 100 % and 150 %, right-to-left, and in languages
+    # of other scripts.
+    while read -r name args; do
+        wine "'"$gallery"'" $args --screenshot "'"$out"'/gallery-$name.png" || status=1
+    done <<LIST
+100 --scale 100
+150 --scale 150
+rtl-hebrew --rtl --lang 1037
+german --lang 1031
+japanese --lang 1041
+LIST
     wineserver -k 2>/dev/null || true
     exit $status
 ' run "${codes[@]}"
-echo "screenshots of the sample host are in build/screenshots/"
+echo "screenshots of the sample host and the control gallery are in build/screenshots/"

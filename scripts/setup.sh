@@ -10,6 +10,8 @@ packages=(
     wine wine64 xvfb xauth pulseaudio pulseaudio-utils
     # Recommended packages the product needs: Tahoma sizes the dialog templates.
     fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1
+    # Real metrics and glyphs for every language of the panels.
+    fonts-noto-core fonts-noto-cjk fonts-dejavu-core
 )
 
 missing=()

@@ -76,6 +76,23 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd)
     return it == map.end() ? nullptr : it->second;
 }
 
+BOOL CWnd::MapForeign(CWnd* pWnd)
+{
+    if (!pWnd || !pWnd->m_hWnd) return FALSE;
+    auto& map = HandleMap();
+    auto it = map.find(pWnd->m_hWnd);
+    if (it != map.end()) return it->second == pWnd;
+    map[pWnd->m_hWnd] = pWnd;
+    return TRUE;
+}
+
+void CWnd::UnmapForeign(HWND hWnd, CWnd* pWnd)
+{
+    auto& map = HandleMap();
+    auto it = map.find(hWnd);
+    if (it != map.end() && it->second == pWnd) map.erase(it);
+}
+
 BOOL CWnd::DestroyWindow()
 {
     if (!m_hWnd) return FALSE;

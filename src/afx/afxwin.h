@@ -70,6 +70,15 @@ public:                                                       \
         if (bHandled) return TRUE;                                                             \
     }
 
+// Messages in [msgFirst, msgLast]; the handler also receives the message:
+//     LRESULT OnSomeRange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+#define MESSAGE_RANGE_HANDLER(msgFirst, msgLast, func)          \
+    if (uMsg >= (msgFirst) && uMsg <= (msgLast)) {              \
+        BOOL bHandled = TRUE;                                   \
+        lResult = func(uMsg, wParam, lParam, bHandled);         \
+        if (bHandled) return TRUE;                              \
+    }
+
 #define END_MSG_MAP(base)                                              \
     return base::ProcessWindowMessage(uMsg, wParam, lParam, lResult); \
     }
@@ -96,6 +105,10 @@ public:
     HWND Detach();
     // The object attached to the handle in this module, or null.
     static CWnd* FromHandlePermanent(HWND hWnd);
+    // Enters a window object of another module (which keeps it attached there) in this
+    // module's handle map, so that lookups here find it; UnmapForeign takes it out again.
+    static BOOL MapForeign(CWnd* pWnd);
+    static void UnmapForeign(HWND hWnd, CWnd* pWnd);
 
     // Creates a window of a class whose window procedure is AfxWndProc (see
     // AfxRegisterWindowClass) in this module and attaches it before its first message, so the

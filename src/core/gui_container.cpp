@@ -51,15 +51,19 @@ CGuiContainer::~CGuiContainer()
     if (!m_sliders.IsEmpty() && IsWindow()) KillTimer(kSliderTimerId);
     m_audioProperties.Unregister();
     DiscardQueuedDeviceMessages();
+    // The controls hold the skin's images: they go first.
+    m_controls.DeleteAll();
     if (m_bHoldsSkin) ReleaseSharedSkin();
     if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
 }
 
 void CGuiContainer::InitSkin()
 {
-    if (m_bHoldsSkin) return;
-    InitSharedSkin(m_hWnd);
-    m_bHoldsSkin = true;
+    if (!m_bHoldsSkin) {
+        InitSharedSkin(m_hWnd);
+        m_bHoldsSkin = true;
+    }
+    BeginLayout(m_hWnd, &m_ptBackground, &m_controls);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }
@@ -183,6 +187,9 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
         return 0;
     }
     const int saved = ::SaveDC(hdc);
+    // A mirrored panel draws its canvas unmirrored: the origin is physical, as the controls
+    // that paint the same canvas behind themselves expect.
+    ::SetLayout(hdc, 0);
     m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
     ::RestoreDC(hdc, saved);
     return 1;
@@ -194,6 +201,8 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
     // No notification may post to the window once it is gone; then free what is still queued.
     m_audioProperties.UnregisterNotifications();
     DiscardQueuedDeviceMessages();
+    // The controls' windows go with this one; their handles must not outlive them in the map.
+    m_controls.UnmapAll();
     bHandled = FALSE;
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include "afx/afxcoll.h"
+#include "afx/afxgdi.h"
 #include "afx/afximage.h"
 #include "afx/afxwin.h"
 #include "core/sliding_slider.h"
@@ -12,6 +13,7 @@
 #include "presets/test_text_handler.h"
 #include "settings/audio_properties.h"
 #include "settings/prop_change_event.h"
+#include "skin/control_factory.h"
 
 #include <atomic>
 #include <cstdint>
@@ -68,7 +70,25 @@ public:
     int OutputChannelCount() const;
     // What the preset store needs of this panel.
     PresetContext PresetContextOf();
-    // The layout step of every panel starts here: the first panel brings the shared skin up.
+    // Label fitting. Each measures on the panel's DC with the named font and sets the text
+    // parameters of state 0 (colour 0x333333, no offset, word break) with that font.
+    // Sets the text and makes the control exactly as wide as the text plus `extra` design units.
+    void SizeToText(CWnd* pControl, const CString& strText, int nExtra);
+    // Sets the text; a label too narrow or too low for it gets room for a second line.
+    void FitLabel(CWnd* pLabel, const CString& strText, CFont* pFont);
+    // The description line of this panel's GUI type, fitted as FitLabel does.
+    void SetDescriptionText(CWnd* pLabel, bool bRaised);
+    // Sets the text and adds room for a second line unconditionally.
+    void SetWrappedLabel(CWnd* pControl, const CString& strText);
+    // Cuts the text with an ellipsis to the control's rectangle; true when it was cut.
+    bool FitWithEllipsis(CWnd* pControl, const CString& strText);
+    // The size of the text in g_fontNormal; (0, 0) for an empty text.
+    SIZE MeasureText(const CString& strText);
+    // Drawing off or on for the controls that a refresh updates.
+    void SetControlsRedraw(bool bOn);
+
+    // The layout step of every panel starts here: the first panel brings the shared skin up,
+    // and the builders are pointed at this panel.
     void InitSkin();
 
     BEGIN_MSG_MAP(CGuiContainer)
@@ -125,6 +145,8 @@ public:
     CArray<CSlidingSlider> m_sliders;
     CAudioProperties m_audioProperties;
     BYTE m_guiTypeInfo[4] = {0, 1, 3, 0};
+    // Every control the panel's builders made; owned by the panel.
+    CControlSet m_controls;
 
 protected:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

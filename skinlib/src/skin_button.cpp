@@ -1,0 +1,227 @@
+#include "skin_button.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <new>
+
+IMPLEMENT_DYNAMIC(CSkinButton, CSkinControl)
+
+CSkinButton* CSkinButton::Create(CWnd* pParent, int nKind)
+{
+    if (nKind != kPush && nKind != kCheckBox && nKind != kRadio && nKind != kSwitch) return nullptr;
+    // No exception may leave an export: a failed allocation is a failed creation.
+    auto* pButton = new (std::nothrow) CSkinButton(nKind);
+    if (!pButton) return nullptr;
+    if (!pButton->CreateControl(kButtonClass, pParent, WS_TABSTOP)) {
+        delete pButton;
+        return nullptr;
+    }
+    return pButton;
+}
+
+void CSkinButton::SetCheck(int nCheck)
+{
+    if (m_nKind == kPush) return;
+    // Any other non-zero value reads as checked, as with standard buttons.
+    const int nNew = nCheck == BST_INDETERMINATE ? BST_INDETERMINATE : (nCheck ? BST_CHECKED : BST_UNCHECKED);
+    if (nNew == m_nCheck) return;
+    m_nCheck = nNew;
+    Repaint();
+}
+
+void CSkinButton::Click()
+{
+    if (!IsEnabled()) return;
+    if (m_nKind == kCheckBox) {
+        // As an automatic check box: an indeterminate box turns off.
+        m_nCheck = m_nCheck == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED;
+        Repaint();
+        ::UpdateWindow(m_hWnd);
+    }
+    NotifyParent(BN_CLICKED);
+}
+
+void CSkinButton::SetPressedLook(bool bPressed)
+{
+    if (bPressed == m_bPressedLook) return;
+    m_bPressedLook = bPressed;
+    Repaint();
+}
+
+void CSkinButton::CancelInteraction()
+{
+    const bool bHadMouse = m_bMouseDown;
+    m_bMouseDown = false;
+    m_bSpaceDown = false;
+    SetPressedLook(false);
+    if (bHadMouse && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
+{
+    const int nState = CurrentState();
+    const CString text = WindowText();
+    if (m_nKind == kPush) {
+        DrawImageAlong(hDC, 0, nState, rcClient.right, false);
+        DrawStateText(hDC, rcClient, text, nState, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        if (m_bFocused && !HasOwnImage(0, 4)) {
+            RECT rcFocus = rcClient;
+            ::InflateRect(&rcFocus, -3, -3);
+            DrawFocusCue(hDC, rcFocus);
+        }
+        return;
+    }
+
+    const int nGroup = m_nCheck ? 2 : 1;
+    const RECT rcImage = DrawImageAt(hDC, nGroup, nState, 0, 0);
+    // Without text parameters the caption follows the image.
+    RECT rcText = rcClient;
+    if (!GetTextParams(nState).bSet && rcImage.right > 0) rcText.left = rcImage.right + 4;
+    DrawStateText(hDC, rcText, text, nState, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+
+    if (m_bFocused && !HasOwnImage(nGroup, 4)) {
+        // A dotted frame around the caption, or around the image when there is none.
+        RECT rcFocus = rcImage;
+        if (!text.IsEmpty()) {
+            const TextParams& params = GetTextParams(nState);
+            RECT rcCalc = rcText;
+            rcCalc.left += params.ptOffset.x;
+            rcCalc.top += params.ptOffset.y;
+            const UINT nFormat = params.bSet ? params.nFormat : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
+            CSelectObject font(hDC, FontFor(nState));
+            RECT rcMeasured = rcCalc;
+            ::DrawTextW(hDC, text, -1, &rcMeasured, (nFormat | DT_CALCRECT) & ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM));
+            // DT_CALCRECT keeps the left edge: place the measured box where the text is drawn.
+            const int nWidth = rcMeasured.right - rcMeasured.left, nHeight = rcMeasured.bottom - rcMeasured.top;
+            if (nFormat & DT_CENTER) rcMeasured.left = rcCalc.left + ((rcCalc.right - rcCalc.left) - nWidth) / 2;
+            else if (nFormat & DT_RIGHT) rcMeasured.left = rcCalc.right - nWidth;
+            if ((nFormat & DT_SINGLELINE) && (nFormat & DT_VCENTER))
+                rcMeasured.top = rcCalc.top + ((rcCalc.bottom - rcCalc.top) - nHeight) / 2;
+            rcMeasured.right = rcMeasured.left + nWidth;
+            rcMeasured.bottom = rcMeasured.top + nHeight;
+            ::InflateRect(&rcMeasured, 1, 1);
+            ::IntersectRect(&rcFocus, &rcMeasured, &rcClient);
+        }
+        DrawFocusCue(hDC, rcFocus);
+    }
+}
+
+LRESULT CSkinButton::OnLButtonDown(WPARAM, LPARAM, BOOL&)
+{
+    if (!IsEnabled()) return 0;
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    m_bMouseDown = true;
+    ::SetCapture(m_hWnd);
+    SetPressedLook(true);
+    return 0;
+}
+
+LRESULT CSkinButton::OnLButtonUp(WPARAM, LPARAM lParam, BOOL&)
+{
+    if (!m_bMouseDown) return 0;
+    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    m_bMouseDown = false;  // first, so that losing the capture below cancels nothing
+    SetPressedLook(false);
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (::PtInRect(&rc, pt)) Click();
+    return 0;
+}
+
+LRESULT CSkinButton::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    if (m_bMouseDown) {
+        const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+        RECT rc = {};
+        ::GetClientRect(m_hWnd, &rc);
+        SetPressedLook(::PtInRect(&rc, pt) != FALSE);
+    }
+    bHandled = FALSE;  // hover tracking
+    return 0;
+}
+
+LRESULT CSkinButton::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
+{
+    if (m_bMouseDown) {
+        m_bMouseDown = false;
+        SetPressedLook(m_bSpaceDown);
+    }
+    return 0;
+}
+
+LRESULT CSkinButton::OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    if (wParam != VK_SPACE) {
+        bHandled = FALSE;
+        return 0;
+    }
+    const bool bRepeat = (lParam & (1 << 30)) != 0;
+    if (!bRepeat && IsEnabled() && !m_bMouseDown) {
+        m_bSpaceDown = true;
+        SetPressedLook(true);
+    }
+    return 0;
+}
+
+LRESULT CSkinButton::OnKeyUp(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (wParam != VK_SPACE) {
+        bHandled = FALSE;
+        return 0;
+    }
+    if (m_bSpaceDown) {
+        m_bSpaceDown = false;
+        SetPressedLook(false);
+        Click();
+    }
+    return 0;
+}
+
+LRESULT CSkinButton::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
+{
+    if (m_bSpaceDown) {
+        m_bSpaceDown = false;
+        SetPressedLook(m_bMouseDown);
+    }
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinButton::OnGetDlgCode(WPARAM, LPARAM, BOOL&)
+{
+    if (m_nKind == kPush) return DLGC_BUTTON | (m_bDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    return DLGC_BUTTON;
+}
+
+LRESULT CSkinButton::OnGetCheck(WPARAM, LPARAM, BOOL&) { return m_nCheck; }
+
+LRESULT CSkinButton::OnSetCheck(WPARAM wParam, LPARAM, BOOL&)
+{
+    SetCheck(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CSkinButton::OnGetState(WPARAM, LPARAM, BOOL&)
+{
+    LRESULT lState = m_nCheck;
+    if (m_bPressedLook) lState |= BST_PUSHED;
+    if (m_bFocused) lState |= BST_FOCUS;
+    if (m_bHover) lState |= BST_HOT;
+    return lState;
+}
+
+LRESULT CSkinButton::OnSetStyle(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    // The dialog manager marks the push button that Enter presses.
+    if (m_nKind == kPush) m_bDefault = (wParam & 0x0F) == BS_DEFPUSHBUTTON;
+    if (LOWORD(lParam)) Repaint();
+    return 0;
+}
+
+LRESULT CSkinButton::OnClick(WPARAM, LPARAM, BOOL&)
+{
+    Click();
+    return 0;
+}

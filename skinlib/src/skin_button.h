@@ -1,0 +1,70 @@
+// CSkinButton: push button, check box, radio button and on/off switch.
+#pragma once
+
+#include "skin_control.h"
+
+class CSkinButton final : public CSkinControl {
+    DECLARE_DYNAMIC(CSkinButton)
+public:
+    enum Kind { kPush = 0, kCheckBox = 1, kRadio = 2, kSwitch = 6 };
+
+    // Null for an unknown kind or when the window cannot be created.
+    static CSkinButton* Create(CWnd* pParent, int nKind);
+
+    int Kind() const { return m_nKind; }
+    // 0 off, 1 on, 2 indeterminate (shown as on); ignored by push buttons.
+    void SetCheck(int nCheck);
+    int GetCheck() const { return m_nCheck; }
+
+    BEGIN_MSG_MAP(CSkinButton)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+        MESSAGE_HANDLER(WM_KEYUP, OnKeyUp)
+        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
+        MESSAGE_HANDLER(BM_GETCHECK, OnGetCheck)
+        MESSAGE_HANDLER(BM_SETCHECK, OnSetCheck)
+        MESSAGE_HANDLER(BM_GETSTATE, OnGetState)
+        MESSAGE_HANDLER(BM_SETSTYLE, OnSetStyle)
+        MESSAGE_HANDLER(BM_CLICK, OnClick)
+    END_MSG_MAP(CSkinControl)
+
+protected:
+    void PaintContent(HDC hDC, const RECT& rcClient) override;
+    bool IsPressed() const override { return m_bPressedLook; }
+    // The box, the dot and the switch are symbols that keep their look in a mirrored panel.
+    bool MirrorsImages() const override { return m_nKind == kPush; }
+    void CancelInteraction() override;
+
+private:
+    explicit CSkinButton(int nKind) : m_nKind(nKind) {}
+
+    // A click of the user or of BM_CLICK: a check box toggles, then the parent hears of it.
+    void Click();
+    void SetPressedLook(bool bPressed);
+
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnClick(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    const int m_nKind;
+    int m_nCheck = 0;
+    bool m_bMouseDown = false;   // the left button went down on the control
+    bool m_bSpaceDown = false;   // Space went down while focused
+    bool m_bPressedLook = false;
+    bool m_bDefault = false;     // the dialog's default push button
+};

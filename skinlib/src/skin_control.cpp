@@ -1,0 +1,536 @@
+#include "skin_control.h"
+
+#include <objbase.h>
+#include <gdiplus.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <unordered_set>
+
+const wchar_t kButtonClass[] = L"CrvGuiButton";
+const wchar_t kSliderClass[] = L"CrvGuiSlider";
+const wchar_t kComboBoxClass[] = L"CrvGuiComboBox";
+const wchar_t kComboListClass[] = L"CrvGuiComboList";
+const wchar_t kStaticClass[] = L"CrvGuiStatic";
+const wchar_t kEditClass[] = L"CrvGuiEdit";
+const wchar_t kSliderHintClass[] = L"CrvGuiSliderHint";
+
+IMPLEMENT_DYNAMIC(CSkinControl, CWnd)
+
+namespace {
+
+// Every control object of this library that is alive. One UI thread uses it.
+std::unordered_set<const CWnd*>& LiveControls()
+{
+    static std::unordered_set<const CWnd*> live;
+    return live;
+}
+
+bool ValidSlot(int nGroup, int nState)
+{
+    return nGroup >= 0 && nGroup < kImageGroups && nState >= 0 && nState < kStates;
+}
+
+}  // namespace
+
+bool RegisterControlClasses()
+{
+    static bool bRegistered = false;
+    if (bRegistered) return true;
+    HCURSOR hArrow = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    const UINT nStyle = CS_HREDRAW | CS_VREDRAW;
+    bRegistered = AfxRegisterWindowClass(kButtonClass, nStyle, hArrow) &&
+                  AfxRegisterWindowClass(kSliderClass, nStyle, hArrow) &&
+                  AfxRegisterWindowClass(kComboBoxClass, nStyle, hArrow) &&
+                  AfxRegisterWindowClass(kComboListClass, nStyle | CS_DROPSHADOW, hArrow) &&
+                  AfxRegisterWindowClass(kStaticClass, nStyle, hArrow) &&
+                  AfxRegisterWindowClass(kEditClass, nStyle, hArrow) &&
+                  AfxRegisterWindowClass(kSliderHintClass, nStyle, hArrow);
+    return bRegistered;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Images
+
+BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image)
+{
+    if (!pBitmap) return FALSE;
+    const UINT nWidth = pBitmap->GetWidth(), nHeight = pBitmap->GetHeight();
+    if (nWidth == 0 || nHeight == 0 || nWidth > 0x4000 || nHeight > 0x4000) return FALSE;
+    Gdiplus::Rect rect(0, 0, static_cast<INT>(nWidth), static_cast<INT>(nHeight));
+    Gdiplus::BitmapData data = {};
+    // Premultiplied BGRA is the byte layout of a DIB section drawn with per-pixel alpha.
+    if (pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
+        return FALSE;
+    BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
+    if (ok) {
+        BYTE* pDest = static_cast<BYTE*>(image.GetBits());
+        const BYTE* pSrc = static_cast<const BYTE*>(data.Scan0);
+        for (UINT y = 0; y < nHeight; ++y)
+            memcpy(pDest + static_cast<ptrdiff_t>(y) * image.GetPitch(), pSrc + static_cast<ptrdiff_t>(y) * data.Stride,
+                   static_cast<size_t>(nWidth) * 4);
+    }
+    pBitmap->UnlockBits(&data);
+    return ok;
+}
+
+void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha)
+{
+    const int nSrcLength = bVertical ? image.GetHeight() : image.GetWidth();
+    const int nSrcCross = bVertical ? image.GetWidth() : image.GetHeight();
+    const int nDestLength = bVertical ? rcDest.bottom - rcDest.top : rcDest.right - rcDest.left;
+    if (nSrcLength <= 0 || nDestLength <= 0) return;
+    const int nStart = bVertical ? rcDest.top : rcDest.left;
+    // One piece of the image along the length, drawn across at the image's own size.
+    auto piece = [&](int s0, int s1, int d0, int d1) {
+        if (s1 <= s0 || d1 <= d0) return;
+        RECT src, dest;
+        if (bVertical) {
+            src = {0, s0, nSrcCross, s1};
+            dest = {rcDest.left, nStart + d0, rcDest.left + nSrcCross, nStart + d1};
+        } else {
+            src = {s0, 0, s1, nSrcCross};
+            dest = {nStart + d0, rcDest.top, nStart + d1, rcDest.top + nSrcCross};
+        }
+        image.AlphaBlend(hDC, dest, src, nAlpha);
+    };
+    if (nDestLength == nSrcLength) {
+        piece(0, nSrcLength, 0, nDestLength);
+        return;
+    }
+    // The ends are as long as half the image is thick (its rounded corners), at most a third
+    // of its length; a destination shorter than both ends squeezes them.
+    const int nCap = std::min((nSrcCross + 1) / 2, nSrcLength / 3);
+    const int nDestCap = std::min(nCap, nDestLength / 2);
+    piece(0, nCap, 0, nDestCap);
+    piece(nCap, nSrcLength - nCap, nDestCap, nDestLength - nDestCap);
+    piece(nSrcLength - nCap, nSrcLength, nDestLength - nDestCap, nDestLength);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Life
+
+CSkinControl::CSkinControl() { LiveControls().insert(this); }
+
+CSkinControl::~CSkinControl()
+{
+    LiveControls().erase(this);
+    // The window goes with its object; WM_NCDESTROY detaches it on the way.
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+CSkinControl* CSkinControl::FromCtrl(CWnd* pCtrl)
+{
+    if (!pCtrl || !LiveControls().count(pCtrl)) return nullptr;
+    return static_cast<CSkinControl*>(pCtrl);
+}
+
+bool CSkinControl::StillAlive(HWND hWnd, const CSkinControl* pControl)
+{
+    return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pControl;
+}
+
+BOOL CSkinControl::CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
+{
+    if (!pParent || !::IsWindow(pParent->m_hWnd) || !RegisterControlClasses()) return FALSE;
+    const RECT rc = {0, 0, 0, 0};
+    if (!CreateEx(dwExStyle, pszClass, L"", WS_CHILD | dwStyle, rc, pParent, 0)) return FALSE;
+    // A child of a mirrored parent inherits its mirroring; here the caller decides it, so
+    // images drawn for right-to-left panels are not flipped a second time.
+    const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
+    if ((exStyle & WS_EX_LAYOUTRTL) && !(dwExStyle & WS_EX_LAYOUTRTL))
+        ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, exStyle & ~static_cast<LONG_PTR>(WS_EX_LAYOUTRTL));
+    return TRUE;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Parameters
+
+void CSkinControl::SetBackground(CImage* pBackground, const POINT* pOrigin)
+{
+    m_pBackground = pBackground;
+    m_pBackgroundOrigin = pOrigin;
+    OnBackgroundChanged();
+    Repaint();
+}
+
+BOOL CSkinControl::SetImage(int nGroup, int nState, CImage* pImage)
+{
+    if (!ValidSlot(nGroup, nState)) return FALSE;
+    ImageSlot& slot = m_images[nGroup][nState];
+    slot.pOwned.reset();
+    slot.pImage = (pImage && !pImage->IsNull()) ? pImage : nullptr;
+    OnMetricsChanged();
+    Repaint();
+    return TRUE;
+}
+
+BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
+{
+    if (!ValidSlot(nGroup, nState)) return FALSE;
+    ImageSlot& slot = m_images[nGroup][nState];
+    if (!pBitmap) {
+        slot.pOwned.reset();
+        slot.pImage = nullptr;
+        OnMetricsChanged();
+        Repaint();
+        return TRUE;
+    }
+    std::unique_ptr<CImage> pCopy(new (std::nothrow) CImage());
+    if (!pCopy || !CopyBitmapToImage(pBitmap, *pCopy)) return FALSE;
+    slot.pOwned = std::move(pCopy);
+    slot.pImage = slot.pOwned.get();
+    OnMetricsChanged();
+    Repaint();
+    return TRUE;
+}
+
+BOOL CSkinControl::SetImageParams(int nGroup, int nState, const POINT* pOffset, BYTE nAlpha)
+{
+    if (!ValidSlot(nGroup, nState)) return FALSE;
+    ImageSlot& slot = m_images[nGroup][nState];
+    slot.params.ptOffset = pOffset ? *pOffset : POINT{0, 0};
+    slot.params.nAlpha = nAlpha;
+    slot.bParams = true;
+    Repaint();
+    return TRUE;
+}
+
+BOOL CSkinControl::SetTextParams(int nState, COLORREF color, const POINT* pOffset, CFont* pFont, UINT nFormat)
+{
+    if (nState < 0 || nState >= kStates) return FALSE;
+    TextParams& text = m_text[nState];
+    text.bSet = true;
+    text.color = color;
+    text.ptOffset = pOffset ? *pOffset : POINT{0, 0};
+    text.pFont = pFont;
+    text.nFormat = nFormat;
+    OnMetricsChanged();
+    Repaint();
+    return TRUE;
+}
+
+const CImage* CSkinControl::Image(int nGroup, int nState) const
+{
+    if (!ValidSlot(nGroup, nState)) return nullptr;
+    const CImage* pImage = m_images[nGroup][nState].pImage;
+    return pImage ? pImage : m_images[nGroup][0].pImage;
+}
+
+bool CSkinControl::HasOwnImage(int nGroup, int nState) const
+{
+    return ValidSlot(nGroup, nState) && m_images[nGroup][nState].pImage != nullptr;
+}
+
+CSkinControl::ImageParams CSkinControl::GetImageParams(int nGroup, int nState) const
+{
+    if (!ValidSlot(nGroup, nState)) return {{0, 0}, 255};
+    if (m_images[nGroup][nState].bParams) return m_images[nGroup][nState].params;
+    if (m_images[nGroup][0].bParams) return m_images[nGroup][0].params;
+    return {{0, 0}, 255};
+}
+
+const CSkinControl::TextParams& CSkinControl::GetTextParams(int nState) const
+{
+    if (nState >= 0 && nState < kStates && m_text[nState].bSet) return m_text[nState];
+    return m_text[0];
+}
+
+HFONT CSkinControl::AssignedFont(int nState) const
+{
+    const TextParams& text = GetTextParams(nState);
+    if (text.pFont && text.pFont->GetSafeHandle()) return text.pFont->GetSafeHandle();
+    return m_font.GetSafeHandle();
+}
+
+HFONT CSkinControl::FontFor(int nState) const
+{
+    HFONT hFont = AssignedFont(nState);
+    return hFont ? hFont : static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+}
+
+CString CSkinControl::WindowText() const
+{
+    const int nLength = ::GetWindowTextLengthW(m_hWnd);
+    if (nLength <= 0) return CString();
+    std::wstring text(static_cast<size_t>(nLength) + 1, L'\0');
+    const int nCopied = ::GetWindowTextW(m_hWnd, &text[0], nLength + 1);
+    return CString(text.c_str(), std::max(nCopied, 0));
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+int CSkinControl::CurrentState() const
+{
+    if (!IsEnabled()) return 1;
+    if (IsPressed()) return 3;
+    if (m_bHover) return 2;
+    if (m_bFocused) return 4;
+    return 0;
+}
+
+bool CSkinControl::IsMirrored() const
+{
+    return m_hWnd && (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+bool CSkinControl::ShowsFocusCues() const
+{
+    return (::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+void CSkinControl::NotifyParent(WORD nCode)
+{
+    HWND hParent = ::GetParent(m_hWnd);
+    if (!hParent) return;
+    const WORD nId = static_cast<WORD>(::GetDlgCtrlID(m_hWnd));
+    ::SendMessageW(hParent, WM_COMMAND, MAKEWPARAM(nId, nCode), reinterpret_cast<LPARAM>(m_hWnd));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void CSkinControl::DoPaint(HDC hDC)
+{
+    RECT rcClient = {};
+    if (!hDC || !::GetClientRect(m_hWnd, &rcClient) || rcClient.right <= 0 || rcClient.bottom <= 0) return;
+    const int nWidth = rcClient.right, nHeight = rcClient.bottom;
+    CMemoryDC memDC(hDC, nWidth, nHeight);
+    if (!memDC.IsValid()) return;
+    Render(memDC);
+
+    // The buffer holds the control as it looks on the screen, so it is copied unmirrored.
+    const DWORD dwTargetLayout = ::GetLayout(hDC);
+    const bool bTargetMirrored = dwTargetLayout != GDI_ERROR && (dwTargetLayout & LAYOUT_RTL);
+    if (bTargetMirrored) ::SetLayout(hDC, 0);
+    ::BitBlt(hDC, 0, 0, nWidth, nHeight, memDC, 0, 0, SRCCOPY);
+    if (bTargetMirrored) ::SetLayout(hDC, dwTargetLayout);
+}
+
+void CSkinControl::Render(CMemoryDC& memDC)
+{
+    const RECT rcClient = {0, 0, memDC.Width(), memDC.Height()};
+    PaintBackground(memDC, rcClient.right, rcClient.bottom);
+    // The background lies in physical coordinates; the content in the control's own, which
+    // a mirrored control flips (with or without its images).
+    if (IsMirrored()) ::SetLayout(memDC, LAYOUT_RTL);
+    {
+        CSaveDC save(memDC);
+        PaintContent(memDC, rcClient);
+    }
+    ::SetLayout(memDC, 0);
+}
+
+void CSkinControl::PaintBackground(HDC hDC, int nWidth, int nHeight)
+{
+    HWND hParent = ::GetParent(m_hWnd);
+    // The parent's own colour shows where the image is transparent or missing.
+    HBRUSH hBrush = nullptr;
+    if (hParent)
+        hBrush = reinterpret_cast<HBRUSH>(
+            ::SendMessageW(hParent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(m_hWnd)));
+    const RECT rcAll = {0, 0, nWidth, nHeight};
+    ::FillRect(hDC, &rcAll, hBrush ? hBrush : ::GetSysColorBrush(COLOR_3DFACE));
+    if (!hParent || !m_pBackground || m_pBackground->IsNull()) return;
+
+    // The parent draws the image unmirrored at the origin of its client area, so the part
+    // behind the control is found from the control's physical place in it.
+    WINDOWINFO parentInfo = {}, selfInfo = {};
+    parentInfo.cbSize = selfInfo.cbSize = sizeof(WINDOWINFO);
+    if (!::GetWindowInfo(hParent, &parentInfo) || !::GetWindowInfo(m_hWnd, &selfInfo)) return;
+    const POINT ptOrigin = m_pBackgroundOrigin ? *m_pBackgroundOrigin : POINT{0, 0};
+    const int dx = ptOrigin.x - (selfInfo.rcClient.left - parentInfo.rcClient.left);
+    const int dy = ptOrigin.y - (selfInfo.rcClient.top - parentInfo.rcClient.top);
+    const RECT rcImage = {dx, dy, dx + m_pBackground->GetWidth(), dy + m_pBackground->GetHeight()};
+    RECT rcDest;
+    if (!::IntersectRect(&rcDest, &rcImage, &rcAll)) return;
+    RECT rcSrc = rcDest;
+    ::OffsetRect(&rcSrc, -dx, -dy);
+    m_pBackground->AlphaBlend(hDC, rcDest, rcSrc, 0xFF);
+}
+
+RECT CSkinControl::DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) const
+{
+    const CImage* pImage = Image(nGroup, nState);
+    if (!pImage) return RECT{0, 0, 0, 0};
+    const ImageParams params = GetImageParams(nGroup, nState);
+    const RECT rcSrc = {0, 0, pImage->GetWidth(), pImage->GetHeight()};
+    RECT rcDest = rcSrc;
+    ::OffsetRect(&rcDest, x + params.ptOffset.x, y + params.ptOffset.y);
+    const DWORD dwLayout = ::GetLayout(hDC);
+    if (MirrorsImages() || dwLayout == GDI_ERROR || !(dwLayout & LAYOUT_RTL)) {
+        pImage->AlphaBlend(hDC, rcDest, rcSrc, params.nAlpha);
+        return rcDest;
+    }
+    // An image that keeps its orientation is drawn unmirrored at the mirrored place. (Not
+    // with LAYOUT_BITMAPORIENTATIONPRESERVED: Wine puts such images one pixel off.)
+    RECT rcClient = {};
+    ::GetClientRect(m_hWnd, &rcClient);
+    const RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    ::SetLayout(hDC, 0);
+    pImage->AlphaBlend(hDC, rcPhysical, rcSrc, params.nAlpha);
+    ::SetLayout(hDC, dwLayout);
+    return rcDest;
+}
+
+RECT CSkinControl::DrawImageAlong(HDC hDC, int nGroup, int nState, int nLength, bool bVertical) const
+{
+    const CImage* pImage = Image(nGroup, nState);
+    if (!pImage) return RECT{0, 0, 0, 0};
+    const ImageParams params = GetImageParams(nGroup, nState);
+    const POINT& off = params.ptOffset;
+    const RECT rcDest = bVertical ? RECT{off.x, off.y, off.x + pImage->GetWidth(), nLength}
+                                  : RECT{off.x, off.y, nLength, off.y + pImage->GetHeight()};
+    DrawThreeSlice(hDC, *pImage, rcDest, bVertical, params.nAlpha);
+    return rcDest;
+}
+
+void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat) const
+{
+    if (!pszText || !*pszText) return;
+    const TextParams& text = GetTextParams(nState);
+    rc.left += text.ptOffset.x;
+    rc.top += text.ptOffset.y;
+    UINT nFormat = (text.bSet ? text.nFormat : nDefaultFormat) & ~static_cast<UINT>(DT_CALCRECT | DT_MODIFYSTRING);
+    if (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) nFormat |= DT_RTLREADING;
+    CSelectObject font(hDC, FontFor(nState));
+    ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    ::SetBkMode(hDC, TRANSPARENT);
+    ::DrawTextW(hDC, pszText, -1, &rc, nFormat);
+}
+
+void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
+{
+    if (!ShowsFocusCues() || ::IsRectEmpty(&rc)) return;
+    ::SetTextColor(hDC, RGB(0, 0, 0));
+    ::SetBkColor(hDC, RGB(255, 255, 255));
+    ::DrawFocusRect(hDC, &rc);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Messages
+
+LRESULT CSkinControl::OnEraseBkgnd(WPARAM, LPARAM, BOOL&)
+{
+    return 1;  // the painter covers every pixel
+}
+
+LRESULT CSkinControl::OnPaint(WPARAM, LPARAM, BOOL&)
+{
+    CPaintDC dc(m_hWnd);
+    DoPaint(dc);
+    return 0;
+}
+
+LRESULT CSkinControl::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
+{
+    DoPaint(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
+LRESULT CSkinControl::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    const bool bInside = ::PtInRect(&rc, pt) != FALSE;
+    if (bInside && !m_bTrackingLeave) {
+        TRACKMOUSEEVENT tme = {sizeof(tme), TME_LEAVE, m_hWnd, 0};
+        m_bTrackingLeave = ::TrackMouseEvent(&tme) != FALSE;
+    }
+    if (bInside != m_bHover) {
+        m_bHover = bInside;
+        Repaint();
+    }
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinControl::OnMouseLeave(WPARAM, LPARAM, BOOL&)
+{
+    m_bTrackingLeave = false;
+    if (m_bHover) {
+        m_bHover = false;
+        Repaint();
+    }
+    return 0;
+}
+
+LRESULT CSkinControl::OnSetFocus(WPARAM, LPARAM, BOOL& bHandled)
+{
+    m_bFocused = true;
+    Repaint();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinControl::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
+{
+    m_bFocused = false;
+    Repaint();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinControl::OnEnable(WPARAM wParam, LPARAM, BOOL&)
+{
+    if (!wParam) {
+        CancelInteraction();
+        m_bHover = false;
+    }
+    Repaint();
+    return 0;
+}
+
+LRESULT CSkinControl::OnCancelMode(WPARAM, LPARAM, BOOL& bHandled)
+{
+    CancelInteraction();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinControl::OnSetFont(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    m_font = CFontHandle(reinterpret_cast<HFONT>(wParam));
+    OnMetricsChanged();
+    if (LOWORD(lParam)) Repaint();
+    return 0;
+}
+
+LRESULT CSkinControl::OnGetFont(WPARAM, LPARAM, BOOL&)
+{
+    return reinterpret_cast<LRESULT>(m_font.GetSafeHandle());
+}
+
+LRESULT CSkinControl::OnSetText(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_SETTEXT, wParam, lParam);
+    Repaint();
+    return lResult;
+}
+
+LRESULT CSkinControl::OnMoveOrSize(WPARAM, LPARAM, BOOL& bHandled)
+{
+    // Another place shows another part of the background.
+    OnBackgroundChanged();
+    Repaint();
+    bHandled = FALSE;
+    return 0;
+}
+
+LRESULT CSkinControl::OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_UPDATEUISTATE, wParam, lParam);
+    Repaint();
+    return lResult;
+}
+
+LRESULT CSkinControl::OnStyleChanged(WPARAM, LPARAM, BOOL& bHandled)
+{
+    Repaint();
+    bHandled = FALSE;
+    return 0;
+}

@@ -1,0 +1,188 @@
+// CSkinControl: what every control of the library shares: its images, image and text
+// parameters, the background behind it, hover and focus tracking, and one double-buffered
+// painter for WM_PAINT and WM_PRINTCLIENT.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "afx/afxgdi.h"
+#include "afx/afximage.h"
+#include "afx/afxstr.h"
+#include "afx/afxwin.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+constexpr int kImageGroups = 4;
+constexpr int kStates = 6;
+
+class CSkinControl : public CWnd {
+    DECLARE_DYNAMIC(CSkinControl)
+public:
+    ~CSkinControl() override;
+
+    // The live control behind a pointer handed to an export, or null: a pointer that is not
+    // one of ours (or no longer lives) is never dereferenced.
+    static CSkinControl* FromCtrl(CWnd* pCtrl);
+
+    void SetBackground(CImage* pBackground, const POINT* pOrigin);
+    BOOL SetImage(int nGroup, int nState, CImage* pImage);
+    BOOL SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap);
+    BOOL SetImageParams(int nGroup, int nState, const POINT* pOffset, BYTE nAlpha);
+    BOOL SetTextParams(int nState, COLORREF color, const POINT* pOffset, CFont* pFont, UINT nFormat);
+
+    BEGIN_MSG_MAP(CSkinControl)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
+        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
+        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+        MESSAGE_HANDLER(WM_CANCELMODE, OnCancelMode)
+        MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
+        MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
+        MESSAGE_HANDLER(WM_SETTEXT, OnSetText)
+        MESSAGE_HANDLER(WM_MOVE, OnMoveOrSize)
+        MESSAGE_HANDLER(WM_SIZE, OnMoveOrSize)
+        MESSAGE_HANDLER(WM_UPDATEUISTATE, OnUpdateUiState)
+        MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
+    END_MSG_MAP(CWnd)
+
+protected:
+    CSkinControl();
+
+    // Creates the hidden child window of a registered class of this library, unmirrored.
+    BOOL CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle = 0);
+
+    // Draws the control's own content over the background, in the control's logical
+    // coordinates (mirrored when the control is).
+    virtual void PaintContent(HDC hDC, const RECT& rcClient) = 0;
+    // Whether a mirrored control flips its images with its layout (DrawImageAt honours it).
+    virtual bool MirrorsImages() const { return true; }
+    // Ends a press or drag in progress (disabled, capture taken away, cancel mode).
+    virtual void CancelInteraction() {}
+    // The background changed: the edit refreshes the brush its edit paints with.
+    virtual void OnBackgroundChanged() {}
+    // An image, font or text parameter changed: the combo box follows its face's height.
+    virtual void OnMetricsChanged() {}
+
+    // The one painter: background and content into a back buffer, then one copy into hDC.
+    void DoPaint(HDC hDC);
+    // Background and content into a buffer of the client's size, as they look on the screen.
+    void Render(CMemoryDC& memDC);
+    // What lies behind the control: the parent's colour and the part of the background image
+    // behind the control, in physical coordinates.
+    void PaintBackground(HDC hDC, int nWidth, int nHeight);
+
+    // The state the control shows: disabled, pressed, hover, focused, normal in that order.
+    int CurrentState() const;
+    bool IsEnabled() const { return m_hWnd && ::IsWindowEnabled(m_hWnd); }
+    bool IsMirrored() const;
+    bool ShowsFocusCues() const;
+    virtual bool IsPressed() const { return false; }
+
+    // The image of a group and state, falling back to state 0; null when there is none.
+    const CImage* Image(int nGroup, int nState) const;
+    // Whether the state has an image of its own (a focused image, say).
+    bool HasOwnImage(int nGroup, int nState) const;
+    struct ImageParams {
+        POINT ptOffset;
+        BYTE nAlpha;
+    };
+    ImageParams GetImageParams(int nGroup, int nState) const;
+    struct TextParams {
+        bool bSet = false;
+        COLORREF color = 0;
+        POINT ptOffset = {0, 0};
+        CFont* pFont = nullptr;
+        UINT nFormat = 0;
+    };
+    // Text parameters of a state, falling back to state 0.
+    const TextParams& GetTextParams(int nState) const;
+    bool HasOwnTextParams(int nState) const { return nState >= 0 && nState < kStates && m_text[nState].bSet; }
+    // The font of a state's text parameters, else the WM_SETFONT font, else null.
+    HFONT AssignedFont(int nState) const;
+    // AssignedFont, else the default GUI font.
+    HFONT FontFor(int nState) const;
+    // The window text as DefWindowProc keeps it.
+    CString WindowText() const;
+
+    // Draws the image of a group in a state at its natural size at (x, y) plus its offset.
+    // Returns the rectangle drawn (empty without an image).
+    RECT DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) const;
+    // Draws the image of a group in a state along the control's length from its offset to the
+    // end, with fixed ends and a stretched middle.
+    RECT DrawImageAlong(HDC hDC, int nGroup, int nState, int nLength, bool bVertical) const;
+    // Draws text in rc moved by the state's offset, in its colour, font and format.
+    void DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat) const;
+    // A dotted focus rectangle when the keyboard cues are on.
+    void DrawFocusCue(HDC hDC, const RECT& rc) const;
+
+    // Invalidates the control without erasing; nothing once its window is gone (an
+    // invalidation of no window would repaint every window).
+    void Repaint()
+    {
+        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    }
+    // WM_COMMAND to the parent with this control's id and handle.
+    void NotifyParent(WORD nCode);
+    // True while pControl still owns hWnd: a notification's receiver may have deleted the
+    // control, so this looks only at the handle map, never at the object.
+    static bool StillAlive(HWND hWnd, const CSkinControl* pControl);
+
+    bool m_bHover = false;
+    bool m_bFocused = false;
+
+private:
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnEnable(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnCancelMode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetText(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMoveOrSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    struct ImageSlot {
+        CImage* pImage = nullptr;           // borrowed, or the copy below
+        std::unique_ptr<CImage> pOwned;     // copy of a GDI+ bitmap
+        ImageParams params = {{0, 0}, 255};
+        bool bParams = false;
+    };
+
+    CImage* m_pBackground = nullptr;
+    const POINT* m_pBackgroundOrigin = nullptr;
+    ImageSlot m_images[kImageGroups][kStates];
+    TextParams m_text[kStates];
+    CFontHandle m_font;  // from WM_SETFONT
+    bool m_bTrackingLeave = false;
+};
+
+// Copies a GDI+ bitmap into a 32-bit premultiplied image; FALSE when it cannot be read.
+BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image);
+// Draws an image into rcDest with fixed ends and a stretched middle along one axis; the other
+// axis is drawn at the image's size.
+void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha);
+// Registers the library's window classes once.
+bool RegisterControlClasses();
+
+// Window classes of the library.
+extern const wchar_t kButtonClass[];
+extern const wchar_t kSliderClass[];
+extern const wchar_t kComboBoxClass[];
+extern const wchar_t kComboListClass[];
+extern const wchar_t kStaticClass[];
+extern const wchar_t kEditClass[];
+extern const wchar_t kSliderHintClass[];

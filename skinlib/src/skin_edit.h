@@ -1,0 +1,59 @@
+// CSkinEdit: a skinned frame around a real edit control, which keeps the caret, selection,
+// clipboard and input methods of the system.
+#pragma once
+
+#include "skin_control.h"
+
+class CSkinEdit final : public CSkinControl {
+    DECLARE_DYNAMIC(CSkinEdit)
+public:
+    static CSkinEdit* Create(CWnd* pParent, int nKind);
+
+    HWND EditWindow() const { return m_hEdit; }
+
+    BEGIN_MSG_MAP(CSkinEdit)
+        // Text, EM_ messages and clipboard commands belong to the edit inside.
+        MESSAGE_RANGE_HANDLER(WM_SETTEXT, WM_GETTEXTLENGTH, OnForward)
+        MESSAGE_RANGE_HANDLER(EM_GETSEL, EM_GETIMESTATUS, OnForward)
+        MESSAGE_RANGE_HANDLER(WM_CUT, WM_UNDO, OnForward)
+        MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
+        MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
+        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
+        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+        MESSAGE_HANDLER(WM_SIZE, OnSize)
+        MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
+        MESSAGE_HANDLER(WM_COMMAND, OnCommand)
+        MESSAGE_HANDLER(WM_CTLCOLOREDIT, OnCtlColor)
+        MESSAGE_HANDLER(WM_CTLCOLORSTATIC, OnCtlColor)
+    END_MSG_MAP(CSkinControl)
+
+protected:
+    void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void OnBackgroundChanged() override;
+    void OnMetricsChanged() override;
+
+private:
+    CSkinEdit() = default;
+
+    // Makes the edit inside with the ES_ styles and reading order of this control, keeping
+    // the text, selection, limit, margins, modified flag and focus of the one it replaces.
+    bool CreateEditWindow();
+    DWORD EditStyle() const;
+    DWORD EditExStyle() const;
+    HFONT EditFont() const;
+    void PlaceEdit();
+
+    LRESULT OnForward(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnEnable(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnCommand(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    HWND m_hEdit = nullptr;   // a child: destroyed with this window
+    HFONT m_hSetFont = nullptr;
+    COwnedBrush m_backgroundBrush;  // what lies behind the edit, made when first asked for
+};

@@ -1,0 +1,389 @@
+#include "skin_slider.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cwchar>
+#include <new>
+
+#include "CrvGuiCompLib.h"
+
+IMPLEMENT_DYNAMIC(CSkinSlider, CSkinControl)
+
+namespace {
+
+// A thumb without an image is this long.
+constexpr int kDefaultThumbLength = 11;
+// Room between the thumb and its hint.
+constexpr int kHintGap = 4;
+
+}  // namespace
+
+CString FormatHintValue(int nPos, float fFactor)
+{
+    const double factor = static_cast<double>(fFactor);
+    int nDecimals = 0;
+    double scaled = std::fabs(factor);
+    while (nDecimals < 3 && std::fabs(scaled - std::round(scaled)) > 1e-4 * std::max(1.0, scaled)) {
+        scaled *= 10.0;
+        ++nDecimals;
+    }
+    double value = nPos * factor;
+    // No "-0.0".
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -nDecimals)) value = 0.0;
+    wchar_t buffer[64];
+    std::swprintf(buffer, 64, L"%.*f", nDecimals, value);
+    return CString(buffer);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hint
+
+CSliderHint::~CSliderHint()
+{
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
+}
+
+HFONT CSliderHint::Font() const { return m_hFont ? m_hFont : m_systemFont.GetSafeHandle(); }
+
+void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const CString& strText, HFONT hFont)
+{
+    if (!m_hWnd) {
+        if (!RegisterControlClasses()) return;
+        HWND hOwner = ::GetAncestor(hSlider, GA_ROOT);
+        const RECT rc = {0, 0, 0, 0};
+        if (!CreateEx(WS_EX_TOOLWINDOW | WS_EX_TOPMOST | WS_EX_NOACTIVATE, kSliderHintClass, L"",
+                      WS_POPUP | WS_DISABLED, rc, hOwner, 0))
+            return;
+        if (!m_systemFont.GetSafeHandle()) {
+            NONCLIENTMETRICSW metrics = {};
+            metrics.cbSize = sizeof(metrics);
+            if (::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+                m_systemFont.CreateFontIndirect(&metrics.lfStatusFont);
+        }
+    }
+    m_strText = strText;
+    m_hFont = hFont;
+    ::SetWindowTextW(m_hWnd, strText);
+
+    SIZE extent = {0, 0};
+    {
+        CClientDC dc(m_hWnd);
+        CSelectObject font(dc, Font());
+        ::GetTextExtentPoint32W(dc, strText, strText.GetLength(), &extent);
+    }
+    const int nWidth = extent.cx + 12, nHeight = extent.cy + 6;
+    const int xCentre = (rcThumb.left + rcThumb.right) / 2, yCentre = (rcThumb.top + rcThumb.bottom) / 2;
+    int x, y;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    ::GetMonitorInfoW(::MonitorFromRect(&rcThumb, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& rcWork = monitor.rcWork;
+    if (bVertical) {
+        x = rcThumb.right + kHintGap;
+        if (x + nWidth > rcWork.right) x = rcThumb.left - kHintGap - nWidth;
+        y = yCentre - nHeight / 2;
+    } else {
+        x = xCentre - nWidth / 2;
+        y = rcThumb.top - kHintGap - nHeight;
+        if (y < rcWork.top) y = rcThumb.bottom + kHintGap;
+    }
+    x = std::max(static_cast<int>(rcWork.left), std::min(x, static_cast<int>(rcWork.right) - nWidth));
+    y = std::max(static_cast<int>(rcWork.top), std::min(y, static_cast<int>(rcWork.bottom) - nHeight));
+    ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    ::InvalidateRect(m_hWnd, nullptr, FALSE);
+    ::UpdateWindow(m_hWnd);
+}
+
+void CSliderHint::Hide()
+{
+    if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
+}
+
+void CSliderHint::DoPaint(HDC hDC)
+{
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    CMemoryDC memDC(hDC, rc.right, rc.bottom);
+    if (!memDC.IsValid()) return;
+    {
+        COwnedBrush fill(::CreateSolidBrush(RGB(0x3A, 0x3A, 0x3A)));
+        COwnedPen border(::CreatePen(PS_SOLID, 1, RGB(0x20, 0x20, 0x20)));
+        CSelectObject selectBrush(memDC, fill);
+        CSelectObject selectPen(memDC, border);
+        ::Rectangle(memDC, 0, 0, rc.right, rc.bottom);
+    }
+    CSelectObject font(memDC, Font());
+    ::SetTextColor(memDC, RGB(0xFF, 0xFF, 0xFF));
+    ::SetBkMode(memDC, TRANSPARENT);
+    ::DrawTextW(memDC, m_strText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, memDC, 0, 0, SRCCOPY);
+}
+
+LRESULT CSliderHint::OnEraseBkgnd(WPARAM, LPARAM, BOOL&) { return 1; }
+
+LRESULT CSliderHint::OnPaint(WPARAM, LPARAM, BOOL&)
+{
+    CPaintDC dc(m_hWnd);
+    DoPaint(dc);
+    return 0;
+}
+
+LRESULT CSliderHint::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
+{
+    DoPaint(reinterpret_cast<HDC>(wParam));
+    return 0;
+}
+
+LRESULT CSliderHint::OnNcHitTest(WPARAM, LPARAM, BOOL&) { return HTTRANSPARENT; }
+
+LRESULT CSliderHint::OnMouseActivate(WPARAM, LPARAM, BOOL&) { return MA_NOACTIVATE; }
+
+// ---------------------------------------------------------------------------------------------
+// Slider
+
+CSkinSlider* CSkinSlider::Create(CWnd* pParent, int nKind)
+{
+    if (nKind != kHorizontal && nKind != kVertical) return nullptr;
+    auto* pSlider = new (std::nothrow) CSkinSlider(nKind == kVertical);
+    if (!pSlider) return nullptr;
+    if (!pSlider->CreateControl(kSliderClass, pParent, WS_TABSTOP)) {
+        delete pSlider;
+        return nullptr;
+    }
+    return pSlider;
+}
+
+void CSkinSlider::SetRange(int nFirst, int nLast)
+{
+    m_nFirst = nFirst;
+    m_nLast = nLast;
+    m_nPos = Clamp(m_nPos);
+    Repaint();
+}
+
+void CSkinSlider::SetPos(int nPos)
+{
+    nPos = Clamp(nPos);
+    if (nPos == m_nPos) return;
+    m_nPos = nPos;
+    Repaint();
+}
+
+void CSkinSlider::SetFillStart(int nPixels)
+{
+    m_bFillStartSet = true;
+    m_nFillStart = nPixels;
+    Repaint();
+}
+
+void CSkinSlider::SetHintFactor(float fFactor)
+{
+    m_fHintFactor = fFactor;
+    if (m_bDragging) ShowHint();
+}
+
+int CSkinSlider::Clamp(int nPos) const
+{
+    return std::max(std::min(m_nFirst, m_nLast), std::min(nPos, std::max(m_nFirst, m_nLast)));
+}
+
+int CSkinSlider::Length() const
+{
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    return m_bVertical ? rc.bottom : rc.right;
+}
+
+int CSkinSlider::ThumbLength() const
+{
+    const CImage* pThumb = Image(3, 0);
+    const int nLength = pThumb ? (m_bVertical ? pThumb->GetHeight() : pThumb->GetWidth()) : kDefaultThumbLength;
+    return std::min(nLength, Length());
+}
+
+int CSkinSlider::ThumbLead(int nPos) const
+{
+    const int nTravel = Length() - ThumbLength();
+    if (nTravel <= 0 || m_nFirst == m_nLast) return 0;
+    const double fraction = static_cast<double>(nPos - m_nFirst) / static_cast<double>(m_nLast - m_nFirst);
+    return static_cast<int>(std::lround(fraction * nTravel));
+}
+
+int CSkinSlider::PosFromLead(int nLead) const
+{
+    const int nTravel = Length() - ThumbLength();
+    if (nTravel <= 0 || m_nFirst == m_nLast) return m_nFirst;
+    const double fraction = std::max(0.0, std::min(1.0, static_cast<double>(nLead) / nTravel));
+    return Clamp(m_nFirst + static_cast<int>(std::lround(fraction * (static_cast<double>(m_nLast) - m_nFirst))));
+}
+
+RECT CSkinSlider::ThumbRect() const
+{
+    RECT rc = {};
+    ::GetClientRect(m_hWnd, &rc);
+    const CImage* pThumb = Image(3, 0);
+    const int nLength = ThumbLength();
+    const int nCross = pThumb ? (m_bVertical ? pThumb->GetWidth() : pThumb->GetHeight()) : kDefaultThumbLength;
+    const int nLead = ThumbLead(m_nPos);
+    if (m_bVertical) {
+        const int x = (rc.right - nCross + 1) / 2;
+        return RECT{x, nLead, x + nCross, nLead + nLength};
+    }
+    const int y = (rc.bottom - nCross + 1) / 2;
+    return RECT{nLead, y, nLead + nLength, y + nCross};
+}
+
+int CSkinSlider::Along(LPARAM lParam) const
+{
+    return m_bVertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
+}
+
+void CSkinSlider::PaintContent(HDC hDC, const RECT& rcClient)
+{
+    const int nState = CurrentState();
+    const int nLength = m_bVertical ? rcClient.bottom : rcClient.right;
+    DrawImageAlong(hDC, 0, nState, nLength, m_bVertical);
+
+    const RECT rcThumb = ThumbRect();
+    const int nCentre = m_bVertical ? (rcThumb.top + rcThumb.bottom) / 2 : (rcThumb.left + rcThumb.right) / 2;
+    const int nStart = m_bFillStartSet ? m_nFillStart : (m_bVertical ? nLength : 0);
+    const int nLow = std::min(nStart, nCentre), nHigh = std::max(nStart, nCentre);
+    if (nHigh > nLow) {
+        CSaveDC save(hDC);
+        if (m_bVertical) ::IntersectClipRect(hDC, 0, nLow, rcClient.right, nHigh);
+        else ::IntersectClipRect(hDC, nLow, 0, nHigh, rcClient.bottom);
+        DrawImageAlong(hDC, 2, nState, nLength, m_bVertical);
+    }
+
+    const RECT rcDrawn = DrawImageAt(hDC, 3, nState, rcThumb.left, rcThumb.top);
+    if (m_bFocused && !HasOwnImage(3, 4)) {
+        RECT rcFocus = ::IsRectEmpty(&rcDrawn) ? rcThumb : rcDrawn;
+        ::InflateRect(&rcFocus, 2, 2);
+        ::IntersectRect(&rcFocus, &rcFocus, &rcClient);
+        DrawFocusCue(hDC, rcFocus);
+    }
+}
+
+bool CSkinSlider::ChangeByUser(int nPos)
+{
+    nPos = Clamp(nPos);
+    if (nPos == m_nPos) return true;
+    m_nPos = nPos;
+    Repaint();
+    ::UpdateWindow(m_hWnd);
+    if (m_bDragging) ShowHint();
+    HWND hWnd = m_hWnd;
+    HWND hParent = ::GetParent(hWnd);
+    if (hParent) ::SendMessageW(hParent, CRVGUI_WM_SLIDER_CHANGED, static_cast<WPARAM>(::GetDlgCtrlID(hWnd)), 0);
+    return StillAlive(hWnd, this);
+}
+
+void CSkinSlider::ShowHint()
+{
+    RECT rcThumb = ThumbRect();
+    ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rcThumb), 2);
+    if (rcThumb.left > rcThumb.right) std::swap(rcThumb.left, rcThumb.right);
+    m_hint.Show(m_hWnd, rcThumb, m_bVertical, FormatHintValue(m_nPos, m_fHintFactor), AssignedFont(0));
+}
+
+void CSkinSlider::EndDrag()
+{
+    if (!m_bDragging) return;
+    m_bDragging = false;
+    m_hint.Hide();
+    Repaint();
+}
+
+void CSkinSlider::CancelInteraction()
+{
+    const bool bWasDragging = m_bDragging;
+    EndDrag();
+    if (bWasDragging && ::GetCapture() == m_hWnd) ::ReleaseCapture();
+}
+
+LRESULT CSkinSlider::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
+{
+    if (!IsEnabled()) return 0;
+    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    const int nAt = Along(lParam);
+    const int nLead = ThumbLead(m_nPos), nThumb = ThumbLength();
+    m_bDragging = true;
+    ::SetCapture(m_hWnd);
+    if (nAt >= nLead && nAt < nLead + nThumb) {
+        // Grabbed where it was touched, so the thumb does not jump.
+        m_nGrab = nAt - nLead;
+        Repaint();
+        ShowHint();
+        return 0;
+    }
+    // A press on the track brings the thumb's centre there.
+    m_nGrab = nThumb / 2;
+    const int nPos = Clamp(PosFromLead(nAt - m_nGrab));
+    if (nPos != m_nPos) {
+        ChangeByUser(nPos);
+        return 0;
+    }
+    Repaint();
+    ShowHint();
+    return 0;
+}
+
+LRESULT CSkinSlider::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+{
+    bHandled = FALSE;  // hover tracking as well
+    if (m_bDragging && !ChangeByUser(PosFromLead(Along(lParam) - m_nGrab))) bHandled = TRUE;
+    return 0;
+}
+
+LRESULT CSkinSlider::OnLButtonUp(WPARAM, LPARAM, BOOL&)
+{
+    if (!m_bDragging) return 0;
+    EndDrag();  // first, so that losing the capture below ends nothing twice
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    return 0;
+}
+
+LRESULT CSkinSlider::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
+{
+    EndDrag();
+    return 0;
+}
+
+LRESULT CSkinSlider::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (!IsEnabled() || m_bDragging) return 0;
+    // Steps toward the last end of the range; Left and Up, Page Up and Home go toward the
+    // first (left or top) end. A mirrored slider has its first end on the right.
+    const int nSpan = std::abs(m_nLast - m_nFirst);
+    const int nPage = std::max(1, nSpan / 10);
+    const int nTowardLast = m_nLast >= m_nFirst ? 1 : -1;
+    const bool bMirrored = IsMirrored();
+    int nNew = m_nPos;
+    switch (wParam) {
+    case VK_LEFT: nNew += (bMirrored ? 1 : -1) * nTowardLast; break;
+    case VK_RIGHT: nNew += (bMirrored ? -1 : 1) * nTowardLast; break;
+    case VK_UP: nNew -= nTowardLast; break;
+    case VK_DOWN: nNew += nTowardLast; break;
+    case VK_PRIOR: nNew -= nPage * nTowardLast; break;
+    case VK_NEXT: nNew += nPage * nTowardLast; break;
+    case VK_HOME: nNew = m_nFirst; break;
+    case VK_END: nNew = m_nLast; break;
+    default:
+        bHandled = FALSE;
+        return 0;
+    }
+    ChangeByUser(nNew);
+    return 0;
+}
+
+LRESULT CSkinSlider::OnGetDlgCode(WPARAM, LPARAM, BOOL&) { return DLGC_WANTARROWS; }
+
+LRESULT CSkinSlider::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
+{
+    m_bDragging = false;
+    m_hint.DestroyWindow();
+    bHandled = FALSE;
+    return 0;
+}

@@ -1,0 +1,116 @@
+// CSkinSlider: horizontal and vertical sliders with a track, a filled part and a thumb, and
+// the label that shows the value while the thumb is dragged.
+#pragma once
+
+#include "skin_control.h"
+
+// A small pop-up beside the thumb; it never takes the focus or the mouse.
+class CSliderHint final : public CWnd {
+public:
+    CSliderHint() = default;
+    ~CSliderHint() override;
+
+    // Shows the text next to rcThumb (screen coordinates): above a horizontal slider's thumb,
+    // beside a vertical one's.
+    void Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const CString& strText, HFONT hFont);
+    void Hide();
+    const CString& Text() const { return m_strText; }
+
+    BEGIN_MSG_MAP(CSliderHint)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_HANDLER(WM_PAINT, OnPaint)
+        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
+        MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+    END_MSG_MAP(CWnd)
+
+private:
+    HFONT Font() const;
+    void DoPaint(HDC hDC);
+
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    CString m_strText;
+    HFONT m_hFont = nullptr;  // the slider's, borrowed
+    CFont m_systemFont;       // used when the slider has none
+};
+
+class CSkinSlider final : public CSkinControl {
+    DECLARE_DYNAMIC(CSkinSlider)
+public:
+    enum Kind { kHorizontal = 0, kVertical = 1 };
+
+    static CSkinSlider* Create(CWnd* pParent, int nKind);
+
+    // Programmatic changes: they notify nobody.
+    void SetRange(int nFirst, int nLast);
+    void SetPos(int nPos);
+    int GetPos() const { return m_nPos; }
+    void SetFillStart(int nPixels);
+    void SetHintFactor(float fFactor);
+
+    bool IsVertical() const { return m_bVertical; }
+    // The thumb's rectangle in client (logical) coordinates.
+    RECT ThumbRect() const;
+    // The hint's window while the thumb is dragged, for tests and accessibility tools.
+    HWND HintWindow() const { return m_hint.m_hWnd; }
+
+    BEGIN_MSG_MAP(CSkinSlider)
+        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+        MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+    END_MSG_MAP(CSkinControl)
+
+protected:
+    void PaintContent(HDC hDC, const RECT& rcClient) override;
+    bool IsPressed() const override { return m_bDragging; }
+    void CancelInteraction() override;
+
+private:
+    explicit CSkinSlider(bool bVertical) : m_bVertical(bVertical) {}
+
+    int Length() const;
+    int ThumbLength() const;
+    int Clamp(int nPos) const;
+    // Pixels from the start of the length to the thumb's leading edge for a position.
+    int ThumbLead(int nPos) const;
+    int PosFromLead(int nLead) const;
+    // The coordinate along the length of a client point.
+    int Along(LPARAM lParam) const;
+    // Sets a position the user chose and tells the parent once; false when the parent
+    // destroyed the slider meanwhile.
+    bool ChangeByUser(int nPos);
+    void EndDrag();
+    void ShowHint();
+
+    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    const bool m_bVertical;
+    int m_nFirst = 0;
+    int m_nLast = 100;
+    int m_nPos = 0;
+    bool m_bFillStartSet = false;
+    int m_nFillStart = 0;
+    float m_fHintFactor = 1.0f;
+    bool m_bDragging = false;
+    int m_nGrab = 0;  // from the thumb's leading edge to the pointer
+    CSliderHint m_hint;
+};
+
+// The hint's text: nPos × fFactor with as many decimals as the factor needs (at most 3).
+CString FormatHintValue(int nPos, float fFactor);

@@ -1,0 +1,26 @@
+// CSkinStatic: labels, captions, separators, logos and pictures.
+#pragma once
+
+#include "skin_control.h"
+
+class CSkinStatic final : public CSkinControl {
+    DECLARE_DYNAMIC(CSkinStatic)
+public:
+    static CSkinStatic* Create(CWnd* pParent, int nKind);
+
+    BEGIN_MSG_MAP(CSkinStatic)
+        MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
+        MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
+    END_MSG_MAP(CSkinControl)
+
+protected:
+    void PaintContent(HDC hDC, const RECT& rcClient) override;
+    // Logos and pictures keep their orientation in a mirrored panel.
+    bool MirrorsImages() const override { return false; }
+
+private:
+    CSkinStatic() = default;
+
+    LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+};

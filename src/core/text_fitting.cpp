@@ -1,0 +1,134 @@
+// The label fitting of the panel base class: labels sized to their text, given a second line,
+// or cut with an ellipsis.
+#include "core/gui_container.h"
+
+#include <utility>
+#include <vector>
+
+#include "CrvGuiCompLib.h"
+#include "afx/afxgdi.h"
+#include "skin/description_rule.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+constexpr COLORREF kFittedText = 0x333333;
+
+SIZE TextExtent(HWND hWnd, CFont* pFont, const CString& strText)
+{
+    SIZE size = {0, 0};
+    if (strText.IsEmpty()) return size;
+    CClientDC dc(hWnd);
+    if (!dc) return size;
+    CSelectObject font(dc, pFont ? pFont->GetSafeHandle() : nullptr);
+    ::GetTextExtentPoint32W(dc, strText, strText.GetLength(), &size);
+    return size;
+}
+
+void FittedTextParameters(CWnd* pControl, CFont* pFont)
+{
+    SetTextParamer(pControl, 0, kFittedText, nullptr, pFont, DT_WORDBREAK);
+}
+
+RECT RectInParent(HWND hControl)
+{
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(hControl), reinterpret_cast<POINT*>(&rc), 2);
+    // In a mirrored parent the mapped corners come out swapped.
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
+}
+
+void GrowTaller(HWND hControl, int extra)
+{
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    ::SetWindowPos(hControl, nullptr, 0, 0, rc.right - rc.left, rc.bottom - rc.top + extra, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+}  // namespace
+
+SIZE CGuiContainer::MeasureText(const CString& strText) { return TextExtent(m_hWnd, &g_fontNormal, strText); }
+
+void CGuiContainer::SizeToText(CWnd* pControl, const CString& strText, int nExtra)
+{
+    if (!pControl) return;
+    ::SetWindowTextW(pControl->m_hWnd, strText);
+    const SIZE text = MeasureText(strText);
+    RECT rc;
+    ::GetWindowRect(pControl->m_hWnd, &rc);
+    ::SetWindowPos(pControl->m_hWnd, nullptr, 0, 0, text.cx + CDpiScaler::X(nExtra), rc.bottom - rc.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+}
+
+namespace {
+
+// FitLabel's step, with the upward move the caller asks for.
+void Fit(HWND hPanel, CWnd* pLabel, const CString& strText, CFont* pFont, int nRaise)
+{
+    if (!pLabel) return;
+    ::SetWindowTextW(pLabel->m_hWnd, strText);
+    FittedTextParameters(pLabel, pFont);
+    const SIZE text = TextExtent(hPanel, pFont, strText);
+    const RECT rc = RectInParent(pLabel->m_hWnd);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    if (w >= text.cx && h >= text.cy) return;
+    ::SetWindowPos(pLabel->m_hWnd, nullptr, rc.left, rc.top - nRaise, w, h + CDpiScaler::Y(26), SWP_NOZORDER);
+}
+
+}  // namespace
+
+void CGuiContainer::FitLabel(CWnd* pLabel, const CString& strText, CFont* pFont)
+{
+    Fit(m_hWnd, pLabel, strText, pFont, CDpiScaler::Y(10));
+}
+
+void CGuiContainer::SetDescriptionText(CWnd* pLabel, bool bRaised)
+{
+    DescriptionInputs in;
+    in.code = m_strGuiType.str();
+    in.effectFamily = m_effectFamily;
+    in.panelLayout = m_panelLayout;
+    in.catalogEdition = m_catalogEdition;
+    in.speakerByte = m_guiTypeInfo[3];
+    Fit(m_hWnd, pLabel, LoadUiString(DescriptionStringId(in)), &g_fontNormal, CDpiScaler::Y(bRaised ? 9 : 10));
+}
+
+void CGuiContainer::SetWrappedLabel(CWnd* pControl, const CString& strText)
+{
+    if (!pControl) return;
+    ::SetWindowTextW(pControl->m_hWnd, strText);
+    FittedTextParameters(pControl, &g_fontNormal);
+    GrowTaller(pControl->m_hWnd, CDpiScaler::X(20));
+}
+
+bool CGuiContainer::FitWithEllipsis(CWnd* pControl, const CString& strText)
+{
+    if (!pControl) return false;
+    FittedTextParameters(pControl, &g_fontNormal);
+    std::vector<wchar_t> buffer(static_cast<size_t>(strText.GetLength()) + 10 + 1, L'\0');
+    wmemcpy(buffer.data(), strText.GetString(), static_cast<size_t>(strText.GetLength()));
+    {
+        CClientDC dc(pControl->m_hWnd);
+        CSelectObject font(dc, g_fontNormal.GetSafeHandle());
+        RECT rc;
+        ::GetClientRect(pControl->m_hWnd, &rc);
+        ::DrawTextW(dc, buffer.data(), -1, &rc, DT_WORD_ELLIPSIS | DT_END_ELLIPSIS | DT_MODIFYSTRING);
+    }
+    ::SetWindowTextW(pControl->m_hWnd, buffer.data());
+    GrowTaller(pControl->m_hWnd, CDpiScaler::X(20));
+    return strText != CString(buffer.data());
+}
+
+void CGuiContainer::SetControlsRedraw(bool bOn)
+{
+    for (int id : {107, 108, 116, 117, 202, 203, 160, 163, 161, 162, 164, 165, 172}) {
+        HWND hControl = GetDlgItem(id);
+        if (!hControl) continue;
+        ::SendMessageW(hControl, WM_SETREDRAW, bOn ? TRUE : FALSE, 0);
+        if (bOn) ::RedrawWindow(hControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+}

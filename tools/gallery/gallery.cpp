@@ -1,0 +1,290 @@
+// The control gallery: one control of every builder, in the states it can be put in, on the
+// panels' canvas, rendered to PNG. It shows the skin as a panel shows it, at any scale, in
+// right-to-left layout and in any language of the string tables.
+//
+//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] --screenshot FILE.png
+#include <windows.h>
+#include <objbase.h>
+#include <gdiplus.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+#include "CrvGuiCompLib.h"
+#include "core/gui_container.h"
+#include "host/app.h"
+#include "skin/control_factory.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+struct Options {
+    int scalePercent = 100;
+    bool rtl = false;
+    LANGID language = 0x0409;
+    std::wstring screenshot;
+};
+
+// A panel page that only lays out the gallery.
+class CGalleryPage : public CGuiContainer {
+public:
+    CGalleryPage() : CGuiContainer(L"ZP11", 0) {}
+
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        InitSkin();
+        m_pBackground = SkinImage(2000);
+        m_ptBackground = {-CDpiScaler::X(10), -CDpiScaler::Y(10)};
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, CDpiScaler::X(1000), CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
+        Build();
+        return TRUE;
+    }
+
+private:
+    void Caption(int x, int y, int cx, const CString& text, bool bold = false)
+    {
+        AddCaption(this, -1, x, y, cx, 22, nullptr, nullptr, text, bold);
+    }
+
+    static void Disable(CWnd* p)
+    {
+        if (p) ::EnableWindow(p->m_hWnd, FALSE);
+    }
+    static void Check(CWnd* p, WPARAM state)
+    {
+        if (p) ::SendMessageW(p->m_hWnd, BM_SETCHECK, state, 0);
+    }
+    static void Hover(CWnd* p)
+    {
+        if (p) ::SendMessageW(p->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
+    }
+    static void Press(CWnd* p)
+    {
+        if (p) ::SendMessageW(p->m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+    }
+    static void Text(CWnd* p, const CString& s)
+    {
+        if (p) ::SetWindowTextW(p->m_hWnd, s);
+    }
+
+    void Build()
+    {
+        // Title and logo row.
+        AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, 4);
+        AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, 5);
+        CWnd* title = AddTitleLabel(this, 1001, 0, 0, 0, 0);
+        Text(title, LoadUiString(1825));
+        AddSeparator(this, -1, 20, 80, 0, 0);
+
+        // Check boxes: clear, ticked, state 2, disabled clear and ticked, hover, pressed, focused.
+        Caption(20, 95, 200, LoadUiString(1805), true);
+        const UINT names[] = {1805, 1970, 1972, 1801, 1971, 1803, 1973, 1500};
+        int y = 125;
+        CWnd* boxes[8] = {};
+        for (int i = 0; i < 8; ++i, y += 32) {
+            boxes[i] = AddCheckBox(this, 103 + i, 20, y, 190, 29);
+            Text(boxes[i], LoadUiString(names[i]));
+        }
+        Check(boxes[1], BST_CHECKED);
+        Check(boxes[2], BST_INDETERMINATE);
+        Disable(boxes[3]);
+        Check(boxes[4], BST_CHECKED);
+        Disable(boxes[4]);
+        Hover(boxes[5]);
+        Press(boxes[6]);
+        if (boxes[7]) ::SetFocus(boxes[7]->m_hWnd);
+
+        // Radio buttons.
+        Caption(240, 95, 250, LoadUiString(1803), true);
+        CWnd* normal = AddRadioButton(this, 112, 240, 125, 190, 29);
+        CWnd* midnight = AddRadioButton(this, 113, 240, 157, 190, 29);
+        CWnd* off = AddRadioButton(this, 164, 240, 189, 190, 29);
+        Text(normal, LoadUiString(1064));
+        Text(midnight, LoadUiString(1065));
+        Text(off, LoadUiString(1812));
+        Check(normal, BST_CHECKED);
+        Disable(off);
+
+        // Switches, off and on, enabled and disabled.
+        Caption(240, 230, 250, LoadUiString(1825), true);
+        AddSwitch(this, 102, 240, 262, 0, 0);
+        CWnd* s2 = AddSwitch(this, 115, 330, 262, 0, 0);
+        CWnd* s3 = AddSwitch(this, 166, 420, 262, 0, 0);
+        Check(s2, BST_CHECKED);
+        Check(s3, BST_CHECKED);
+        Disable(s3);
+
+        // Sliders: plain, centred, short, medium, disabled; ten bands.
+        Caption(20, 390, 300, LoadUiString(1804), true);
+        CWnd* slider = AddSlider(this, 104, 20, 420, 0, 0);
+        SliderSetPos(slider, 65);
+        CWnd* centred = AddSlider(this, 106, 20, 455, 0, 0, nullptr, nullptr, true);
+        SliderSetPos(centred, -20);
+        SliderSetPos(AddShortSlider(this, 108, 0, 490, 0, 0), 40);
+        CWnd* medium = AddMediumSlider(this, 118, 20, 525, 0, 0);
+        SliderSetPos(medium, 80);
+        CWnd* disabled = AddMediumSlider(this, 177, 20, 560, 0, 0);
+        SliderSetPos(disabled, 30);
+        Disable(disabled);
+        for (int band = 0; band < 10; ++band) {
+            CWnd* b = AddBandSlider(this, 130 + band, 560 + 38 * band, 0, 0, 0);
+            SliderSetRange(b, 12, -12);
+            SliderSetPos(b, (band * 5) % 25 - 12);
+            if (band == 9) Disable(b);
+        }
+
+        // Preset row: label, combo box, delete and save buttons.
+        CWnd* label = AddTextLabel(this, -1, 20, 626, 120, 24);
+        Text(label, LoadUiString(1058));
+        CWnd* combo = AddPresetCombo(this, 150, 0, 620, 0, 0);
+        if (combo) {
+            for (UINT id : {1100u, 1101u, 1102u, 1106u, 1132u, 1133u}) {
+                const CString name = LoadUiString(id);
+                ::SendMessageW(combo->m_hWnd, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));
+            }
+            ::SendMessageW(combo->m_hWnd, CB_SETCURSEL, 1, 0);
+        }
+        AddDeletePresetButton(this, 151, 0, 621, 0, 0);
+        CWnd* save = AddSavePresetButton(this, 152, 0, 621, 0, 0);
+        Disable(save);
+
+        // Pictures, device and speaker test.
+        CWnd* speakers = AddCaption(this, -1, 560, 372, 206, 128, nullptr, nullptr, L"", false);
+        SetSpeakerPicture(speakers, 6, 2);
+        CWnd* device = AddCaption(this, -1, 800, 365, 133, 146, nullptr, nullptr, L"", false);
+        if (device) SetGdiImage(device, 0, 0, SkinImage(1094));
+
+        // Dialog buttons and the name field.
+        CWnd* ok = AddDialogButton(this, IDOK, 560, 0, 0, 0, nullptr, nullptr, LoadUiString(1070));
+        CWnd* cancel = AddDialogButton(this, IDCANCEL, 740, 0, 0, 0, nullptr, nullptr, LoadUiString(1071));
+        if (ok && cancel) {
+            ::SetWindowPos(ok->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(610), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::SetWindowPos(cancel->m_hWnd, nullptr, CDpiScaler::X(740), CDpiScaler::Y(610), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            Hover(cancel);
+        }
+        CWnd* edit = AddNameEdit(this, 100, 0, 0, 0, 0);
+        if (edit) {
+            ::SetWindowPos(edit->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(560), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            Text(edit, LoadUiString(1067));
+        }
+        Caption(560, 530, 400, LoadUiString(1068));
+    }
+};
+
+bool SavePng(HWND hWnd, const std::wstring& file)
+{
+    // From the screen, as a person sees it: a mirrored window's own DC would flip the copy.
+    RECT rc;
+    GetWindowRect(hWnd, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    HDC screen = GetDC(nullptr);
+    HDC mem = CreateCompatibleDC(screen);
+    HBITMAP bmp = CreateCompatibleBitmap(screen, w, h);
+    HGDIOBJ old = SelectObject(mem, bmp);
+    BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    ReleaseDC(nullptr, screen);
+
+    UINT count = 0, size = 0;
+    Gdiplus::GetImageEncodersSize(&count, &size);
+    std::string buffer(size, '\0');
+    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(&buffer[0]);
+    Gdiplus::GetImageEncoders(count, size, codecs);
+    bool saved = false;
+    for (UINT i = 0; i < count && !saved; ++i) {
+        if (wcscmp(codecs[i].MimeType, L"image/png") != 0) continue;
+        Gdiplus::Bitmap image(bmp, nullptr);
+        saved = image.Save(file.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
+    }
+    DeleteObject(bmp);
+    return saved;
+}
+
+void Pump(DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(10);
+    }
+}
+
+}  // namespace
+
+int main()
+{
+    Options options;
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring a = argv[i];
+        if (a == L"--scale" && i + 1 < argc) options.scalePercent = _wtoi(argv[++i]);
+        else if (a == L"--rtl") options.rtl = true;
+        else if (a == L"--lang" && i + 1 < argc) options.language = static_cast<LANGID>(_wtoi(argv[++i]));
+        else if (a == L"--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
+    }
+    LocalFree(argv);
+
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    AfxStartModule();
+    SetUiLanguage(options.language);
+    // The host's percentage as the registry would give it.
+    CDpiScaler::m_nCplScalingFactor = options.scalePercent;
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = DefWindowProcW;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(RGB(38, 42, 48));
+    wc.lpszClassName = L"VexaGalleryHost";
+    RegisterClassW(&wc);
+    HWND host = CreateWindowExW(0, wc.lpszClassName, L"Control gallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                0, 0, 1600, 1200, nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(host, SW_SHOW);
+
+    auto* page = new CGalleryPage;
+    CWnd parent;
+    parent.Attach(host);
+    if (options.rtl) {
+        // The page takes its reading direction from its parent when it is created.
+        SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    }
+    const BOOL created = page->Create(IDD_PANEL, &parent);
+    parent.Detach();
+    if (!created) {
+        std::fprintf(stderr, "gallery: the page could not be created\n");
+        return 1;
+    }
+    RECT rc;
+    GetWindowRect(page->m_hWnd, &rc);
+    SetWindowPos(host, nullptr, 0, 0, rc.right - rc.left + 40, rc.bottom - rc.top + 60, SWP_NOMOVE | SWP_NOZORDER);
+    SetWindowPos(page->m_hWnd, nullptr, 12, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    page->ShowWindow(SW_SHOW);
+    Pump(700);
+
+    int rcode = 0;
+    if (!options.screenshot.empty()) {
+        if (SavePng(page->m_hWnd, options.screenshot)) std::printf("gallery: %ls\n", options.screenshot.c_str());
+        else rcode = 1;
+    } else {
+        MSG msg;
+        while (IsWindow(host) && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    delete page;
+    DestroyWindow(host);
+    AfxStopModule();
+    return rcode;
+}
