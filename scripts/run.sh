@@ -18,6 +18,10 @@ fi
 
 out="$root/build/screenshots"
 mkdir -p "$out"
+# Without sound hardware Wine gets one plain stereo endpoint from ALSA's null device.
+export HOME="$root/build/run-home"
+mkdir -p "$HOME"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 codes=("${1:-}")
 [ -n "${1:-}" ] || codes=(ZP11 ZP20 ZP23 ZP21 ZP25 ZP22)
 gallery="$root/build/win/bin/gallery.exe"

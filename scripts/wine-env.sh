@@ -8,12 +8,27 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=en_US.UTF-8 LC_ALL=
 export WINEARCH=win64
 
-# The interface face of the panels is not part of Wine: it stands in for it with a Debian font,
-# linked to the fonts of the other scripts (Wine substitutes glyphs only through SystemLink).
+# The interface face of the panels is not part of Wine: it stands in for it with a Debian font
+# that itself has Latin, Greek, Cyrillic, Hebrew and Arabic (Wine draws right-to-left text by
+# glyph index, which font links do not reach), linked to fonts of Thai and the CJK scripts
+# (Wine substitutes glyphs only through SystemLink, keyed by the face's full name). The usual
+# CJK interface faces, which text controls fall back to, map onto the same fonts.
 vexa_wine_fonts() {
-    local links='NotoSansArabic-Regular.ttf,Noto Sans Arabic\0NotoSansHebrew-Regular.ttf,Noto Sans Hebrew\0NotoSansThai-Regular.ttf,Noto Sans Thai\0NotoSansCJK-Regular.ttc,Noto Sans CJK JP\0NotoSansCJK-Regular.ttc,Noto Sans CJK SC\0NotoSansCJK-Regular.ttc,Noto Sans CJK TC\0NotoSansCJK-Regular.ttc,Noto Sans CJK KR\0DejaVuSans.ttf,DejaVu Sans'
-    wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Segoe UI' /t REG_SZ /d 'Noto Sans' /f >/dev/null 2>&1
-    for face in 'Noto Sans' 'Segoe UI' 'Tahoma'; do
+    local links='NotoSansThai-Regular.ttf,Noto Sans Thai\0NotoSansCJK-Regular.ttc,Noto Sans CJK JP\0NotoSansCJK-Regular.ttc,Noto Sans CJK SC\0NotoSansCJK-Regular.ttc,Noto Sans CJK TC\0NotoSansCJK-Regular.ttc,Noto Sans CJK KR\0NotoSansArabic-Regular.ttf,Noto Sans Arabic\0NotoSansHebrew-Regular.ttf,Noto Sans Hebrew'
+    local replacements=(
+        'Segoe UI=DejaVu Sans'
+        'MS UI Gothic=Noto Sans CJK JP' 'MS Gothic=Noto Sans CJK JP' 'MS PGothic=Noto Sans CJK JP'
+        'Meiryo=Noto Sans CJK JP' 'Yu Gothic UI=Noto Sans CJK JP'
+        'SimSun=Noto Sans CJK SC' 'NSimSun=Noto Sans CJK SC' 'Microsoft YaHei=Noto Sans CJK SC'
+        'Microsoft YaHei UI=Noto Sans CJK SC' 'MingLiU=Noto Sans CJK TC' 'PMingLiU=Noto Sans CJK TC'
+        'Microsoft JhengHei=Noto Sans CJK TC' 'Microsoft JhengHei UI=Noto Sans CJK TC'
+        'Gulim=Noto Sans CJK KR' 'Batang=Noto Sans CJK KR' 'Malgun Gothic=Noto Sans CJK KR'
+    )
+    local r
+    for r in "${replacements[@]}"; do
+        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${r%%=*}" /t REG_SZ /d "${r#*=}" /f >/dev/null 2>&1
+    done
+    for face in 'DejaVu Sans' 'DejaVu Sans Bold'; do
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
             /v "$face" /t REG_MULTI_SZ /d "$links" /f >/dev/null 2>&1
     done
