@@ -16,6 +16,7 @@
 #include "core/gui_container.h"
 #include "host/app.h"
 #include "skin/control_factory.h"
+#include "skin/custom_tooltip.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
@@ -34,6 +35,14 @@ struct Options {
 class CGalleryPage : public CGuiContainer {
 public:
     CGalleryPage() : CGuiContainer(L"ZP11", 0) {}
+
+    // The area that carries the tip, in screen coordinates.
+    RECT TipArea() const
+    {
+        RECT rc = m_rcTip;
+        ::MapWindowPoints(m_hWnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+        return rc;
+    }
 
     BOOL OnInitDialog() override
     {
@@ -159,6 +168,10 @@ private:
         SetSpeakerPicture(speakers, 6, 2);
         CWnd* device = AddCaption(this, -1, 800, 365, 133, 146, nullptr, nullptr, L"", false);
         if (device) SetGdiImage(device, 0, 0, SkinImage(1094));
+        // A tip of two lines over the speaker picture.
+        m_rcTip = {CDpiScaler::X(560), CDpiScaler::Y(372), CDpiScaler::X(766), CDpiScaler::Y(500)};
+        m_strTip = LoadUiString(1941) + L"\n" + LoadUiString(1942);
+        if (m_tip.Create(m_hWnd)) m_tip.AddTool(m_hWnd, m_rcTip, m_strTip, 1);
 
         // Dialog buttons and the name field.
         CWnd* ok = AddDialogButton(this, IDOK, 560, 0, 0, 0, nullptr, nullptr, LoadUiString(1070));
@@ -175,11 +188,16 @@ private:
         }
         Caption(560, 530, 400, LoadUiString(1068));
     }
+
+    CCustomTooltip m_tip;
+    RECT m_rcTip = {};
+    CString m_strTip;
 };
 
 bool SavePng(HWND hWnd, const std::wstring& file)
 {
-    // From the screen, as a person sees it: a mirrored window's own DC would flip the copy.
+    // From the screen, as a person sees it: a mirrored window's own DC would flip the copy,
+    // and the tip is a window of its own above the page.
     RECT rc;
     GetWindowRect(hWnd, &rc);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
@@ -270,7 +288,17 @@ int main()
     SetWindowPos(host, nullptr, 0, 0, rc.right - rc.left + 40, rc.bottom - rc.top + 60, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowPos(page->m_hWnd, nullptr, 12, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     page->ShowWindow(SW_SHOW);
-    Pump(700);
+    Pump(300);
+    // Rest the mouse on the tip's area so that the tip shows in the picture.
+    const RECT tip = page->TipArea();
+    POINT rest = {(tip.left + tip.right) / 2, (tip.top + tip.bottom) / 2};
+    SetCursorPos(rest.x, rest.y);
+    ScreenToClient(page->m_hWnd, &rest);
+    for (int i = 0; i < 3; ++i) {
+        SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rest.x + i, rest.y));
+        Pump(100);
+    }
+    Pump(1200);
 
     int rcode = 0;
     if (!options.screenshot.empty()) {

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "VexaAudioCorvane3.h"
+#include "core/gui_container.h"
+#include "host/panel_registry.h"
 #include "presets/preset_format.h"
+#include "skin/control_factory.h"
 #include "presets/preset_store.h"
 #include "skin/ui_text.h"
 #include "afx_printers.h"
@@ -230,10 +234,12 @@ TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
     std::vector<std::wstring> keys;
     for (const std::wstring& base : {kGeneral, std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
         for (int s = 0; s <= 9; ++s) keys.push_back(s == 0 ? base : base + L"\\Stream" + std::to_wstring(s));
+    auto indexName = [](int type, int set) {
+        return L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set);
+    };
     for (const std::wstring& key : keys)
-        for (int type : {0, 7, 59})
-            for (int set : {0, 1, 2})
-                SetDword(HKEY_CURRENT_USER, key, L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set), 1);
+        for (int type = 0; type <= 59; ++type)
+            for (int set : {0, 1, 2}) SetDword(HKEY_CURRENT_USER, key, indexName(type, set), 1);
     // Values that are not current-preset indices, and keys elsewhere, stay.
     SetDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", 1);
     SetDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", 0);
@@ -242,11 +248,11 @@ TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
 
     ClearCurrentPresetIndices();
     DWORD v;
+    int left = 0;
     for (const std::wstring& key : keys)
-        for (int type : {0, 7, 59})
-            for (int set : {0, 1, 2})
-                EXPECT_FALSE(ReadDword(HKEY_CURRENT_USER, key,
-                                       L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set), v));
+        for (int type = 0; type <= 59; ++type)
+            for (int set : {0, 1, 2}) left += ReadDword(HKEY_CURRENT_USER, key, indexName(type, set), v);
+    EXPECT_EQ(left, 0);
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", v));
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", v));
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral + L"\\Stream10", L"CurrentPresetIndex3,0", v));
@@ -305,6 +311,30 @@ TEST_F(PresetStoreTest, FactoryEnglishNamesShowInTheUserLanguage)
     SetUiLanguage(0x0409);
     EXPECT_EQ(PresetTable(1)[1].m_strName, L"Unmapped");
     EXPECT_EQ(PresetTable(1)[2].m_strName, L"Flat");
+}
+
+TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
+{
+    HostWindow host;
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    CGuiContainer* panel = FindPanel(h);
+    panel->InitSkin();
+    CWnd* combo = AddPresetCombo(panel, 150, 0, 10, 0, 0);
+    ASSERT_NE(combo, nullptr);
+    panel->m_nOutputDeviceType = 3;
+    PresetTable(0).Add(Factory(L"A"));
+    StoreValue(HKEY_CURRENT_USER, kGeneral, 0, Value({Record(u"Mine")}));
+    SetDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex3,0", 0);
+
+    panel->FillPresetList(0);
+    EXPECT_EQ(panel->m_nPresetSet, 0);
+    EXPECT_EQ(panel->m_strPresetName, L"A");
+    ASSERT_EQ(SendMessageW(combo->m_hWnd, CB_GETCOUNT, 0, 0), 2);
+    wchar_t text[64] = {};
+    SendMessageW(combo->m_hWnd, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
+    EXPECT_STREQ(text, L"Mine");
+    KelvarCrvGUI_Uninitialize(h);
 }
 
 }  // namespace

@@ -278,6 +278,13 @@ TEST_F(SettingsTest, PanelTakesItsSettingsKeyFromTheInitString)
     // One ";" only: the general key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX"), 1);
     EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
+    // A value up to 0xFFFF names a string resource instead (one without separators here),
+    // and a null one an empty string.
+    EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
+    EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, reinterpret_cast<const void*>(static_cast<uintptr_t>(1088))), 1);
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
+    EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, nullptr), 1);
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
     KelvarCrvGUI_Uninitialize(h);
 }
 

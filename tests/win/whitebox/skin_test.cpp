@@ -208,6 +208,18 @@ TEST_F(SkinTest, FontHeightsFollowTheHostPercentage)
     KelvarCrvGUI_Uninitialize(a);
 }
 
+TEST_F(SkinTest, EffectiveDpiAndTheCustomFace)
+{
+    EXPECT_EQ(GetEffectiveDpi(), ScreenDpi());
+    SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugDPI", 144);
+    EXPECT_EQ(GetEffectiveDpi(), 144);
+    SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugDPI", 0);
+    EXPECT_EQ(GetEffectiveDpi(), ScreenDpi());
+    // The product's own face is not installed here: the interface face is used, in any language.
+    EXPECT_FALSE(IsCustomFontUsable(host.hwnd(), 0x0409));
+    EXPECT_FALSE(IsCustomFontUsable(host.hwnd(), 1042));
+}
+
 // The display's DPI is fixed when a process starts, so each DPI runs in a child process of
 // this test program, which checks the factors there.
 TEST_F(SkinTest, FactorsFollowTheDisplayDpi)
