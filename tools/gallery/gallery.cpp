@@ -56,9 +56,11 @@ public:
     }
 
 private:
+    // A caption fitted to its text: too long for its line, it gets a second one.
     void Caption(int x, int y, int cx, const CString& text, bool bold = false)
     {
-        AddCaption(this, -1, x, y, cx, 22, nullptr, nullptr, text, bold);
+        CWnd* caption = AddCaption(this, -1, x, y, cx, 22, nullptr, nullptr, text, bold);
+        FitLabel(caption, text, bold ? &g_fontBold : &g_fontNormal);
     }
 
     static void Disable(CWnd* p)
@@ -130,7 +132,7 @@ private:
         Disable(s3);
 
         // Sliders: plain, centred, short, medium, disabled; ten bands.
-        Caption(20, 390, 300, LoadUiString(1804), true);
+        Caption(20, 392, 300, LoadUiString(1804), true);
         CWnd* slider = AddSlider(this, 104, 20, 420, 0, 0);
         SliderSetPos(slider, 65);
         CWnd* centred = AddSlider(this, 106, 20, 455, 0, 0, nullptr, nullptr, true);
