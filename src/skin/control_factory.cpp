@@ -95,7 +95,6 @@ CWnd* HorizontalSlider(CWnd* pParent, int nId, Rect design, UINT track, UINT tra
     POINT offset = g_ptSliderTrackOffset;
     for (auto [group, state] : {std::pair{0, 0}, {0, 1}, {2, 0}, {2, 1}})
         SetImageParamer(pCtrl, group, state, &offset, 0, 255);
-    SliderSetPos(pCtrl, 0);
     return pCtrl;
 }
 
@@ -238,12 +237,16 @@ CWnd* AddSlider(CWnd* pParent, int nId, int x, int y, int, int, CImage*, POINT*,
 
 CWnd* AddShortSlider(CWnd* pParent, int nId, int, int y, int, int, CImage*, POINT*)
 {
-    return Show(HorizontalSlider(pParent, nId, {140, y, 126, 28}, 2049, 2050, 2051, 2052));
+    CWnd* pCtrl = HorizontalSlider(pParent, nId, {140, y, 126, 28}, 2049, 2050, 2051, 2052);
+    SliderSetPos(pCtrl, 0);
+    return Show(pCtrl);
 }
 
 CWnd* AddMediumSlider(CWnd* pParent, int nId, int x, int y, int, int, CImage*, POINT*)
 {
-    return Show(HorizontalSlider(pParent, nId, {x, y, 201, 28}, 2053, 2054, 2055, 2056));
+    CWnd* pCtrl = HorizontalSlider(pParent, nId, {x, y, 201, 28}, 2053, 2054, 2055, 2056);
+    SliderSetPos(pCtrl, 0);
+    return Show(pCtrl);
 }
 
 CWnd* AddBandSlider(CWnd* pParent, int nId, int x, int, int, int, CImage* pBackground, POINT*)
