@@ -13,6 +13,7 @@
 #include <string>
 
 #include "CrvGuiCompLib.h"
+#include "png_writer.h"
 #include "core/gui_container.h"
 #include "host/app.h"
 #include "skin/control_factory.h"
@@ -212,17 +213,7 @@ bool SavePng(HWND hWnd, const std::wstring& file)
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
 
-    UINT count = 0, size = 0;
-    Gdiplus::GetImageEncodersSize(&count, &size);
-    std::string buffer(size, '\0');
-    auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(&buffer[0]);
-    Gdiplus::GetImageEncoders(count, size, codecs);
-    bool saved = false;
-    for (UINT i = 0; i < count && !saved; ++i) {
-        if (wcscmp(codecs[i].MimeType, L"image/png") != 0) continue;
-        Gdiplus::Bitmap image(bmp, nullptr);
-        saved = image.Save(file.c_str(), &codecs[i].Clsid, nullptr) == Gdiplus::Ok;
-    }
+    const bool saved = SaveBitmapAsPng(bmp, file.c_str()) == Gdiplus::Ok;
     DeleteObject(bmp);
     return saved;
 }

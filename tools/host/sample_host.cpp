@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
+#include "png_writer.h"
 
 namespace {
 
@@ -284,22 +285,6 @@ bool PumpFor(Host* host, DWORD milliseconds) {
     return true;
 }
 
-bool FindEncoder(const wchar_t* mimeType, CLSID* clsid) {
-    UINT count = 0;
-    UINT size = 0;
-    if (Gdiplus::GetImageEncodersSize(&count, &size) != Gdiplus::Ok || size == 0) return false;
-    std::vector<BYTE> buffer(size);
-    Gdiplus::ImageCodecInfo* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-    if (Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-    for (UINT i = 0; i < count; ++i) {
-        if (codecs[i].MimeType && std::wcscmp(codecs[i].MimeType, mimeType) == 0) {
-            *clsid = codecs[i].Clsid;
-            return true;
-        }
-    }
-    return false;
-}
-
 // Copies the client area (panel included) into a 32-bit DIB section and
 // writes it as PNG.
 bool SaveClientArea(HWND window, const std::wstring& file) {
@@ -344,19 +329,12 @@ bool SaveClientArea(HWND window, const std::wstring& file) {
     }
 
     bool saved = false;
-    CLSID png = {};
-    if (!FindEncoder(L"image/png", &png)) {
-        std::fprintf(stderr, "screenshot: no PNG encoder\n");
+    const Gdiplus::Status status = SaveBitmapAsPng(bitmap, file.c_str());
+    if (status == Gdiplus::Ok) {
+        saved = true;
     } else {
-        Gdiplus::Bitmap image(bitmap, nullptr);
-        Gdiplus::Status status = image.GetLastStatus();
-        if (status == Gdiplus::Ok) status = image.Save(file.c_str(), &png, nullptr);
-        if (status == Gdiplus::Ok) {
-            saved = true;
-        } else {
-            std::fprintf(stderr, "screenshot: saving %s failed (GDI+ status %d)\n",
-                         ForConsole(file).c_str(), static_cast<int>(status));
-        }
+        std::fprintf(stderr, "screenshot: saving %s failed (GDI+ status %d)\n", ForConsole(file).c_str(),
+                     static_cast<int>(status));
     }
     DeleteObject(bitmap);
     return saved;
