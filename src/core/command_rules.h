@@ -1,0 +1,34 @@
+// The rules of command routing that need no window: aliases, master pairs, the beam-mode
+// group and the device-available table. No Windows header, so they are tested natively.
+#pragma once
+
+// The per-set view's controls 194 to 199 stand for 103, 104, 180, 181, 105 and 106; every
+// other identifier stands for itself.
+int AliasTarget(int nId);
+
+// 101/102, 114/115 and 166/167: their notifications never mark the preset modified.
+bool IsMasterSwitchId(int nId);
+
+// Whether the channel count suits a panel of this family and layout (the endpoint's own
+// check is the caller's).
+bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels);
+
+// A pair whose members always hold opposite truth values. Each setter stores the value as
+// given, sets the other member to its complement and returns whether the given member changed.
+bool SetPairFirst(int& nFirst, int& nSecond, int nValue);
+bool SetPairSecond(int& nFirst, int& nSecond, int nValue);
+
+// The beam-mode radio group; exactly one member is set.
+struct BeamGroup {
+    int& nSingle;
+    int& nConference;
+    int& nAuto;
+};
+// The value 164 carries: 1 single, 0 conference, 2 automatic (0 when none is set).
+int BeamModeValue(const BeamGroup& group);
+// Host parameter 164: the whole group as one value. Returns whether the mode changed.
+bool SetBeamMode(BeamGroup group, int nMode);
+// Host parameters 165 and 172: one member. Clearing the member that was set makes Single
+// Speaker the set one, so that the group never shows two radios or none. Returns whether the
+// member changed.
+bool SetBeamMember(BeamGroup group, int nId, int nValue);
