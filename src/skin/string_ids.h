@@ -10,7 +10,7 @@
 constexpr unsigned IDS_OFF = 1056;                     // status word: effects off
 constexpr unsigned IDS_ON = 1057;                      // status word: effects on
 constexpr unsigned IDS_PRESET = 1058;                  // caption over the preset combo box
-constexpr unsigned IDS_SAVE_SETTINGS = 1066;           // empty in the tables; built-in fallback
+constexpr unsigned IDS_SAVE_SETTINGS = 1066;           // save settings
 constexpr unsigned IDS_CUSTOM_PRESET_TITLE = 1067;     // preset name dialog: title
 constexpr unsigned IDS_SAVE_PRESET_AS = 1068;          // preset name dialog: prompt
 constexpr unsigned IDS_OK = 1070;                      // dialog button
