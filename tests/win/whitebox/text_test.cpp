@@ -35,17 +35,38 @@ TEST_F(TextTest, EnglishTextsAndBuiltInFallbacks)
     EXPECT_EQ(LoadTableString(1066, 0x0409), L"");
 }
 
-TEST_F(TextTest, LanguagesFallBackToTheirPrimaryLanguageThenEnglish)
+// A language without a table of its own reads the table of the same script, else English.
+TEST_F(TextTest, LanguagesWithoutATableFallBackByScript)
 {
-    SetUiLanguage(0x0436);  // Afrikaans: no table
-    EXPECT_EQ(LoadUiString(1070), L"OK");
+    const wchar_t simplified[] = L"删除预设";
+    const wchar_t traditional[] = L"刪除預設集";
+    const wchar_t croatian[] = L"Izbriši predložak";
+    const wchar_t english[] = L"Delete Preset";
+    struct Case {
+        LANGID language;
+        const wchar_t* expected;
+    };
+    const Case cases[] = {
+        {0x1004, simplified},                      // Chinese (Singapore)
+        {0x0004, simplified},                      // Chinese, Simplified script
+        {0x0C04, traditional},                     // Chinese (Hong Kong)
+        {0x1404, traditional},                     // Chinese (Macao)
+        {0x241A, croatian},                        // Serbian (Latin, Serbia)
+        {0x281A, english},                         // Serbian (Cyrillic, Serbia)
+        {0x201A, english},                         // Bosnian (Cyrillic)
+        {0x0016, L"Excluir predefinição"},         // Portuguese: the default, Brazil
+        {0x0816, L"Eliminar predefinição"},        // Portuguese (Portugal): its own table
+        {0x0807, L"Voreinstellung löschen"},       // German (Switzerland)
+        {0x0436, english},                         // Afrikaans: no table
+        {0x0000, english},                         // language neutral
+    };
+    for (const Case& c : cases) {
+        SetUiLanguage(c.language);
+        EXPECT_EQ(LoadUiString(1072), CString(c.expected)) << std::hex << c.language;
+    }
+    // The built-in fallbacks still apply under a fallback table.
+    SetUiLanguage(0x0436);
     EXPECT_EQ(LoadUiString(1067), L"Custom Preset");
-    // Swiss German finds the German table.
-    SetUiLanguage(0x0807);
-    const CString swiss = LoadUiString(1067);
-    SetUiLanguage(0x0407);
-    EXPECT_EQ(swiss, LoadUiString(1067));
-    EXPECT_NE(swiss, L"Custom Preset");
 }
 
 TEST_F(TextTest, LangIdValueSwitchesTheLanguage)
