@@ -5,8 +5,8 @@
 
 #include "afx/afxstr.h"
 
-// The library's effective user-interface language: the thread's when the library loaded,
-// then whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
+// The library's effective user-interface language: the thread's at its first use, then
+// whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
 // (the resource loader's own choice follows the thread language, which some systems ignore).
 LANGID UiLanguage();
 void SetUiLanguage(LANGID language);
