@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "skin/dpi_scaler.h"
+#include "skin/font_rule.h"
 #include "skin/scale_rules.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
@@ -17,11 +18,6 @@ POINT g_ptSliderTrackOffset = {0, 9};
 
 namespace {
 
-const wchar_t kInterfaceFace[] = L"Segoe UI";
-const wchar_t kCustomFace[] = L"Velin For Ostrel 100";
-const wchar_t kCustomFullName[] = L"VelinForOstrel-100";
-constexpr LANGID kKorean = 1042;
-
 int CALLBACK CollectFullNames(const LOGFONTW* pLogFont, const TEXTMETRICW*, DWORD, LPARAM lParam)
 {
     const auto* pEnum = reinterpret_cast<const ENUMLOGFONTEXW*>(pLogFont);
@@ -29,12 +25,12 @@ int CALLBACK CollectFullNames(const LOGFONTW* pLogFont, const TEXTMETRICW*, DWOR
     return 1;
 }
 
-void CreateSkinFont(CFont& font, int points, int weight, int logPixelsY, const wchar_t* face)
+void CreateSkinFont(CFont& font, const SkinFontSpec& spec, int logPixelsY, const wchar_t* face)
 {
     font.DeleteObject();
     LOGFONTW lf = {};
-    lf.lfHeight = ScaledFontHeight(points, logPixelsY, CDpiScaler::m_nCplScalingFactor);
-    lf.lfWeight = weight;
+    lf.lfHeight = ScaledFontHeight(spec.points, logPixelsY, CDpiScaler::m_nCplScalingFactor);
+    lf.lfWeight = spec.weight;
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = FF_SWISS;
@@ -42,9 +38,8 @@ void CreateSkinFont(CFont& font, int points, int weight, int logPixelsY, const w
     font.CreateFontIndirect(&lf);
 }
 
-}  // namespace
-
-bool IsCustomFontUsable(HWND hWnd, LANGID language)
+// Enumerates every family of every character set on the window's DC for the product's face.
+bool IsCustomFaceInstalled(HWND hWnd)
 {
     std::vector<std::wstring> names;
     {
@@ -54,9 +49,16 @@ bool IsCustomFontUsable(HWND hWnd, LANGID language)
         lf.lfCharSet = DEFAULT_CHARSET;
         ::EnumFontFamiliesExW(dc, &lf, CollectFullNames, reinterpret_cast<LPARAM>(&names), 0);
     }
-    bool installed = false;
-    for (const std::wstring& name : names) installed = installed || name == kCustomFullName;
-    return installed && language != kKorean;
+    for (const std::wstring& name : names)
+        if (IsCustomFaceFullName(name.c_str())) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsCustomFontUsable(HWND hWnd, LANGID language)
+{
+    return CustomFaceUsable(IsCustomFaceInstalled(hWnd), language);
 }
 
 void InitSharedSkin(HWND hPanel)
@@ -67,17 +69,16 @@ void InitSharedSkin(HWND hPanel)
     LoadSkinImages();
     g_ptSliderTrackOffset = {0, CDpiScaler::Y(9)};
 
-    const bool custom = IsCustomFontUsable(hPanel, UiLanguage());
-    const wchar_t* face = custom ? kCustomFace : kInterfaceFace;
+    const SkinFontChoice fonts = ChooseSkinFonts(IsCustomFaceInstalled(hPanel), UiLanguage());
     int logPixelsY = 96;
     {
         CClientDC dc(hPanel);
         if (dc) logPixelsY = ::GetDeviceCaps(dc, LOGPIXELSY);
     }
-    CreateSkinFont(g_fontNormal, custom ? 12 : 10, FW_NORMAL, logPixelsY, face);
-    CreateSkinFont(g_fontTitle, custom ? 10 : 11, FW_NORMAL, logPixelsY, face);
-    CreateSkinFont(g_fontBold, 11, FW_BOLD, logPixelsY, face);
-    CreateSkinFont(g_fontLarge, 13, FW_NORMAL, logPixelsY, face);
+    CreateSkinFont(g_fontNormal, fonts.normal, logPixelsY, fonts.face);
+    CreateSkinFont(g_fontTitle, fonts.title, logPixelsY, fonts.face);
+    CreateSkinFont(g_fontBold, fonts.bold, logPixelsY, fonts.face);
+    CreateSkinFont(g_fontLarge, fonts.large, logPixelsY, fonts.face);
 }
 
 void ReleaseSharedSkin()

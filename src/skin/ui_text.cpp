@@ -1,16 +1,20 @@
 #include "ui_text.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "afx/afxreg.h"
 #include "afx/afxwin.h"
 #include "settings/registry_layout.h"
+#include "skin/language_rule.h"
 #include "skin/string_fallbacks.h"
 
 namespace {
 
-constexpr LANGID kEnglishUs = 0x0409;
+constexpr LANGID kEnglishUs = kEnglishUsLanguage;
 
 LANGID& EffectiveLanguage()
 {
@@ -40,30 +44,33 @@ StringBlock FindBlock(HINSTANCE hInstance, UINT nId, LANGID language)
     return block;
 }
 
-struct FirstOfPrimary {
-    WORD primary;
-    LANGID found;
-};
-
-BOOL CALLBACK FindPrimaryLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
+BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR, LPCWSTR, WORD language, LONG_PTR param)
 {
-    auto* search = reinterpret_cast<FirstOfPrimary*>(param);
-    if (PRIMARYLANGID(language) != search->primary) return TRUE;
-    search->found = language;
-    return FALSE;
+    reinterpret_cast<std::vector<unsigned short>*>(param)->push_back(language);
+    return TRUE;
 }
 
-// The block of the language, else of a language with the same primary language, else English.
+// The languages that hold the block: resources do not change while the module is loaded.
+const std::vector<unsigned short>& BlockLanguages(HINSTANCE hInstance, UINT block)
+{
+    static std::map<std::pair<HINSTANCE, UINT>, std::vector<unsigned short>> cache;
+    auto [it, added] = cache.try_emplace({hInstance, block});
+    if (added)
+        ::EnumResourceLanguagesW(hInstance, RT_STRING, MAKEINTRESOURCEW(block), CollectLanguage,
+                                 reinterpret_cast<LONG_PTR>(&it->second));
+    return it->second;
+}
+
+// The block of the table the language reads. The choice is made here rather than by the
+// loader, whose own fallback takes any table of the same primary language, whatever its
+// script; and only a language that holds the block is asked for, for the same reason.
 StringBlock FindBlockWithFallback(HINSTANCE hInstance, UINT nId, LANGID language)
 {
-    StringBlock block = FindBlock(hInstance, nId, language);
-    if (block.data) return block;
-    FirstOfPrimary search = {PRIMARYLANGID(language), 0};
-    ::EnumResourceLanguagesW(hInstance, RT_STRING, MAKEINTRESOURCEW((nId >> 4) + 1), FindPrimaryLanguage,
-                             reinterpret_cast<LONG_PTR>(&search));
-    if (search.found) block = FindBlock(hInstance, nId, search.found);
-    if (!block.data) block = FindBlock(hInstance, nId, kEnglishUs);
-    return block;
+    const UINT block = (nId >> 4) + 1;
+    const std::vector<unsigned short>& languages = BlockLanguages(hInstance, block);
+    const LANGID chosen = ChooseStringTable(language, languages.data(), languages.size());
+    if (std::find(languages.begin(), languages.end(), chosen) == languages.end()) return StringBlock();
+    return FindBlock(hInstance, nId, chosen);
 }
 
 // The string at `nId` within its block: sixteen counted strings, read within the block's size.

@@ -5,8 +5,8 @@
 
 #include "afx/afxstr.h"
 
-// The library's effective user-interface language: the thread's when the library loaded,
-// then whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
+// The library's effective user-interface language: the thread's at its first use, then
+// whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
 // (the resource loader's own choice follows the thread language, which some systems ignore).
 LANGID UiLanguage();
 void SetUiLanguage(LANGID language);
@@ -14,9 +14,9 @@ void SetUiLanguage(LANGID language);
 // Builds the English-name map once, then applies "LangID%d" of the user's general key.
 void ApplyUiLanguage();
 
-// The text of `nId` in the effective language, falling back to the same primary language and
-// then to English (United States) when a language has no table; an empty text takes the
-// built-in fallback of the few texts the panels cannot do without.
+// The text of `nId` in the effective language; a language without a table reads the table of
+// its own script (ChooseStringTable), else English. An empty text takes the built-in fallback
+// of the few texts the panels cannot do without.
 CString LoadUiString(UINT nId);
 // The text as the table of exactly `language` (or its fallbacks) holds it, without built-ins.
 CString LoadTableString(UINT nId, LANGID language);
