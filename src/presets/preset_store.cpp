@@ -17,6 +17,13 @@ CPresetTable g_tables[kPresetSetCount];
 // next save copies them aside before it overwrites them.
 std::map<std::pair<std::wstring, int>, std::vector<uint8_t>> g_damagedValues;
 
+LONG SetBinaryValue(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
+{
+    return ::RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
+}
+
+PresetValueWriter g_pfnWriteValue = SetBinaryValue;
+
 int ClampSet(int nPresetSet) { return nPresetSet >= 0 && nPresetSet < kPresetSetCount ? nPresetSet : 0; }
 
 CString ValueName(int nPresetSet)
@@ -94,8 +101,8 @@ void BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
     if (it == g_damagedValues.end()) return;
     const CString name = ValueName(ctx.nPresetSet) + L".damaged";
     const std::vector<uint8_t>& bytes = it->second;
-    if (::RegSetValueExW(key, name, 0, REG_BINARY, bytes.empty() ? nullptr : bytes.data(),
-                         static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS)
+    if (g_pfnWriteValue(key, name, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size())) ==
+        ERROR_SUCCESS)
         g_damagedValues.erase(it);
 }
 
@@ -158,8 +165,15 @@ bool SavePresets(const PresetContext& ctx)
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
     BackUpDamagedValue(key, ctx);
-    return ::RegSetValueExW(key, ValueName(ctx.nPresetSet), 0, REG_BINARY, bytes.data(),
-                            static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    return g_pfnWriteValue(key, ValueName(ctx.nPresetSet), bytes.data(), static_cast<DWORD>(bytes.size())) ==
+           ERROR_SUCCESS;
+}
+
+PresetValueWriter SetPresetValueWriter(PresetValueWriter writer)
+{
+    const PresetValueWriter previous = g_pfnWriteValue;
+    g_pfnWriteValue = writer ? writer : SetBinaryValue;
+    return previous;
 }
 
 CString CurrentPresetIndexName(const PresetContext& ctx)
