@@ -40,13 +40,14 @@ CString FromU16(const std::u16string& s)
     return CString(reinterpret_cast<const wchar_t*>(s.data()), static_cast<int>(s.size()));
 }
 
-std::u16string AnsiToUtf16Acp(const char* bytes, size_t count)
+// Untagged names are single bytes of the thread's ANSI code page, which follows its locale.
+std::u16string AnsiToUtf16ThreadAcp(const char* bytes, size_t count)
 {
     if (!count) return std::u16string();
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), nullptr, 0);
+    const int n = ::MultiByteToWideChar(CP_THREAD_ACP, 0, bytes, static_cast<int>(count), nullptr, 0);
     if (n <= 0) return std::u16string();
     std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), &wide[0], n);
+    ::MultiByteToWideChar(CP_THREAD_ACP, 0, bytes, static_cast<int>(count), &wide[0], n);
     return std::u16string(wide.begin(), wide.end());
 }
 
@@ -75,7 +76,7 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     std::vector<uint8_t> bytes;
     if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
 
-    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16Acp);
+    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
     if (!result.clean && hRoot == HKEY_CURRENT_USER)
         g_damagedValues[{strKey.str(), ctx.nPresetSet}] = bytes;
 

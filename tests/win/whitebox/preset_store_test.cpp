@@ -15,6 +15,8 @@
 #include "afx_printers.h"
 #include "test_support.h"
 
+#include <sddl.h>
+
 using namespace testing_support;
 
 namespace {
@@ -57,6 +59,29 @@ std::vector<CString> Names(int set)
     std::vector<CString> out;
     for (int i = 0; i < PresetTable(set).GetSize(); ++i) out.push_back(PresetTable(set)[i].m_strName);
     return out;
+}
+
+// A value cut inside its last record, so that it reads with damage.
+std::vector<uint8_t> Damaged(const std::u16string& kept)
+{
+    std::vector<uint8_t> bytes = Value({Record(kept), Record(u"Lost", {{104, 5}, {105, 1}})});
+    bytes.resize(bytes.size() - 3);
+    return bytes;
+}
+
+CSinglePreset Custom(const wchar_t* name)
+{
+    CSinglePreset p;
+    p.m_strName = name;
+    p.m_values[103] = 1;
+    return p;
+}
+
+// Refuses the backups and lets every other write through.
+LONG RefuseBackups(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
+{
+    if (wcsstr(pszName, L".damaged")) return ERROR_ACCESS_DENIED;
+    return RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
 }
 
 CSinglePreset Factory(const wchar_t* name)
@@ -335,6 +360,27 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     SendMessageW(combo->m_hWnd, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Mine");
     KelvarCrvGUI_Uninitialize(h);
+}
+
+TEST_F(PresetStoreTest, UntaggedNamesUseTheThreadCodePage)
+{
+    // Russian for the thread only: its code page 1251 reads C0 as U+0410, where the
+    // process's 1252 reads U+00C0.
+    const LCID before = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(0x0419, SORT_DEFAULT)));
+    CPINFOEXW thread = {};
+    GetCPInfoExW(CP_THREAD_ACP, 0, &thread);
+    ASSERT_NE(thread.CodePage, GetACP()) << "the thread's code page must differ for this test to mean anything";
+
+    // Version 2, one record: name C0 C1, a German name C2, no pairs.
+    const uint8_t value[] = {0x52, 0x50, 0x43, 0x46, 2, 1, 0, 0, 0, 2, 0xC0, 0xC1, 1, 1, 0xC2, 0x07, 0x04, 0, 0};
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, std::vector<uint8_t>(value, value + sizeof(value)));
+    ctx.nTuning = 1;
+    LoadPresets(ctx);
+    SetThreadLocale(before);
+    ASSERT_EQ(PresetTable(0).GetSize(), 1);
+    EXPECT_EQ(PresetTable(0)[0].m_strName, L"\x0410\x0411");
+    EXPECT_EQ(PresetTable(0)[0].m_names[0x0407], L"\x0412");
 }
 
 }  // namespace
