@@ -362,6 +362,24 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     KelvarCrvGUI_Uninitialize(h);
 }
 
+TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
+{
+    PresetTable(0).Add(Custom(L"First"));
+    CSinglePreset big = Custom(L"Big");
+    for (WORD lang = 1; lang <= 300; ++lang) big.m_names[lang] = L"n";
+    PresetTable(0).Add(big);
+    PresetTable(0).Add(Custom(L"Last"));
+    ASSERT_TRUE(SavePresets(ctx));
+    const PresetReadResult back = ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0);
+    ASSERT_TRUE(back.clean);
+    ASSERT_EQ(back.records.size(), 3u);
+    EXPECT_EQ(back.records[0], Record(u"First"));
+    EXPECT_EQ(back.records[1].name, u"Big");
+    EXPECT_EQ(back.records[1].localisedNames.size(), 255u);
+    EXPECT_EQ(back.records[1].localisedNames.rbegin()->first, 255);
+    EXPECT_EQ(back.records[2], Record(u"Last"));
+}
+
 TEST_F(PresetStoreTest, UntaggedNamesUseTheThreadCodePage)
 {
     // Russian for the thread only: its code page 1251 reads C0 as U+0410, where the
