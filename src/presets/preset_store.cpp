@@ -95,16 +95,19 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     }
 }
 
-// Keeps the bytes of a value that did not read cleanly before a save replaces them.
-void BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
+// Keeps the bytes of a value that did not read cleanly before a save replaces them. False when
+// the registry refused them: the save must then leave the value as it is.
+bool BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
 {
     auto it = g_damagedValues.find({ctx.strSettingsPath.str(), ctx.nPresetSet});
-    if (it == g_damagedValues.end()) return;
+    if (it == g_damagedValues.end()) return true;
     const CString name = ValueName(ctx.nPresetSet) + L".damaged";
     const std::vector<uint8_t>& bytes = it->second;
-    if (g_pfnWriteValue(key, name, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size())) ==
+    if (g_pfnWriteValue(key, name, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size())) !=
         ERROR_SUCCESS)
-        g_damagedValues.erase(it);
+        return false;
+    g_damagedValues.erase(it);
+    return true;
 }
 
 }  // namespace
@@ -165,7 +168,7 @@ bool SavePresets(const PresetContext& ctx)
 
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
-    BackUpDamagedValue(key, ctx);
+    if (!BackUpDamagedValue(key, ctx)) return false;
     return g_pfnWriteValue(key, ValueName(ctx.nPresetSet), bytes.data(), static_cast<DWORD>(bytes.size())) ==
            ERROR_SUCCESS;
 }

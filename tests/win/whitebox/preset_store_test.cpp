@@ -362,6 +362,43 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     KelvarCrvGUI_Uninitialize(h);
 }
 
+TEST_F(PresetStoreTest, RefusedBackupLeavesTheDamagedValueInPlace)
+{
+    const std::vector<uint8_t> damaged = Damaged(u"Kept");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, damaged);
+    LoadPresets(ctx);
+    PresetTable(0).Add(Custom(L"New"));
+
+    const PresetValueWriter previous = SetPresetValueWriter(RefuseBackups);
+    const bool saved = SavePresets(ctx);
+    SetPresetValueWriter(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), damaged);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged").empty());
+
+    // A key that may only be read, as the real registry refuses it: nothing is written either.
+    HKEY owner = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kPanelKey.c_str(), 0, KEY_ALL_ACCESS, &owner), ERROR_SUCCESS);
+    std::vector<BYTE> original(4096);
+    DWORD originalSize = static_cast<DWORD>(original.size());
+    ASSERT_EQ(RegGetKeySecurity(owner, DACL_SECURITY_INFORMATION, original.data(), &originalSize), ERROR_SUCCESS);
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
+                                                                     nullptr));
+    ASSERT_EQ(RegSetKeySecurity(owner, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
+    LocalFree(readOnly);
+    EXPECT_FALSE(SavePresets(ctx));
+    EXPECT_EQ(RegSetKeySecurity(owner, DACL_SECURITY_INFORMATION, original.data()), ERROR_SUCCESS);
+    RegCloseKey(owner);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), damaged);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged").empty());
+
+    // The backup is still owed: the next save that can write makes it first.
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+    EXPECT_EQ(ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0).records.size(), 2u);
+}
+
 TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
 {
     PresetTable(0).Add(Custom(L"First"));
