@@ -1,5 +1,6 @@
 #include "preset_store.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,13 @@ namespace {
 
 CPresetTable g_tables[kPresetSetCount];
 
-// Values that did not read cleanly, by (settings key, set), with their bytes: kept until the
-// next save copies them aside before it overwrites them.
-std::map<std::pair<std::wstring, int>, std::vector<uint8_t>> g_damagedValues;
+// Values that did not read cleanly, by (settings key, set): each distinct bytes read, kept until
+// a save has copied them aside before it overwrites the value.
+std::map<std::pair<std::wstring, int>, std::vector<std::vector<uint8_t>>> g_damagedValues;
+
+// Backups are never replaced: each damaged value takes the first free name of
+// "Presets%d.damaged", "Presets%d.damaged2", ... up to this many.
+constexpr int kMaxBackups = 100;
 
 LONG SetBinaryValue(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
 {
@@ -77,8 +82,10 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
 
     const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
-    if (!result.clean && hRoot == HKEY_CURRENT_USER)
-        g_damagedValues[{strKey.str(), ctx.nPresetSet}] = bytes;
+    if (!result.clean && hRoot == HKEY_CURRENT_USER) {
+        std::vector<std::vector<uint8_t>>& pending = g_damagedValues[{strKey.str(), ctx.nPresetSet}];
+        if (std::find(pending.begin(), pending.end(), bytes) == pending.end()) pending.push_back(bytes);
+    }
 
     const LANGID language = UiLanguage();
     CPresetTable& table = g_tables[ctx.nPresetSet];
@@ -95,17 +102,51 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     }
 }
 
-// Keeps the bytes of a value that did not read cleanly before a save replaces them. False when
-// the registry refused them: the save must then leave the value as it is.
-bool BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
+CString BackupName(int nPresetSet, int nNumber)
+{
+    CString s = ValueName(nPresetSet) + L".damaged";
+    if (nNumber > 1) {
+        CString number;
+        number.Format(L"%d", nNumber);
+        s += number;
+    }
+    return s;
+}
+
+// Writes the bytes under the first free backup name; bytes that a backup already holds count as
+// kept. False when the registry refused them or every name is taken.
+bool KeepAside(HKEY hKey, int nPresetSet, const std::vector<uint8_t>& bytes)
+{
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const CString name = BackupName(nPresetSet, n);
+        DWORD type = 0, size = 0;
+        const LONG rc = ::RegQueryValueExW(hKey, name, nullptr, &type, nullptr, &size);
+        if (rc == ERROR_FILE_NOT_FOUND)
+            return g_pfnWriteValue(hKey, name, bytes.empty() ? nullptr : bytes.data(),
+                                   static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+        if (rc == ERROR_SUCCESS && type == REG_BINARY && size == bytes.size()) {
+            std::vector<uint8_t> held(size);
+            DWORD read = size;
+            if (::RegQueryValueExW(hKey, name, nullptr, &type, held.empty() ? nullptr : held.data(), &read) ==
+                    ERROR_SUCCESS &&
+                read == size && held == bytes)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Keeps every damaged value read from this key before a save replaces it. False when one could
+// not be kept: the save must then leave the value as it is.
+bool BackUpDamagedValues(const CRegKey& key, const PresetContext& ctx)
 {
     auto it = g_damagedValues.find({ctx.strSettingsPath.str(), ctx.nPresetSet});
     if (it == g_damagedValues.end()) return true;
-    const CString name = ValueName(ctx.nPresetSet) + L".damaged";
-    const std::vector<uint8_t>& bytes = it->second;
-    if (g_pfnWriteValue(key, name, bytes.empty() ? nullptr : bytes.data(), static_cast<DWORD>(bytes.size())) !=
-        ERROR_SUCCESS)
-        return false;
+    std::vector<std::vector<uint8_t>>& pending = it->second;
+    while (!pending.empty()) {
+        if (!KeepAside(key, ctx.nPresetSet, pending.front())) return false;
+        pending.erase(pending.begin());
+    }
     g_damagedValues.erase(it);
     return true;
 }
@@ -168,7 +209,7 @@ bool SavePresets(const PresetContext& ctx)
 
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
-    if (!BackUpDamagedValue(key, ctx)) return false;
+    if (!BackUpDamagedValues(key, ctx)) return false;
     return g_pfnWriteValue(key, ValueName(ctx.nPresetSet), bytes.data(), static_cast<DWORD>(bytes.size())) ==
            ERROR_SUCCESS;
 }

@@ -399,6 +399,35 @@ TEST_F(PresetStoreTest, RefusedBackupLeavesTheDamagedValueInPlace)
     EXPECT_EQ(ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0).records.size(), 2u);
 }
 
+TEST_F(PresetStoreTest, EveryDamagedValueKeepsItsOwnBackup)
+{
+    const std::vector<uint8_t> first = Damaged(u"First"), second = Damaged(u"Second");
+    const std::vector<uint8_t> third = Damaged(u"Third"), fourth = Damaged(u"Fourth");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, first);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, second);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), first);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged2"), second);
+
+    // Bytes already kept are not kept twice; two damaged values read before one save both are.
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, first);
+    LoadPresets(ctx);
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, third);
+    LoadPresets(ctx);
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, fourth);
+    LoadPresets(ctx);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged3"), third);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged4"), fourth);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged5").empty());
+    EXPECT_EQ(Names(0), std::vector<CString>{L"Fourth"});
+}
+
 TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
 {
     PresetTable(0).Add(Custom(L"First"));
