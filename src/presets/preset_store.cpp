@@ -14,9 +14,23 @@ namespace {
 
 CPresetTable g_tables[kPresetSetCount];
 
-// Values that did not read cleanly, by (settings key, set): each distinct bytes read, kept until
-// a save has copied them aside before it overwrites the value.
-std::map<std::pair<std::wstring, int>, std::vector<std::vector<uint8_t>>> g_damagedValues;
+// A settings key and a set. Key paths compare as the registry compares key names, letter case
+// ignored, since callers spell the same key differently.
+struct DamagedValueKey {
+    std::wstring strPath;
+    int nPresetSet;
+
+    bool operator<(const DamagedValueKey& other) const
+    {
+        if (nPresetSet != other.nPresetSet) return nPresetSet < other.nPresetSet;
+        return ::CompareStringOrdinal(strPath.c_str(), static_cast<int>(strPath.size()), other.strPath.c_str(),
+                                      static_cast<int>(other.strPath.size()), TRUE) == CSTR_LESS_THAN;
+    }
+};
+
+// Values that did not read cleanly: each distinct bytes read, kept until a save has copied them
+// aside before it overwrites the value.
+std::map<DamagedValueKey, std::vector<std::vector<uint8_t>>> g_damagedValues;
 
 // Backups are never replaced: each damaged value takes the first free name of
 // "Presets%d.damaged", "Presets%d.damaged2", ... up to this many.

@@ -428,6 +428,20 @@ TEST_F(PresetStoreTest, EveryDamagedValueKeepsItsOwnBackup)
     EXPECT_EQ(Names(0), std::vector<CString>{L"Fourth"});
 }
 
+TEST_F(PresetStoreTest, OwedBackupIsFoundWhateverTheKeysLetterCase)
+{
+    const std::vector<uint8_t> damaged = Damaged(u"Kept");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, damaged);
+    LoadPresets(ctx);
+    PresetContext shouted = ctx;
+    shouted.strSettingsPath = L"SOFTWARE\\KELVAR AUDIO\\vexaaudio\\General\\STREAM2";
+    ASSERT_TRUE(SavePresets(shouted));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+    // Made once: saving under the first spelling owes nothing more.
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged2").empty());
+}
+
 TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
 {
     PresetTable(0).Add(Custom(L"First"));
