@@ -426,6 +426,18 @@ TEST_F(PresetStoreTest, EveryDamagedValueKeepsItsOwnBackup)
     EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged4"), fourth);
     EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged5").empty());
     EXPECT_EQ(Names(0), std::vector<CString>{L"Fourth"});
+
+    // With every backup name taken by other bytes, the save writes nothing rather than lose one.
+    for (int n = 5; n <= 100; ++n) {
+        const std::vector<uint8_t> filler = Damaged(u"Filler" + std::u16string(n, u'x'));
+        SetValue(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged" + std::to_wstring(n), REG_BINARY, filler.data(),
+                 static_cast<DWORD>(filler.size()));
+    }
+    const std::vector<uint8_t> fifth = Damaged(u"Fifth");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, fifth);
+    LoadPresets(ctx);
+    EXPECT_FALSE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), fifth);
 }
 
 TEST_F(PresetStoreTest, OwedBackupIsFoundWhateverTheKeysLetterCase)
