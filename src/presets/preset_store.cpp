@@ -102,7 +102,7 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     }
 
     const LANGID language = UiLanguage();
-    CPresetTable& table = g_tables[ctx.nPresetSet];
+    CPresetTable& table = g_tables[ClampSet(ctx.nPresetSet)];
     for (const PresetRecord& record : result.records) {
         CSinglePreset preset;
         preset.m_bFactory = bFactory;
