@@ -1,5 +1,6 @@
 #include "presets/preset_format.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -289,25 +290,28 @@ PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFa
 bool WritePresetValue(const std::vector<PresetRecord>& records, std::vector<uint8_t>& out)
 {
     if (records.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-    for (const PresetRecord& record : records) {
-        if (record.localisedNames.size() > 0xFF || record.values.size() > 0xFFFF) return false;
-    }
 
     std::vector<uint8_t> bytes;
     PutU32(bytes, kPresetValueMagic);
     PutU8(bytes, kPresetValueVersion);
     PutU32(bytes, static_cast<uint32_t>(records.size()));
     for (const PresetRecord& record : records) {
+        // A record beyond a count keeps what the count can hold rather than costing the whole
+        // value: the lowest languages and identifiers, the maps' own order.
+        const size_t nameCount = std::min<size_t>(record.localisedNames.size(), kMaxLocalisedNames);
+        const size_t pairCount = std::min<size_t>(record.values.size(), kMaxPresetPairs);
         PutString(bytes, record.name);
-        PutU8(bytes, static_cast<uint8_t>(record.localisedNames.size()));
-        for (const auto& localised : record.localisedNames) {
-            PutString(bytes, localised.second);
-            PutU16(bytes, localised.first);
+        PutU8(bytes, static_cast<uint8_t>(nameCount));
+        auto localised = record.localisedNames.begin();
+        for (size_t i = 0; i < nameCount; ++i, ++localised) {
+            PutString(bytes, localised->second);
+            PutU16(bytes, localised->first);
         }
-        PutU16(bytes, static_cast<uint16_t>(record.values.size()));
-        for (const auto& pair : record.values) {
-            PutU32(bytes, static_cast<uint32_t>(pair.first));
-            PutU32(bytes, static_cast<uint32_t>(pair.second));
+        PutU16(bytes, static_cast<uint16_t>(pairCount));
+        auto pair = record.values.begin();
+        for (size_t i = 0; i < pairCount; ++i, ++pair) {
+            PutU32(bytes, static_cast<uint32_t>(pair->first));
+            PutU32(bytes, static_cast<uint32_t>(pair->second));
         }
     }
     out.swap(bytes);

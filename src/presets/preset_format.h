@@ -68,9 +68,15 @@ PresetReadResult ReadPresetValue(const uint8_t* data, size_t size, int effectFam
 PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFamily,
                                  const AnsiToUtf16& ansiToUtf16 = AnsiToUtf16());
 
+// What one record of the value can hold: its counts are one byte and 16 bits wide.
+constexpr size_t kMaxLocalisedNames = 0xFF;
+constexpr size_t kMaxPresetPairs = 0xFFFF;
+
 // Serialises records as version 2: localised names by ascending language, pairs by ascending
-// identifier, so equal tables give equal bytes. False (out untouched) when a record cannot be
-// represented: more than 255 localised names, more than 65535 pairs, or more than 2^31-1 records.
+// identifier, so equal tables give equal bytes. A record with more names or pairs than the
+// counts hold is written with the first kMaxLocalisedNames names and kMaxPresetPairs pairs in
+// that order; the other records are written whole. False (out untouched) only for more than
+// 2^31-1 records.
 bool WritePresetValue(const std::vector<PresetRecord>& records, std::vector<uint8_t>& out);
 
 // True for the characters that the Windows C runtime's iswspace classifies as white space.

@@ -1,5 +1,6 @@
 #include "preset_store.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,9 +14,34 @@ namespace {
 
 CPresetTable g_tables[kPresetSetCount];
 
-// Values that did not read cleanly, by (settings key, set), with their bytes: kept until the
-// next save copies them aside before it overwrites them.
-std::map<std::pair<std::wstring, int>, std::vector<uint8_t>> g_damagedValues;
+// A settings key and a set. Key paths compare as the registry compares key names, letter case
+// ignored, since callers spell the same key differently.
+struct DamagedValueKey {
+    std::wstring strPath;
+    int nPresetSet;
+
+    bool operator<(const DamagedValueKey& other) const
+    {
+        if (nPresetSet != other.nPresetSet) return nPresetSet < other.nPresetSet;
+        return ::CompareStringOrdinal(strPath.c_str(), static_cast<int>(strPath.size()), other.strPath.c_str(),
+                                      static_cast<int>(other.strPath.size()), TRUE) == CSTR_LESS_THAN;
+    }
+};
+
+// Values that did not read cleanly: each distinct bytes read, kept until a save has copied them
+// aside before it overwrites the value.
+std::map<DamagedValueKey, std::vector<std::vector<uint8_t>>> g_damagedValues;
+
+// Backups are never replaced: each damaged value takes the first free name of
+// "Presets%d.damaged", "Presets%d.damaged2", ... up to this many.
+constexpr int kMaxBackups = 100;
+
+LONG SetBinaryValue(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
+{
+    return ::RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
+}
+
+PresetValueWriter g_pfnWriteValue = SetBinaryValue;
 
 int ClampSet(int nPresetSet) { return nPresetSet >= 0 && nPresetSet < kPresetSetCount ? nPresetSet : 0; }
 
@@ -33,13 +59,14 @@ CString FromU16(const std::u16string& s)
     return CString(reinterpret_cast<const wchar_t*>(s.data()), static_cast<int>(s.size()));
 }
 
-std::u16string AnsiToUtf16Acp(const char* bytes, size_t count)
+// Untagged names are single bytes of the thread's ANSI code page, which follows its locale.
+std::u16string AnsiToUtf16ThreadAcp(const char* bytes, size_t count)
 {
     if (!count) return std::u16string();
-    const int n = ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), nullptr, 0);
+    const int n = ::MultiByteToWideChar(CP_THREAD_ACP, 0, bytes, static_cast<int>(count), nullptr, 0);
     if (n <= 0) return std::u16string();
     std::wstring wide(static_cast<size_t>(n), L'\0');
-    ::MultiByteToWideChar(CP_ACP, 0, bytes, static_cast<int>(count), &wide[0], n);
+    ::MultiByteToWideChar(CP_THREAD_ACP, 0, bytes, static_cast<int>(count), &wide[0], n);
     return std::u16string(wide.begin(), wide.end());
 }
 
@@ -68,12 +95,14 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     std::vector<uint8_t> bytes;
     if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
 
-    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16Acp);
-    if (!result.clean && hRoot == HKEY_CURRENT_USER)
-        g_damagedValues[{strKey.str(), ctx.nPresetSet}] = bytes;
+    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
+    if (!result.clean && hRoot == HKEY_CURRENT_USER) {
+        std::vector<std::vector<uint8_t>>& pending = g_damagedValues[{strKey.str(), ctx.nPresetSet}];
+        if (std::find(pending.begin(), pending.end(), bytes) == pending.end()) pending.push_back(bytes);
+    }
 
     const LANGID language = UiLanguage();
-    CPresetTable& table = g_tables[ctx.nPresetSet];
+    CPresetTable& table = g_tables[ClampSet(ctx.nPresetSet)];
     for (const PresetRecord& record : result.records) {
         CSinglePreset preset;
         preset.m_bFactory = bFactory;
@@ -87,16 +116,53 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     }
 }
 
-// Keeps the bytes of a value that did not read cleanly before a save replaces them.
-void BackUpDamagedValue(CRegKey& key, const PresetContext& ctx)
+CString BackupName(int nPresetSet, int nNumber)
+{
+    CString s = ValueName(nPresetSet) + L".damaged";
+    if (nNumber > 1) {
+        CString number;
+        number.Format(L"%d", nNumber);
+        s += number;
+    }
+    return s;
+}
+
+// Writes the bytes under the first free backup name; bytes that a backup already holds count as
+// kept. False when the registry refused them or every name is taken.
+bool KeepAside(HKEY hKey, int nPresetSet, const std::vector<uint8_t>& bytes)
+{
+    for (int n = 1; n <= kMaxBackups; ++n) {
+        const CString name = BackupName(nPresetSet, n);
+        DWORD type = 0, size = 0;
+        const LONG rc = ::RegQueryValueExW(hKey, name, nullptr, &type, nullptr, &size);
+        if (rc == ERROR_FILE_NOT_FOUND)
+            return g_pfnWriteValue(hKey, name, bytes.empty() ? nullptr : bytes.data(),
+                                   static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+        if (rc == ERROR_SUCCESS && type == REG_BINARY && size == bytes.size()) {
+            std::vector<uint8_t> held(size);
+            DWORD read = size;
+            if (::RegQueryValueExW(hKey, name, nullptr, &type, held.empty() ? nullptr : held.data(), &read) ==
+                    ERROR_SUCCESS &&
+                read == size && held == bytes)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Keeps every damaged value read from this key before a save replaces it. False when one could
+// not be kept: the save must then leave the value as it is.
+bool BackUpDamagedValues(const CRegKey& key, const PresetContext& ctx)
 {
     auto it = g_damagedValues.find({ctx.strSettingsPath.str(), ctx.nPresetSet});
-    if (it == g_damagedValues.end()) return;
-    const CString name = ValueName(ctx.nPresetSet) + L".damaged";
-    const std::vector<uint8_t>& bytes = it->second;
-    if (::RegSetValueExW(key, name, 0, REG_BINARY, bytes.empty() ? nullptr : bytes.data(),
-                         static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS)
-        g_damagedValues.erase(it);
+    if (it == g_damagedValues.end()) return true;
+    std::vector<std::vector<uint8_t>>& pending = it->second;
+    while (!pending.empty()) {
+        if (!KeepAside(key, ctx.nPresetSet, pending.front())) return false;
+        pending.erase(pending.begin());
+    }
+    g_damagedValues.erase(it);
+    return true;
 }
 
 }  // namespace
@@ -157,9 +223,16 @@ bool SavePresets(const PresetContext& ctx)
 
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
-    BackUpDamagedValue(key, ctx);
-    return ::RegSetValueExW(key, ValueName(ctx.nPresetSet), 0, REG_BINARY, bytes.data(),
-                            static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
+    if (!BackUpDamagedValues(key, ctx)) return false;
+    return g_pfnWriteValue(key, ValueName(ctx.nPresetSet), bytes.data(), static_cast<DWORD>(bytes.size())) ==
+           ERROR_SUCCESS;
+}
+
+PresetValueWriter SetPresetValueWriter(PresetValueWriter writer)
+{
+    const PresetValueWriter previous = g_pfnWriteValue;
+    g_pfnWriteValue = writer ? writer : SetBinaryValue;
+    return previous;
 }
 
 CString CurrentPresetIndexName(const PresetContext& ctx)

@@ -422,27 +422,25 @@ TEST(PresetValueWrite, LengthFormAtEachBoundary)
     }
 }
 
-TEST(PresetValueWrite, RefusesWhatTheCountsCannotHold)
+TEST(PresetValueWrite, RecordBeyondTheCountsKeepsWhatTheyCanHold)
 {
-    PresetRecord names;
+    // One name and one pair more than the one-byte and 16-bit counts hold, each beside
+    // records that fit exactly and one that is small.
+    PresetRecord names = Record(u"names", {}, {{103, 1}});
     for (unsigned lang = 0; lang < 256; ++lang) names.localisedNames[static_cast<uint16_t>(lang)] = u"n";
-    PresetRecord values;
-    for (int32_t id = 0; id < 65536; ++id) values.values[id] = id;
+    PresetRecord values = Record(u"values", {{0x0409, u"v"}}, {});
+    for (int32_t id = -1; id < 65535; ++id) values.values[id] = id;
+    PresetRecord fullNames = names, fullValues = values;
+    fullNames.localisedNames.erase(255);
+    fullValues.values.erase(65534);
+    const PresetRecord small = Record(u"small", {}, {{104, 2}});
 
-    const std::vector<uint8_t> before = {1, 2, 3};
-    std::vector<uint8_t> out = before;
-    EXPECT_FALSE(WritePresetValue({Record(u"ok", {}, {}), names}, out));
-    EXPECT_EQ(out, before);
-    EXPECT_FALSE(WritePresetValue({values}, out));
-    EXPECT_EQ(out, before);
-
-    // One fewer of each fits exactly.
-    names.localisedNames.erase(255);
-    values.values.erase(65535);
-    ASSERT_TRUE(WritePresetValue({names, values}, out));
+    std::vector<uint8_t> out;
+    ASSERT_TRUE(WritePresetValue({small, names, fullNames, values, fullValues}, out));
     const PresetReadResult r = ReadExact(out, 1);
     ASSERT_TRUE(r.clean);
-    EXPECT_EQ(r.records, (std::vector<PresetRecord>{names, values}));
+    // The lowest languages and identifiers are the ones kept, so the cut ones are 255 and 65534.
+    EXPECT_EQ(r.records, (std::vector<PresetRecord>{small, fullNames, fullNames, fullValues, fullValues}));
 }
 
 std::u16string RandomName(std::mt19937& rng, size_t length)

@@ -15,6 +15,8 @@
 #include "afx_printers.h"
 #include "test_support.h"
 
+#include <sddl.h>
+
 using namespace testing_support;
 
 namespace {
@@ -57,6 +59,29 @@ std::vector<CString> Names(int set)
     std::vector<CString> out;
     for (int i = 0; i < PresetTable(set).GetSize(); ++i) out.push_back(PresetTable(set)[i].m_strName);
     return out;
+}
+
+// A value cut inside its last record, so that it reads with damage.
+std::vector<uint8_t> Damaged(const std::u16string& kept)
+{
+    std::vector<uint8_t> bytes = Value({Record(kept), Record(u"Lost", {{104, 5}, {105, 1}})});
+    bytes.resize(bytes.size() - 3);
+    return bytes;
+}
+
+CSinglePreset Custom(const wchar_t* name)
+{
+    CSinglePreset p;
+    p.m_strName = name;
+    p.m_values[103] = 1;
+    return p;
+}
+
+// Refuses the backups and lets every other write through.
+LONG RefuseBackups(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
+{
+    if (wcsstr(pszName, L".damaged")) return ERROR_ACCESS_DENIED;
+    return RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
 }
 
 CSinglePreset Factory(const wchar_t* name)
@@ -335,6 +360,137 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     SendMessageW(combo->m_hWnd, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));
     EXPECT_STREQ(text, L"Mine");
     KelvarCrvGUI_Uninitialize(h);
+}
+
+TEST_F(PresetStoreTest, RefusedBackupLeavesTheDamagedValueInPlace)
+{
+    const std::vector<uint8_t> damaged = Damaged(u"Kept");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, damaged);
+    LoadPresets(ctx);
+    PresetTable(0).Add(Custom(L"New"));
+
+    const PresetValueWriter previous = SetPresetValueWriter(RefuseBackups);
+    const bool saved = SavePresets(ctx);
+    SetPresetValueWriter(previous);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), damaged);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged").empty());
+
+    // A key that may only be read, as the real registry refuses it: nothing is written either.
+    HKEY owner = nullptr;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, kPanelKey.c_str(), 0, KEY_ALL_ACCESS, &owner), ERROR_SUCCESS);
+    std::vector<BYTE> original(4096);
+    DWORD originalSize = static_cast<DWORD>(original.size());
+    ASSERT_EQ(RegGetKeySecurity(owner, DACL_SECURITY_INFORMATION, original.data(), &originalSize), ERROR_SUCCESS);
+    PSECURITY_DESCRIPTOR readOnly = nullptr;
+    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
+                                                                     nullptr));
+    ASSERT_EQ(RegSetKeySecurity(owner, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
+    LocalFree(readOnly);
+    EXPECT_FALSE(SavePresets(ctx));
+    EXPECT_EQ(RegSetKeySecurity(owner, DACL_SECURITY_INFORMATION, original.data()), ERROR_SUCCESS);
+    RegCloseKey(owner);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), damaged);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged").empty());
+
+    // The backup is still owed: the next save that can write makes it first.
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+    EXPECT_EQ(ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0).records.size(), 2u);
+}
+
+TEST_F(PresetStoreTest, EveryDamagedValueKeepsItsOwnBackup)
+{
+    const std::vector<uint8_t> first = Damaged(u"First"), second = Damaged(u"Second");
+    const std::vector<uint8_t> third = Damaged(u"Third"), fourth = Damaged(u"Fourth");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, first);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, second);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), first);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged2"), second);
+
+    // Bytes already kept are not kept twice; two damaged values read before one save both are.
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, first);
+    LoadPresets(ctx);
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, third);
+    LoadPresets(ctx);
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, fourth);
+    LoadPresets(ctx);
+    LoadPresets(ctx);
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged3"), third);
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged4"), fourth);
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged5").empty());
+    EXPECT_EQ(Names(0), std::vector<CString>{L"Fourth"});
+
+    // With every backup name taken by other bytes, the save writes nothing rather than lose one.
+    for (int n = 5; n <= 100; ++n) {
+        const std::vector<uint8_t> filler = Damaged(u"Filler" + std::u16string(n, u'x'));
+        SetValue(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged" + std::to_wstring(n), REG_BINARY, filler.data(),
+                 static_cast<DWORD>(filler.size()));
+    }
+    const std::vector<uint8_t> fifth = Damaged(u"Fifth");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, fifth);
+    LoadPresets(ctx);
+    EXPECT_FALSE(SavePresets(ctx));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), fifth);
+}
+
+TEST_F(PresetStoreTest, OwedBackupIsFoundWhateverTheKeysLetterCase)
+{
+    const std::vector<uint8_t> damaged = Damaged(u"Kept");
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, damaged);
+    LoadPresets(ctx);
+    PresetContext shouted = ctx;
+    shouted.strSettingsPath = L"SOFTWARE\\KELVAR AUDIO\\vexaaudio\\General\\STREAM2";
+    ASSERT_TRUE(SavePresets(shouted));
+    EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged"), damaged);
+    // Made once: saving under the first spelling owes nothing more.
+    ASSERT_TRUE(SavePresets(ctx));
+    EXPECT_TRUE(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0.damaged2").empty());
+}
+
+TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
+{
+    PresetTable(0).Add(Custom(L"First"));
+    CSinglePreset big = Custom(L"Big");
+    for (WORD lang = 1; lang <= 300; ++lang) big.m_names[lang] = L"n";
+    PresetTable(0).Add(big);
+    PresetTable(0).Add(Custom(L"Last"));
+    ASSERT_TRUE(SavePresets(ctx));
+    const PresetReadResult back = ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0);
+    ASSERT_TRUE(back.clean);
+    ASSERT_EQ(back.records.size(), 3u);
+    EXPECT_EQ(back.records[0], Record(u"First"));
+    EXPECT_EQ(back.records[1].name, u"Big");
+    EXPECT_EQ(back.records[1].localisedNames.size(), 255u);
+    EXPECT_EQ(back.records[1].localisedNames.rbegin()->first, 255);
+    EXPECT_EQ(back.records[2], Record(u"Last"));
+}
+
+TEST_F(PresetStoreTest, UntaggedNamesUseTheThreadCodePage)
+{
+    // Russian for the thread only: its code page 1251 reads C0 as U+0410, where the
+    // process's 1252 reads U+00C0.
+    const LCID before = GetThreadLocale();
+    ASSERT_TRUE(SetThreadLocale(MAKELCID(0x0419, SORT_DEFAULT)));
+    CPINFOEXW thread = {};
+    GetCPInfoExW(CP_THREAD_ACP, 0, &thread);
+    ASSERT_NE(thread.CodePage, GetACP()) << "the thread's code page must differ for this test to mean anything";
+
+    // Version 2, one record: name C0 C1, a German name C2, no pairs.
+    const uint8_t value[] = {0x52, 0x50, 0x43, 0x46, 2, 1, 0, 0, 0, 2, 0xC0, 0xC1, 1, 1, 0xC2, 0x07, 0x04, 0, 0};
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, std::vector<uint8_t>(value, value + sizeof(value)));
+    ctx.nTuning = 1;
+    LoadPresets(ctx);
+    SetThreadLocale(before);
+    ASSERT_EQ(PresetTable(0).GetSize(), 1);
+    EXPECT_EQ(PresetTable(0)[0].m_strName, L"\x0410\x0411");
+    EXPECT_EQ(PresetTable(0)[0].m_names[0x0407], L"\x0412");
 }
 
 }  // namespace
