@@ -229,8 +229,22 @@ INT_PTR CDialog::DoModal()
     if (m_hWnd) return -1;
     HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
     HWND hOwner = hParent ? ::GetAncestor(hParent, GA_ROOT) : ::GetActiveWindow();
-    return ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nTemplateId), hOwner, DialogProc,
-                             reinterpret_cast<LPARAM>(this));
+    m_bModal = true;
+    const INT_PTR nResult = ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nTemplateId), hOwner,
+                                              DialogProc, reinterpret_cast<LPARAM>(this));
+    m_bModal = false;
+    return nResult;
+}
+
+BOOL CDialog::ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM, LRESULT& lResult)
+{
+    if (!m_bModal || uMsg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    const UINT nId = LOWORD(wParam);
+    if (nId != IDOK && nId != IDCANCEL) return FALSE;
+    if (nId == IDOK) UpdateData(TRUE);
+    EndDialog(static_cast<int>(nId));
+    lResult = 0;
+    return TRUE;
 }
 
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)

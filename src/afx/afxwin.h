@@ -200,6 +200,10 @@ public:
     INT_PTR DoModal();
     // Ends a modal dialog: DoModal returns nResult once the current message is done.
     BOOL EndDialog(int nResult) { return ::EndDialog(m_hWnd, nResult); }
+    // While modal, IDOK (after UpdateData) and IDCANCEL (also Escape and the close box) end
+    // the dialog with their identifier unless the derived map handles them first. A modeless
+    // dialog (a panel) leaves them alone: ending it would only hide it.
+    BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void DoDataExchange(CDataExchange*) {}
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -213,6 +217,7 @@ protected:
     LRESULT DefaultWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    bool m_bModal = false;
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
