@@ -102,6 +102,18 @@ BOOL CWnd::DestroyWindow()
 
 BOOL CWnd::ProcessWindowMessage(UINT, WPARAM, LPARAM, LRESULT&) { return FALSE; }
 
+LRESULT CWnd::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    LRESULT lResult = 0;
+    if (ProcessWindowMessage(uMsg, wParam, lParam, lResult)) return lResult;
+    return DefaultWindowProc(uMsg, wParam, lParam);
+}
+
+LRESULT CWnd::DefaultWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    return ::DefWindowProcW(m_hWnd, uMsg, wParam, lParam);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Windows of the layer's own classes
 
@@ -152,8 +164,17 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
     if (!pWnd) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
 
     LRESULT lResult = 0;
-    if (!pWnd->ProcessWindowMessage(uMsg, wParam, lParam, lResult))
-        lResult = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    bool bThrew = false;
+    // No C++ exception (a string may throw on memory exhaustion) may unwind through the
+    // system's frames that called us: the message ends as if nothing had handled it.
+    try {
+        lResult = pWnd->WindowProc(uMsg, wParam, lParam);
+    } catch (...) {
+        bThrew = true;
+    }
+    if (bThrew) lResult = ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    // Nothing of pWnd is touched after the message but on WM_NCDESTROY: a handler may have
+    // deleted the object.
     if (uMsg == WM_NCDESTROY) {
         pWnd->Detach();
         pWnd->PostNcDestroy();
@@ -203,6 +224,29 @@ BOOL CDialog::Create(UINT nTemplateId, CWnd* pParentWnd)
     return hWnd != nullptr && m_hWnd == hWnd;
 }
 
+INT_PTR CDialog::DoModal()
+{
+    if (m_hWnd) return -1;
+    HWND hParent = m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr;
+    HWND hOwner = hParent ? ::GetAncestor(hParent, GA_ROOT) : ::GetActiveWindow();
+    m_bModal = true;
+    const INT_PTR nResult = ::DialogBoxParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(m_nTemplateId), hOwner,
+                                              DialogProc, reinterpret_cast<LPARAM>(this));
+    m_bModal = false;
+    return nResult;
+}
+
+BOOL CDialog::ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM, LRESULT& lResult)
+{
+    if (!m_bModal || uMsg != WM_COMMAND || HIWORD(wParam) != BN_CLICKED) return FALSE;
+    const UINT nId = LOWORD(wParam);
+    if (nId != IDOK && nId != IDCANCEL) return FALSE;
+    if (nId == IDOK) UpdateData(TRUE);
+    EndDialog(static_cast<int>(nId));
+    lResult = 0;
+    return TRUE;
+}
+
 BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
 {
     if (!m_hWnd) return FALSE;
@@ -226,20 +270,66 @@ bool ReturnsResultDirectly(UINT uMsg)
     }
 }
 
+// One dialog message being dispatched. A dialog's DefaultWindowProc marks the innermost
+// dispatch of its own window, so a message sent from inside a handler marks its own record and
+// never the outer message's. One UI thread uses the chain.
+struct DialogDispatch {
+    HWND m_hWnd;
+    bool m_bUnhandled = false;
+    DialogDispatch* m_pPrev;
+
+    explicit DialogDispatch(HWND hWnd);
+    ~DialogDispatch();
+    DialogDispatch(const DialogDispatch&) = delete;
+    DialogDispatch& operator=(const DialogDispatch&) = delete;
+};
+
+DialogDispatch* g_pDialogDispatch = nullptr;
+
+DialogDispatch::DialogDispatch(HWND hWnd) : m_hWnd(hWnd), m_pPrev(g_pDialogDispatch) { g_pDialogDispatch = this; }
+
+DialogDispatch::~DialogDispatch() { g_pDialogDispatch = m_pPrev; }
+
 }  // namespace
+
+LRESULT CDialog::DefaultWindowProc(UINT, WPARAM, LPARAM)
+{
+    for (DialogDispatch* p = g_pDialogDispatch; p; p = p->m_pPrev) {
+        if (p->m_hWnd == m_hWnd) {
+            p->m_bUnhandled = true;
+            break;
+        }
+    }
+    return 0;
+}
 
 INT_PTR CALLBACK CDialog::DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
+    // As in AfxWndProc, no C++ exception leaves this procedure; a message that threw is
+    // reported unhandled, so the dialog manager's default processing runs.
     if (uMsg == WM_INITDIALOG) {
         auto* pDlg = reinterpret_cast<CDialog*>(lParam);
         if (!pDlg || !pDlg->Attach(hWnd)) return FALSE;
-        return pDlg->OnInitDialog();
+        try {
+            return pDlg->OnInitDialog();
+        } catch (...) {
+            return FALSE;
+        }
     }
     CWnd* pWnd = CWnd::FromHandlePermanent(hWnd);
     if (!pWnd) return FALSE;
 
     LRESULT lResult = 0;
-    BOOL bHandled = pWnd->ProcessWindowMessage(uMsg, wParam, lParam, lResult);
+    BOOL bHandled = FALSE;
+    {
+        DialogDispatch dispatch(hWnd);
+        try {
+            lResult = pWnd->WindowProc(uMsg, wParam, lParam);
+            bHandled = !dispatch.m_bUnhandled;
+        } catch (...) {
+            bHandled = FALSE;
+        }
+    }
     if (uMsg == WM_NCDESTROY) {
         pWnd->Detach();
         pWnd->PostNcDestroy();

@@ -41,11 +41,16 @@ public:                                                       \
 // ---------------------------------------------------------------------------------------------
 // Message maps: one line per message. Handlers have the form
 //     LRESULT OnSomething(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-// bHandled arrives TRUE; a handler clears it to let the default handling run.
+// or, for the cracked shapes below, the arguments their comments give, then BOOL& bHandled.
+// bHandled arrives TRUE; a handler clears it to let the next entry, and then the default
+// handling, run. Each entry has its own flag, so a message sent from inside a handler cannot
+// change the outer message's flag.
 //
 //   BEGIN_MSG_MAP(CMyDialog)
 //       MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
 //       COMMAND_RANGE_CODE_HANDLER(100, 204, BN_CLICKED, OnCommandClick)
+//       SCROLL_HANDLER(WM_HSCROLL, OnScroll)
+//       TIMER_HANDLER(OnTimer)
 //   END_MSG_MAP(CDialog)
 //
 // END_MSG_MAP chains to the base class's map.
@@ -54,30 +59,46 @@ public:                                                       \
     BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override \
     {
 
-#define MESSAGE_HANDLER(msg, func)                       \
-    if (uMsg == (msg)) {                                 \
-        BOOL bHandled = TRUE;                            \
-        lResult = func(wParam, lParam, bHandled);        \
-        if (bHandled) return TRUE;                       \
+#define AFX_MSG_ENTRY_(condition, call)   \
+    if (condition) {                      \
+        BOOL bHandled = TRUE;             \
+        lResult = (call);                 \
+        if (bHandled) return TRUE;        \
     }
 
-// WM_COMMAND from controls whose identifier lies in [idFirst, idLast] with the given code.
-#define COMMAND_RANGE_CODE_HANDLER(idFirst, idLast, code, func)                                \
-    if (uMsg == WM_COMMAND && HIWORD(wParam) == (code) && LOWORD(wParam) >= (idFirst) &&       \
-        LOWORD(wParam) <= (idLast)) {                                                          \
-        BOOL bHandled = TRUE;                                                                  \
-        lResult = func(wParam, lParam, bHandled);                                              \
-        if (bHandled) return TRUE;                                                             \
-    }
+#define MESSAGE_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(wParam, lParam, bHandled))
 
 // Messages in [msgFirst, msgLast]; the handler also receives the message:
 //     LRESULT OnSomeRange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-#define MESSAGE_RANGE_HANDLER(msgFirst, msgLast, func)          \
-    if (uMsg >= (msgFirst) && uMsg <= (msgLast)) {              \
-        BOOL bHandled = TRUE;                                   \
-        lResult = func(uMsg, wParam, lParam, bHandled);         \
-        if (bHandled) return TRUE;                              \
-    }
+#define MESSAGE_RANGE_HANDLER(msgFirst, msgLast, func) \
+    AFX_MSG_ENTRY_(uMsg >= (msgFirst) && uMsg <= (msgLast), func(uMsg, wParam, lParam, bHandled))
+
+// WM_COMMAND from controls whose identifier lies in [idFirst, idLast] with the given
+// notification code (BN_CLICKED, CBN_SELCHANGE, ...):
+//     LRESULT OnCommandClick(UINT nId, BOOL& bHandled);
+#define COMMAND_RANGE_CODE_HANDLER(idFirst, idLast, code, func)                                  \
+    AFX_MSG_ENTRY_(uMsg == WM_COMMAND && HIWORD(wParam) == (code) && LOWORD(wParam) >= (idFirst) && \
+                       LOWORD(wParam) <= (idLast),                                                 \
+                   func(static_cast<UINT>(LOWORD(wParam)), bHandled))
+
+// A message that names a control by its identifier in wParam and carries nothing in lParam,
+// as the skinned sliders' change message does:
+//     LRESULT OnControlChanged(UINT nId, BOOL& bHandled);
+#define CONTROL_ID_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(static_cast<UINT>(wParam), bHandled))
+
+// WM_HSCROLL or WM_VSCROLL:
+//     LRESULT OnScroll(UINT nCode, int nPos, HWND hWndCtl, BOOL& bHandled);
+// nPos is the 16 bits the message carries (sign-extended, since slider ranges go below zero),
+// meaningful only for SB_THUMBPOSITION and SB_THUMBTRACK; read the control for its full value.
+// hWndCtl is null for a window's own scroll bars.
+#define SCROLL_HANDLER(msg, func)                                                                        \
+    AFX_MSG_ENTRY_(uMsg == (msg),                                                                        \
+                   func(static_cast<UINT>(LOWORD(wParam)), static_cast<int>(static_cast<short>(HIWORD(wParam))), \
+                        reinterpret_cast<HWND>(lParam), bHandled))
+
+// WM_TIMER:
+//     LRESULT OnTimer(UINT_PTR nIdEvent, BOOL& bHandled);
+#define TIMER_HANDLER(func) AFX_MSG_ENTRY_(uMsg == WM_TIMER, func(static_cast<UINT_PTR>(wParam), bHandled))
 
 #define END_MSG_MAP(base)                                              \
     return base::ProcessWindowMessage(uMsg, wParam, lParam, lResult); \
@@ -126,13 +147,23 @@ public:
     HWND GetDlgItem(int nId) const { return m_hWnd ? ::GetDlgItem(m_hWnd, nId) : nullptr; }
     LRESULT SendMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::SendMessageW(m_hWnd, msg, wp, lp); }
     BOOL PostMessage(UINT msg, WPARAM wp = 0, LPARAM lp = 0) const { return ::PostMessageW(m_hWnd, msg, wp, lp); }
+    // Timers post WM_TIMER to this window (no timer procedure); setting an id again restarts it.
+    UINT_PTR SetTimer(UINT_PTR nIdEvent, UINT nElapse) { return ::SetTimer(m_hWnd, nIdEvent, nElapse, nullptr); }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
     void Invalidate(BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, bErase); }
 
+    // Every message of the window comes here first. The default runs the message map and hands
+    // what the map leaves to DefaultWindowProc; an override may look at a message before the
+    // map and then call the base class to let the map run.
+    virtual LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
     // The message map entry point; returns TRUE when the message was handled.
     virtual BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult);
     // Called after the window received its last message (WM_NCDESTROY) and was detached.
     virtual void PostNcDestroy() {}
+
+protected:
+    // The processing of a message that neither an override nor the map handled.
+    virtual LRESULT DefaultWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
 // The window procedure of windows made by CWnd::CreateEx: routes each message to the object's
@@ -161,6 +192,18 @@ public:
 
     // Creates the dialog modelessly from a template of the current resource instance.
     BOOL Create(UINT nTemplateId, CWnd* pParentWnd);
+    // Runs the dialog of m_nTemplateId modally in the system's own modal loop, so it works
+    // whoever owns the thread's message loop. The owner is the top-level window of
+    // m_pParentWnd (a panel is a child window; only a top-level window can own a pop-up), or
+    // the thread's active window without a parent; it is disabled while the dialog runs.
+    // Returns the code given to EndDialog, or -1 when the dialog cannot be created.
+    INT_PTR DoModal();
+    // Ends a modal dialog: DoModal returns nResult once the current message is done.
+    BOOL EndDialog(int nResult) { return ::EndDialog(m_hWnd, nResult); }
+    // While modal, IDOK (after UpdateData) and IDCANCEL (also Escape and the close box) end
+    // the dialog with their identifier unless the derived map handles them first. A modeless
+    // dialog (a panel) leaves them alone: ending it would only hide it.
+    BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override;
     virtual BOOL OnInitDialog() { return TRUE; }
     virtual void DoDataExchange(CDataExchange*) {}
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
@@ -168,7 +211,13 @@ public:
     UINT m_nTemplateId;
     CWnd* m_pParentWnd;
 
+protected:
+    // The dialog manager does the default processing: the dialog procedure reports the
+    // message unhandled.
+    LRESULT DefaultWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+
 private:
+    bool m_bModal = false;
     static INT_PTR CALLBACK DialogProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
