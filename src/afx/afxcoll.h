@@ -53,6 +53,7 @@ public:
     bool IsEmpty() const { return m_items.empty(); }
     int Add(const T& item) { m_items.push_back(item); return GetSize() - 1; }
     void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
+    void InsertAt(int i, const T& item) { m_items.insert(m_items.begin() + i, item); }
     void RemoveAll() { m_items.clear(); }
     T& operator[](int i) { return m_items.at(static_cast<size_t>(i)); }
     const T& operator[](int i) const { return m_items.at(static_cast<size_t>(i)); }

@@ -101,3 +101,14 @@ CString AfxMultiByteToWide(const char* psz, UINT codePage)
     out.resize(static_cast<size_t>(n - 1));
     return CString(out);
 }
+
+CString AfxGetWindowText(HWND hWnd)
+{
+    if (!hWnd) return CString();
+    const int len = ::GetWindowTextLengthW(hWnd);
+    if (len <= 0) return CString();
+    std::wstring text(static_cast<size_t>(len) + 1, L'\0');
+    const int got = ::GetWindowTextW(hWnd, &text[0], len + 1);
+    text.resize(got > 0 ? static_cast<size_t>(got) : 0);
+    return CString(text);
+}

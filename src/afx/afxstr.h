@@ -51,5 +51,8 @@ private:
     std::wstring m_str;
 };
 
+// The window's text; empty for no window.
+CString AfxGetWindowText(HWND hWnd);
+
 // Converts a multi-byte string of the given code page; null gives an empty string.
 CString AfxMultiByteToWide(const char* psz, UINT codePage = CP_ACP);

@@ -37,17 +37,12 @@ bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels)
     return nChannels == 2;
 }
 
-bool SetPairFirst(int& nFirst, int& nSecond, int nValue)
+bool SetPair(int& nMember, int& nPartner, int nValue)
 {
-    const bool changed = nValue != nFirst;
-    nFirst = nValue;
-    nSecond = nValue == 0 ? 1 : 0;
+    const bool changed = nValue != nMember;
+    nMember = nValue;
+    nPartner = nValue == 0 ? 1 : 0;
     return changed;
-}
-
-bool SetPairSecond(int& nFirst, int& nSecond, int nValue)
-{
-    return SetPairFirst(nSecond, nFirst, nValue);
 }
 
 int BeamModeValue(const BeamGroup& group)

@@ -13,10 +13,9 @@ bool IsMasterSwitchId(int nId);
 // check is the caller's).
 bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels);
 
-// A pair whose members always hold opposite truth values. Each setter stores the value as
-// given, sets the other member to its complement and returns whether the given member changed.
-bool SetPairFirst(int& nFirst, int& nSecond, int nValue);
-bool SetPairSecond(int& nFirst, int& nSecond, int nValue);
+// A pair whose members always hold opposite truth values: stores the value as given in one
+// member, sets the partner to its complement and returns whether the member changed.
+bool SetPair(int& nMember, int& nPartner, int nValue);
 
 // The beam-mode radio group; exactly one member is set.
 struct BeamGroup {

@@ -210,9 +210,6 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 // ---------------------------------------------------------------------------------------------
 // Host calls
 
-// No host parameter is applied yet: every identifier is unknown to the panel.
-bool CGuiContainer::SetParameter(int, int) { return false; }
-
 int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
 {
     if (nSelector != 0 || !m_hWnd) return 0;
@@ -239,16 +236,3 @@ int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
     }
 }
 
-int CGuiContainer::PromptTechnologyChange(const wchar_t*, const wchar_t*, int32_t*)
-{
-    // The question dialog is not part of the panel yet: nothing is shown.
-    return 0;
-}
-
-void CGuiContainer::AddPreset(const wchar_t*, int, const int32_t*, const int32_t*) {}
-
-BOOL CGuiContainer::TestText(CString& strName)
-{
-    strName.Trim();
-    return !strName.IsEmpty();
-}

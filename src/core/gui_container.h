@@ -8,6 +8,7 @@
 #include "afx/afxgdi.h"
 #include "afx/afximage.h"
 #include "afx/afxwin.h"
+#include "core/control_ids.h"
 #include "core/sliding_slider.h"
 #include "presets/preset_store.h"
 #include "presets/test_text_handler.h"
@@ -25,10 +26,10 @@ constexpr UINT IDD_PANEL = 1000;
 // Messages the panel posts to itself from the audio service's threads.
 constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
 constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
+// Sent by a skinned slider after the user moved it: wParam the slider's identifier.
+constexpr UINT WM_CONTROL_CHANGED = 0x600;
 // Timer of the animated sliders.
 constexpr UINT_PTR kSliderTimerId = 1;
-// Preset combo box.
-constexpr int IDC_PRESET_LIST = 150;
 // Host property kinds: follow another endpoint; a new initialisation string.
 constexpr int kPropertyEndpoint = 1;
 constexpr int kPropertyInitString = 2;
@@ -87,6 +88,45 @@ public:
     // Drawing off or on for the controls that a refresh updates.
     void SetControlsRedraw(bool bOn);
 
+    // Command routing: data exchange in both directions, the host notification, the value
+    // query, the device-available test and the refresh of enabled states.
+    void DoDataExchange(CDataExchange* pDX) override;
+    bool Notify(int nId);
+    // Whether the identifier has a value, and the value.
+    bool QueryValue(int nId, int* pnValue);
+    bool IsDeviceAvailable();
+    void RefreshPanel();
+
+    // Animated sliders (timer 1).
+    void StartSliderAnimation();
+    void StepSliderAnimation();
+    bool IsSliderAnimating(int nControlId) const;
+
+    // Preset commands.
+    int ApplyPreset(const CString& strName);
+    void CaptureState(CSinglePreset& preset);
+    int SavePreset(const CSinglePreset& preset);
+
+    // A host may call any export from inside its callback, even KelvarCrvGUI_Uninitialize of
+    // this panel: the object then outlives the call, and is deleted when the outermost of our
+    // handlers returns.
+    bool IsInCall() const { return m_nCallDepth > 0; }
+    void DeleteWhenIdle() { m_bDeletePending = true; }
+    bool IsDeletePending() const { return m_bDeletePending; }
+    // Panel objects alive in the process, also those whose deletion waits for a handler.
+    static int LiveCount();
+
+    class CCallScope {
+    public:
+        explicit CCallScope(CGuiContainer* pPanel) : m_pPanel(pPanel) { ++m_pPanel->m_nCallDepth; }
+        ~CCallScope();
+        CCallScope(const CCallScope&) = delete;
+        CCallScope& operator=(const CCallScope&) = delete;
+
+    private:
+        CGuiContainer* m_pPanel;
+    };
+
     // The layout step of every panel starts here: the first panel brings the shared skin up,
     // and the builders are pointed at this panel.
     void InitSkin();
@@ -96,6 +136,12 @@ public:
         MESSAGE_HANDLER(WM_PANEL_PROPERTY_CHANGED, OnPropertyChangedMessage)
         MESSAGE_HANDLER(WM_PANEL_DEVICE_STATE, OnDeviceStateMessage)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
+        COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, BN_CLICKED, OnClick)
+        COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, CBN_SELCHANGE, OnSelectionChange)
+        MESSAGE_HANDLER(WM_CONTROL_CHANGED, OnControlChangedMessage)
+        MESSAGE_HANDLER(WM_HSCROLL, OnScroll)
+        MESSAGE_HANDLER(WM_VSCROLL, OnScroll)
+        MESSAGE_HANDLER(WM_TIMER, OnTimer)
     END_MSG_MAP(CDialog)
 
     // State shared by all panels, in the order of the object.
@@ -153,10 +199,32 @@ protected:
     LRESULT OnPropertyChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnClick(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSelectionChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnControlChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnScroll(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+
+    // The handlers' shared steps.
+    void HandleClick(int nId);
+    void HandleControlChanged(int nId);
+    void ShowUnavailableMessage();
+    void OnSavePresetCommand();
+    void OnDeletePresetCommand();
+    void OnSelectPresetCommand();
+    // The library's control object of a child, or null.
+    CWnd* Control(int nId) const;
 
 private:
     void DiscardQueuedDeviceMessages();
 
     HRESULT m_hrComInit;
+    int m_nCallDepth = 0;
+    bool m_bDeletePending = false;
+    // Counts the panel objects of the process from construction to the end of destruction.
+    struct CLiveCount {
+        CLiveCount();
+        ~CLiveCount();
+    } m_liveCount;
     bool m_bHoldsSkin = false;
 };

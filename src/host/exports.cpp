@@ -11,10 +11,10 @@
 
 namespace {
 
-// GDI+ stays up while panels live; the last one to go stops it.
+// GDI+ stays up while panel objects live; the last one to go stops it.
 void StopModuleWhenIdle()
 {
-    if (g_panelRegistry.IsEmpty()) AfxStopModule();
+    if (CGuiContainer::LiveCount() == 0) AfxStopModule();
 }
 
 HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, void* pUserData)
@@ -50,13 +50,19 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
     pPanel->m_pHostCallback = pCallback;
     pPanel->m_pHostUserData = pUserData;
 
-    if ((pPanel->m_effectFamily == 5 || pPanel->m_effectFamily == 6) && pCallback) {
-        int32_t id = VEXA_PARAM_OUTPUT_CHANNELS;
-        int32_t value = pPanel->OutputChannelCount();
-        pCallback(&id, &value, 1, pUserData);
+    bool bGone = false;
+    {
+        // The host may let the panel go from inside this first callback.
+        CGuiContainer::CCallScope scope(pPanel);
+        if ((pPanel->m_effectFamily == 5 || pPanel->m_effectFamily == 6) && pCallback) {
+            int32_t id = VEXA_PARAM_OUTPUT_CHANNELS;
+            int32_t value = pPanel->OutputChannelCount();
+            pCallback(&id, &value, 1, pUserData);
+        }
+        bGone = pPanel->IsDeletePending();
+        if (!bGone) ::ShowWindow(hPanel, SW_SHOW);
     }
-    ::ShowWindow(hPanel, SW_SHOW);
-    return hPanel;
+    return bGone ? nullptr : hPanel;
 }
 
 }  // namespace
@@ -80,8 +86,14 @@ int32_t KelvarCrvGUI_Uninitialize(HWND panel)
     if (!pPanel) return 0;
     // A panel whose window went with its parent has nothing left to destroy.
     pPanel->DestroyWindow();
-    delete pPanel;
     UnregisterPanel(panel);
+    // Called from inside one of the panel's own handlers (through the host's callback): the
+    // handler still runs on the object, which it deletes when it returns.
+    if (pPanel->IsInCall()) {
+        pPanel->DeleteWhenIdle();
+        return 1;
+    }
+    delete pPanel;
     StopModuleWhenIdle();
     return 1;
 }
@@ -92,6 +104,7 @@ int32_t KelvarCrvGUI_SetParameter(HWND panel, int32_t id, int32_t value)
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
     try {
+        CGuiContainer::CCallScope scope(pPanel);
         pPanel->SetParameter(id, value);
     } catch (...) {
     }
@@ -104,6 +117,7 @@ int32_t KelvarCrvGUI_AddPreset(HWND panel, const WCHAR* name, int32_t count, con
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
     try {
+        CGuiContainer::CCallScope scope(pPanel);
         pPanel->AddPreset(name, count, ids, values);
     } catch (...) {
     }
@@ -116,6 +130,7 @@ int32_t KelvarCrvGUI_SetProperty(HWND panel, int32_t selector, int32_t kind, con
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
     try {
+        CGuiContainer::CCallScope scope(pPanel);
         pPanel->SetProperty(selector, kind, data);
     } catch (...) {
     }
@@ -129,6 +144,8 @@ int32_t KelvarCrvGUI_PromptTechnologyChange(HWND panel, const WCHAR* enabling, c
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel || !pPanel->GetSafeHwnd()) return 0;
     try {
+        // The question runs a message loop, in which the host may let the panel go.
+        CGuiContainer::CCallScope scope(pPanel);
         return pPanel->PromptTechnologyChange(enabling, disabling, dontRemindAgain) ? 1 : 0;
     } catch (...) {
         return 0;

@@ -124,6 +124,19 @@ void BeginLayout(HWND hPanel, POINT* pBackgroundOrigin, CControlSet* pControls)
     g_bRtlLayout = hPanel && (::GetWindowLongPtrW(hPanel, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
+CLayoutScope::CLayoutScope(HWND hWnd, POINT* pBackgroundOrigin, CControlSet* pControls)
+    : m_pPrevOrigin(g_pBackgroundOrigin), m_bPrevRtl(g_bRtlLayout), m_pPrevControls(g_pControlSet)
+{
+    BeginLayout(hWnd, pBackgroundOrigin, pControls);
+}
+
+CLayoutScope::~CLayoutScope()
+{
+    g_pBackgroundOrigin = m_pPrevOrigin;
+    g_bRtlLayout = m_bPrevRtl;
+    g_pControlSet = m_pPrevControls;
+}
+
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin)
 {
     CWnd* pCtrl = Create(CreateButton, CRVGUI_CHECK_BOX, pParent, nId, {x, y, cx, cy}, pBackground, pOrigin);

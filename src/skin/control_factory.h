@@ -46,6 +46,21 @@ extern CControlSet* g_pControlSet;  // where the new controls are kept
 // Publishes the three values above for the panel about to be built.
 void BeginLayout(HWND hPanel, POINT* pBackgroundOrigin, CControlSet* pControls);
 
+// Points the builders at one window (a panel or a dialog) for the life of the object and
+// restores what they pointed at before, so that nothing keeps pointing at a window that is gone.
+class CLayoutScope {
+public:
+    CLayoutScope(HWND hWnd, POINT* pBackgroundOrigin, CControlSet* pControls);
+    ~CLayoutScope();
+    CLayoutScope(const CLayoutScope&) = delete;
+    CLayoutScope& operator=(const CLayoutScope&) = delete;
+
+private:
+    POINT* m_pPrevOrigin;
+    bool m_bPrevRtl;
+    CControlSet* m_pPrevControls;
+};
+
 
 
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,

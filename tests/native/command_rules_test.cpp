@@ -46,15 +46,15 @@ TEST(CommandRules, ChannelTableByFamilyAndLayout)
 TEST(CommandRules, PairSettersKeepOppositeTruthValues)
 {
     int on = 0, off = 1;
-    EXPECT_TRUE(SetPairFirst(on, off, 1));
+    EXPECT_TRUE(SetPair(on, off, 1));
     EXPECT_EQ(on, 1);
     EXPECT_EQ(off, 0);
-    EXPECT_FALSE(SetPairFirst(on, off, 1));
-    EXPECT_TRUE(SetPairSecond(on, off, 1));
+    EXPECT_FALSE(SetPair(on, off, 1));
+    EXPECT_TRUE(SetPair(off, on, 1));
     EXPECT_EQ(on, 0);
     EXPECT_EQ(off, 1);
     // Any non-zero value counts as on, and is stored as given.
-    EXPECT_TRUE(SetPairFirst(on, off, 5));
+    EXPECT_TRUE(SetPair(on, off, 5));
     EXPECT_EQ(on, 5);
     EXPECT_EQ(off, 0);
 }

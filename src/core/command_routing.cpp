@@ -1,0 +1,240 @@
+// User input on the controls: clicks, the preset selection and slider movements become state
+// changes, a notification of the host and a refresh of the controls.
+#include "CrvGuiCompLib.h"
+#include "afx/afxgdi.h"
+#include "core/command_rules.h"
+#include "core/control_table.h"
+#include "core/gui_container.h"
+#include "presets/query_dialog.h"
+#include "settings/registry_layout.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+std::atomic<int> g_nLivePanels{0};
+
+void SetRedraw(HWND hWnd, bool bOn)
+{
+    if (hWnd) ::SendMessageW(hWnd, WM_SETREDRAW, bOn ? TRUE : FALSE, 0);
+}
+
+}  // namespace
+
+int CGuiContainer::LiveCount() { return g_nLivePanels.load(); }
+
+CGuiContainer::CLiveCount::CLiveCount() { ++g_nLivePanels; }
+CGuiContainer::CLiveCount::~CLiveCount() { --g_nLivePanels; }
+
+CGuiContainer::CCallScope::~CCallScope()
+{
+    if (--m_pPanel->m_nCallDepth == 0 && m_pPanel->m_bDeletePending) {
+        delete m_pPanel;
+        // The host's last panel went inside its own callback: GDI+ stops now.
+        if (LiveCount() == 0) AfxStopModule();
+    }
+}
+
+bool CGuiContainer::IsDeviceAvailable()
+{
+    if (!ChannelsSuitPanel(m_effectFamily, m_panelLayout, OutputChannelCount())) return false;
+    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
+    if (!pEndpoint) return true;
+    pEndpoint->ReadEndpointState();
+    return pEndpoint->m_bSysFxEnabled != 0;
+}
+
+void CGuiContainer::ShowUnavailableMessage()
+{
+    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
+    bool bSysFxOff = false;
+    if (pEndpoint) {
+        pEndpoint->ReadEndpointState();
+        bSysFxOff = pEndpoint->m_bSysFxEnabled == 0;
+    }
+    ShowMessage(this, LoadUiString(bSysFxOff ? IDS_DEVICE_DISABLED : IDS_STEREO_ONLY));
+}
+
+bool CGuiContainer::QueryValue(int nId, int* pnValue)
+{
+    nId = AliasTarget(nId);
+    const ControlRow* row = FindControlRow(nId);
+    if (!row || !row->bSent || !row->state) return false;
+    if (row->host == HostRule::BeamMode) *pnValue = BeamModeValue({m_nBeamSingle, m_nBeamConference, m_nBeamAuto});
+    else *pnValue = row->state(*this);
+    return true;
+}
+
+bool CGuiContainer::Notify(int nId)
+{
+    nId = AliasTarget(nId);
+    int32_t value = 0;
+    {
+        int v = 0;
+        if (!QueryValue(nId, &v)) return false;
+        value = v;
+    }
+    if (!m_pHostCallback) return false;
+    int32_t id = nId;
+    m_pHostCallback(&id, &value, 1, m_pHostUserData);
+    if (!IsMasterSwitchId(nId)) m_bPresetModified = 1;
+    return true;
+}
+
+void CGuiContainer::RefreshPanel()
+{
+    UpdateData(TRUE);
+    const bool bAvailable = IsDeviceAvailable();
+    const bool bCaptureMaster = m_panelLayout == 3 && (m_effectFamily == 2 || m_effectFamily == 4 ||
+                                                       m_effectFamily == 5 || m_effectFamily == 6 ||
+                                                       m_effectFamily == 7);
+    bool bOn = bAvailable && (bCaptureMaster ? m_nCaptureOn : m_nRenderOn) != 0;
+    int nOnId = m_panelLayout == 3 ? IDC_CAPTURE_ON : IDC_RENDER_ON;
+    int nOffId = m_panelLayout == 3 ? IDC_CAPTURE_OFF : IDC_RENDER_OFF;
+    if (!GetDlgItem(nOnId)) {
+        bOn = bAvailable && m_nEqOn != 0;
+        nOnId = IDC_EQ_ON;
+        nOffId = IDC_EQ_OFF;
+    }
+
+    SetControlsRedraw(false);
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(hChild);
+        if (id == nOnId || id == nOffId) continue;
+        bool bEnable;
+        if (id == IDC_SAVE_PRESET) {
+            bEnable = bOn && (m_strPresetName.IsEmpty() || m_bPresetModified);
+        } else if (id == IDC_DELETE_PRESET) {
+            const CSinglePreset* pPreset = FindPreset(m_nPresetSet, m_strPresetName);
+            bEnable = bOn && pPreset && !pPreset->m_bFactory;
+        } else {
+            bEnable = (IsControlAllowed(bOn, id) & 1) && bOn;
+        }
+        ::EnableWindow(hChild, bEnable);
+    }
+    if (bOn || m_bStateChanged) UpdatePanelState();
+    m_bStateChanged = 0;
+    SetControlsRedraw(true);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clicks
+
+LRESULT CGuiContainer::OnClick(WPARAM wParam, LPARAM, BOOL&)
+{
+    CCallScope scope(this);
+    HandleClick(LOWORD(wParam));
+    return 0;
+}
+
+void CGuiContainer::HandleClick(int nId)
+{
+    m_bBusy = 1;
+    UpdateData(TRUE);
+    if (!IsDeviceAvailable()) {
+        ShowUnavailableMessage();
+        m_bBusy = 0;
+        return;
+    }
+
+    if (const ControlRow* row = FindControlRow(nId)) {
+        switch (row->click) {
+        case ClickRule::TogglePair: {
+            int& on = row->host == HostRule::SwitchOn ? row->state(*this) : row->partner(*this);
+            int& off = row->host == HostRule::SwitchOn ? row->partner(*this) : row->state(*this);
+            on = !on;
+            off = !on;
+            if (m_catalogEdition == 2) UpdatePanelState();
+            break;
+        }
+        case ClickRule::SelectPair:
+            row->state(*this) = 1;
+            row->partner(*this) = 0;
+            break;
+        case ClickRule::SelectBeam:
+            m_nBeamSingle = nId == IDC_BEAM_SINGLE;
+            m_nBeamConference = nId == IDC_BEAM_CONFERENCE;
+            m_nBeamAuto = nId == IDC_BEAM_AUTO;
+            break;
+        case ClickRule::Tuning:
+            m_nTuningIndex = nId - IDC_TUNING_FIRST;
+            nId = IDP_TUNING_INDEX;
+            break;
+        case ClickRule::WriteJackPopup:
+            WriteShowJackPopup(static_cast<DWORD>(m_nShowJackPopup));
+            break;
+        case ClickRule::DeletePreset:
+            OnDeletePresetCommand();
+            break;
+        case ClickRule::SavePreset:
+            OnSavePresetCommand();
+            break;
+        case ClickRule::None:
+            break;
+        }
+    }
+    nId = AliasTarget(nId);
+
+    HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
+    SetRedraw(hCombo, false);
+    Notify(nId);
+    UpdateData(FALSE);
+    RefreshPanel();
+    // The window may have gone inside the host's callback.
+    hCombo = GetDlgItem(IDC_PRESET_LIST);
+    if (hCombo) {
+        SetRedraw(hCombo, true);
+        ::RedrawWindow(hCombo, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    OnControlChanged(nId);
+    m_bBusy = 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The preset list
+
+LRESULT CGuiContainer::OnSelectionChange(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (LOWORD(wParam) != IDC_PRESET_LIST) {
+        bHandled = FALSE;
+        return 0;
+    }
+    CCallScope scope(this);
+    UpdateData(TRUE);
+    if (!IsDeviceAvailable()) ShowUnavailableMessage();
+    OnSelectPresetCommand();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sliders
+
+LRESULT CGuiContainer::OnControlChangedMessage(WPARAM wParam, LPARAM, BOOL&)
+{
+    CCallScope scope(this);
+    HandleControlChanged(static_cast<int>(wParam));
+    return 0;
+}
+
+LRESULT CGuiContainer::OnScroll(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    const int code = LOWORD(wParam);
+    HWND hControl = reinterpret_cast<HWND>(lParam);
+    if (!hControl || (code != SB_THUMBPOSITION && code != SB_THUMBTRACK && code != SB_ENDSCROLL)) {
+        bHandled = FALSE;
+        return 0;
+    }
+    CCallScope scope(this);
+    HandleControlChanged(::GetDlgCtrlID(hControl));
+    return 0;
+}
+
+void CGuiContainer::HandleControlChanged(int nId)
+{
+    if (!IsSliderAnimating(nId)) {
+        UpdateData(TRUE);
+        Notify(nId);
+        RefreshPanel();
+    }
+    OnControlChanged(nId);
+}

@@ -1,0 +1,61 @@
+// CQueryDlg: the skinned modal dialog through which the library shows a message, asks a
+// yes/no question or asks for a preset name.
+#pragma once
+
+#include "afx/afxwin.h"
+#include "presets/test_text_handler.h"
+#include "skin/control_factory.h"
+#include "skin/image_ex.h"
+
+constexpr UINT IDD_QUERY = 1050;
+constexpr int IDC_QUERY_NAME = 100;
+constexpr int IDC_QUERY_CHECK = 101;
+
+class CQueryDlg : public CDialog {
+public:
+    enum Mode { kMessage = 0, kYesNo = 1, kName = 2 };
+
+    // pPanel is the owner and decides the reading direction; null for none.
+    CQueryDlg(int nMode, CWnd* pPanel, CTestTextHandler* pTextHandler);
+
+    BOOL OnInitDialog() override;
+    void DoDataExchange(CDataExchange* pDX) override;
+
+    BEGIN_MSG_MAP(CQueryDlg)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        COMMAND_RANGE_CODE_HANDLER(IDC_QUERY_NAME, IDC_QUERY_NAME, EN_CHANGE, OnNameChange)
+        COMMAND_RANGE_CODE_HANDLER(IDOK, IDNO, BN_CLICKED, OnButton)
+    END_MSG_MAP(CDialog)
+
+    CString m_strName;
+    CString m_strTitle;
+    CString m_strMessage;
+    CString m_strButton1, m_strButton2;
+    CString m_strCheckText;
+    int m_nCheck = 0;
+    int m_nMode;
+    CWnd* m_pPanel;
+    CTestTextHandler* m_pTextHandler;
+    CImageEx m_background;
+    CImageEx m_icon;
+
+private:
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnNameChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnButton(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    void BuildControls(bool bRtl);
+    void EnableOk();
+
+    POINT m_ptOrigin = {0, 0};
+    CControlSet m_controls;
+};
+
+// Each runs one CQueryDlg modally over the panel and destroys it.
+// true when the user confirmed; strName then holds the entered (trimmed) text.
+bool AskPresetName(CWnd* pPanel, CString& strName, const CString& strTitle, const CString& strMessage,
+                   CTestTextHandler* pHandler);
+// IDYES, IDNO, or IDCANCEL when closed otherwise.
+int AskYesNo(CWnd* pPanel, const CString& strTitle, const CString& strMessage);
+void ShowMessage(CWnd* pPanel, const CString& strMessage);
+// nState is updated only when the user pressed OK.
+void AskWithCheckBox(CWnd* pPanel, const CString& strMessage, const CString& strCheckText, int& nState);

@@ -1,0 +1,411 @@
+// Command routing, host parameters, gliding sliders and the preset commands, on a real panel
+// whose controls are made by the real builders and driven by real messages.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "CrvGuiCompLib.h"
+#include "VexaAudioCorvane3.h"
+#include "core/gui_container.h"
+#include "host/panel_registry.h"
+#include "presets/preset_store.h"
+#include "skin/control_factory.h"
+#include "afx_printers.h"
+#include "message_sequence.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+
+// A panel of the base class with the controls a test asks for.
+class CTestPanel : public CGuiContainer {
+public:
+    CTestPanel(const char* pszInit, int nPresetSet, MessageSequence& log, std::function<void(CTestPanel*)> build)
+        : CGuiContainer(AfxMultiByteToWide(pszInit), nPresetSet), m_log(log), m_build(std::move(build))
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        InitSkin();
+        {
+            CLayoutScope layout(m_hWnd, &m_ptBackground, &m_controls);
+            if (m_build) m_build(this);
+        }
+        FillPresetList(m_nPresetSet);
+        UpdateData(FALSE);
+        RefreshPanel();
+        return TRUE;
+    }
+    void UpdatePanelState() override { m_log.Record("UpdatePanelState"); }
+    void OnControlChanged(int nId) override { m_log.Record("OnControlChanged(" + std::to_string(nId) + ")"); }
+
+    MessageSequence& m_log;
+    std::function<void(CTestPanel*)> m_build;
+};
+
+class RoutingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Two channels suit every render panel; the endpoint itself is the real default one.
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+        recorder.onBatch = [this](const Pairs& batch) { log.Record(DescribeBatch(batch)); };
+    }
+    void TearDown() override
+    {
+        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+    }
+
+    // Created, registered and given the callback as the export does.
+    CTestPanel* Open(const char* init, std::function<void(CTestPanel*)> build, int nPresetSet = 0)
+    {
+        auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
+        CWnd parent;
+        parent.Attach(host.hwnd());
+        const BOOL created = panel->Create(IDD_PANEL, &parent);
+        parent.Detach();
+        if (!created) {
+            delete panel;
+            return nullptr;
+        }
+        RegisterPanel(panel->m_hWnd, panel);
+        panel->m_pHostCallback = &CallbackRecorder::Callback;
+        panel->m_pHostUserData = &recorder;
+        panel->ShowWindow(SW_SHOW);
+        log.Clear();
+        return panel;
+    }
+
+    static void Click(CGuiContainer* panel, int id) { SendMessageW(panel->GetDlgItem(id), BM_CLICK, 0, 0); }
+    static int Check(CGuiContainer* panel, int id)
+    {
+        return static_cast<int>(SendMessageW(panel->GetDlgItem(id), BM_GETCHECK, 0, 0));
+    }
+    static int Position(CGuiContainer* panel, int id)
+    {
+        return SliderGetPos(CWnd::FromHandlePermanent(panel->GetDlgItem(id)));
+    }
+    static void Key(CGuiContainer* panel, int id, WPARAM vk)
+    {
+        HWND h = panel->GetDlgItem(id);
+        SendMessageW(h, WM_KEYDOWN, vk, 1);
+        SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
+    }
+
+    ProductRegistry registry;
+    HostWindow host{1100, 900};
+    CallbackRecorder recorder;
+    MessageSequence log;
+};
+
+void RenderControls(CTestPanel* p)
+{
+    AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+    AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29);
+    AddSlider(p, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
+    AddSlider(p, IDC_BASS_AMOUNT, 20, 140, 0, 0);
+    for (int i = 0; i < kTuningCount; ++i) AddRadioButton(p, IDC_TUNING_FIRST + i, 20 + 60 * i, 180, 50, 29);
+    AddPresetCombo(p, IDC_PRESET_LIST, 0, 230, 0, 0);
+    AddDeletePresetButton(p, IDC_DELETE_PRESET, 0, 230, 0, 0);
+    AddSavePresetButton(p, IDC_SAVE_PRESET, 0, 230, 0, 0);
+}
+
+TEST_F(RoutingTest, RenderSwitchTogglesWithoutMarkingThePreset)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    Click(panel, IDC_RENDER_ON);
+    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState", "callback(102,1)", "UpdatePanelState", "OnControlChanged(102)"}));
+    log.Clear();
+    Click(panel, IDC_RENDER_ON);
+    // Effects off: the refresh does not run the panel's own display again.
+    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState", "callback(102,0)", "OnControlChanged(102)"}));
+    EXPECT_EQ(panel->m_nRenderOn, 0);
+    EXPECT_EQ(panel->m_nRenderOff, 1);
+    EXPECT_EQ(panel->m_bPresetModified, 0);
+}
+
+TEST_F(RoutingTest, CheckBoxMarksThePresetAndEnablesSave)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Music", 1});
+    panel->FillPresetList(0);
+    SelectPresetByName(panel->PresetContextOf(), L"Music");
+    panel->m_strPresetName = L"Music";
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    ASSERT_EQ(panel->m_strPresetName, L"Music");
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_SAVE_PRESET)));
+    // Not custom: nothing to delete.
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_DELETE_PRESET)));
+    EXPECT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    log.Clear();
+
+    Click(panel, IDC_STEREO);
+    EXPECT_TRUE(MatchesSequence(log, {"callback(107,1)", "UpdatePanelState", "OnControlChanged(107)"}));
+    EXPECT_EQ(panel->m_nStereoOn, 1);
+    EXPECT_EQ(panel->m_bPresetModified, 1);
+    EXPECT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_SAVE_PRESET)));
+
+    // With effects off every control but the switch is disabled.
+    Click(panel, IDC_RENDER_ON);
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_SAVE_PRESET)));
+    EXPECT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_RENDER_ON)));
+}
+
+TEST_F(RoutingTest, TuningRadioIsSentAsTheTuningIndex)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    log.Clear();
+    Click(panel, IDC_TUNING_FIRST + 3);
+    EXPECT_TRUE(MatchesSequence(log, {"callback(91,3)", "UpdatePanelState", "OnControlChanged(91)"}));
+    EXPECT_EQ(panel->m_nTuningIndex, 3);
+    for (int i = 0; i < kTuningCount; ++i) EXPECT_EQ(Check(panel, IDC_TUNING_FIRST + i), i == 3) << i;
+}
+
+TEST_F(RoutingTest, SliderMoveIsSentWithItsPosition)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    log.Clear();
+    Key(panel, IDC_STEREO_AMOUNT, VK_RIGHT);
+    EXPECT_TRUE(MatchesSequence(log, {"callback(108,1)", "UpdatePanelState", "OnControlChanged(108)"}));
+    EXPECT_EQ(panel->m_nStereoAmount, 1);
+}
+
+TEST_F(RoutingTest, PerSetSliderIsSentAsItsTarget)
+{
+    CTestPanel* panel = Open("ZP20", [](CTestPanel* p) {
+        AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+        AddSlider(p, IDC_SET_FRONT_BASS_AMOUNT, 20, 100, 0, 0);
+    });
+    ASSERT_NE(panel, nullptr);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);
+    panel->m_nDebugChannels = 6;
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    panel->SetParameter(IDC_BASS_MODE_PER_SET, 1);
+    log.Clear();
+    Key(panel, IDC_SET_FRONT_BASS_AMOUNT, VK_RIGHT);
+    EXPECT_TRUE(MatchesSequence(log, {"callback(104,1)", "UpdatePanelState", "OnControlChanged(195)"}));
+    EXPECT_EQ(panel->m_nBassAmount, 1);
+}
+
+TEST_F(RoutingTest, OutOfRangeCheckStateLoadsAsClear)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->m_nStereoOn = 5;
+    panel->UpdateData(FALSE);
+    EXPECT_EQ(Check(panel, IDC_STEREO), BST_UNCHECKED);
+    EXPECT_EQ(panel->m_nStereoOn, 0);
+    panel->m_nStereoOn = 2;
+    panel->UpdateData(FALSE);
+    EXPECT_EQ(Check(panel, IDC_STEREO), BST_INDETERMINATE);
+}
+
+TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsMessage)
+{
+    struct Case {
+        const char* code;
+        DWORD channels;
+        bool sysFxOff;
+        const wchar_t* message;
+    };
+    const Case cases[] = {
+        {"ZP11", 4, false, L"VexaAudio supports stereo output only."},
+        {"ZP11", 2, true, L"Audio enhancement for this device is disabled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
+        CTestPanel* panel = Open(c.code, RenderControls);
+        ASSERT_NE(panel, nullptr);
+        std::wstring fxKey;
+        if (c.sysFxOff) {
+            ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
+            fxKey = panel->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+            SetDword(HKEY_LOCAL_MACHINE, fxKey, L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5", 1);
+        }
+        for (int id : {IDC_RENDER_ON, IDC_STEREO}) {
+            ModalWatcher watcher;
+            Click(panel, id);
+            EXPECT_TRUE(watcher.answered()) << id;
+            bool shown = false;
+            for (const std::wstring& t : watcher.texts()) shown |= t == c.message;
+            EXPECT_TRUE(shown) << id;
+        }
+        EXPECT_TRUE(recorder.batches.empty());
+        EXPECT_EQ(panel->m_nRenderOn, 0);
+        // The switch shows off whatever the state says.
+        panel->m_nRenderOn = 1;
+        panel->UpdateData(FALSE);
+        EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
+        if (!fxKey.empty()) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5");
+        KelvarCrvGUI_Uninitialize(panel->m_hWnd);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Host parameters
+
+TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+
+    EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 1));
+    EXPECT_EQ(panel->m_nRenderOff, 0);
+    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
+    EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_CHECKED);
+    log.Clear();
+    panel->m_bStateChanged = 1;
+    EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 1));  // no change: the mark is cleared
+    EXPECT_EQ(panel->m_bStateChanged, 0);
+    EXPECT_TRUE(MatchesSequence(log, {}));
+
+    EXPECT_TRUE(panel->SetParameter(IDC_BEAM_CONFERENCE, 1));
+    EXPECT_EQ(panel->m_nBeamSingle + panel->m_nBeamConference * 2 + panel->m_nBeamAuto * 4, 2);
+    EXPECT_TRUE(panel->SetParameter(IDC_BEAM_CONFERENCE, 0));
+    EXPECT_EQ(panel->m_nBeamSingle + panel->m_nBeamConference * 2 + panel->m_nBeamAuto * 4, 1);
+
+    panel->m_bPresetModified = 1;
+    EXPECT_TRUE(panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 3));
+    EXPECT_EQ(panel->m_bPresetModified, 0);
+    log.Clear();
+    EXPECT_TRUE(panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 3));
+    EXPECT_TRUE(MatchesSequence(log, {}));  // the second time is no change
+
+    EXPECT_TRUE(panel->SetParameter(IDP_USE_CAPTURE_PRESETS, 7));
+    EXPECT_EQ(panel->m_nPresetSet, 2);
+
+    PresetTable(2).Add(CSinglePreset{{{103, 1}}, {}, L"Speech", 0});
+    panel->m_strPresetName = L"Speech";
+    panel->m_bPresetModified = 1;
+    EXPECT_TRUE(panel->SetParameter(IDP_PRESET_INDEX, -1));
+    EXPECT_EQ(panel->m_strPresetName, L"");
+    EXPECT_EQ(panel->m_bPresetModified, 0);
+
+    EXPECT_FALSE(panel->SetParameter(123, 0));
+    EXPECT_FALSE(panel->SetParameter(IDC_SET_FRONT_BASS, 1));
+    EXPECT_TRUE(recorder.batches.empty());
+}
+
+TEST_F(RoutingTest, DeviceStateMessageOnlyFreesItsCopy)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    const int before = g_nDeviceIdCopies;
+    panel->DeviceStateChanged(L"{0.0.0.00000000}.{x}", 4);
+    PumpUntil([&] { return g_nDeviceIdCopies == before; });
+    EXPECT_EQ(g_nDeviceIdCopies, before);
+    EXPECT_TRUE(MatchesSequence(log, {}));
+}
+
+TEST_F(RoutingTest, HostCallInsideTheCallbackLeavesTheControlsToTheClick)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    HWND h = panel->m_hWnd;
+    recorder.onBatch = [&](const Pairs& batch) {
+        log.Record(DescribeBatch(batch));
+        if (batch[0].first == IDC_STEREO) KelvarCrvGUI_SetParameter(h, IDC_BASS_AMOUNT, 40);
+    };
+    log.Clear();
+    Click(panel, IDC_STEREO);
+    // One refresh, by the click; the host's value reached the control through the click's load.
+    EXPECT_TRUE(MatchesSequence(log, {"callback(107,1)", "UpdatePanelState", "OnControlChanged(107)"}));
+    EXPECT_EQ(Position(panel, IDC_BASS_AMOUNT), 40);
+    EXPECT_EQ(recorder.batches.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Gliding sliders
+
+TEST_F(RoutingTest, PresetSlidersGlideStepByStep)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    SliderSetRange(CWnd::FromHandlePermanent(panel->GetDlgItem(IDC_BASS_AMOUNT)), -50, 50);
+    struct Case {
+        int start, target;
+        std::vector<int> shown;
+    };
+    const Case cases[] = {
+        {0, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {0, 5, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5}},
+        {10, -10, {8, 6, 4, 2, 0, -2, -4, -6, -8, -10}},
+    };
+    for (const Case& c : cases) {
+        SliderSetPos(CWnd::FromHandlePermanent(panel->GetDlgItem(IDC_BASS_AMOUNT)), c.start);
+        panel->m_nBassAmount = c.target;
+        panel->StartSliderAnimation();
+        std::vector<int> shown{Position(panel, IDC_BASS_AMOUNT)};
+        // Step on timer 1 as the window does, one message at a time.
+        while (panel->IsSliderAnimating(IDC_BASS_AMOUNT) && shown.size() < 20) {
+            SendMessageW(panel->m_hWnd, WM_TIMER, kSliderTimerId, 0);
+            shown.push_back(Position(panel, IDC_BASS_AMOUNT));
+        }
+        EXPECT_EQ(shown, c.shown) << c.start << " to " << c.target;
+    }
+}
+
+TEST_F(RoutingTest, HandMoveDuringAGlideSendsNothing)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    panel->m_nBassAmount = 50;
+    panel->StartSliderAnimation();
+    log.Clear();
+    Key(panel, IDC_BASS_AMOUNT, VK_RIGHT);
+    EXPECT_TRUE(MatchesSequence(log, {"OnControlChanged(104)"}));
+    EXPECT_EQ(panel->m_nBassAmount, 50);
+    // A second start goes on from what the slider shows.
+    const int shown = Position(panel, IDC_BASS_AMOUNT);
+    panel->m_nBassAmount = 0;
+    panel->StartSliderAnimation();
+    ASSERT_EQ(panel->m_sliders.GetSize(), 1);
+    EXPECT_EQ(panel->m_sliders[0].m_dStep, (0.0 - shown) / 10);
+    PumpUntil([&] { return panel->m_sliders.IsEmpty(); });
+    EXPECT_EQ(Position(panel, IDC_BASS_AMOUNT), 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Presets
+
+TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
+{
+    CTestPanel* panel = Open("ZP11", [](CTestPanel* p) {
+        RenderControls(p);
+        AddCheckBox(p, IDC_SPACE, 250, 60, 190, 29);
+        AddCheckBox(p, IDC_BASS_BOOST, 250, 100, 190, 29);
+    });
+    ASSERT_NE(panel, nullptr);
+    // ZP11 is family 1 in a render layout: internal speakers make 116 and 117 unavailable.
+    panel->m_effectFamily = 1;
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 0);
+    PresetTable(0).Add(CSinglePreset{{{107, 1}, {108, 30}, {116, 1}, {117, 1}, {91, 2}}, {}, L"Movies", 1});
+    panel->FillPresetList(0);
+    log.Clear();
+    EXPECT_EQ(panel->ApplyPreset(L"Movies"), 1);
+    EXPECT_TRUE(MatchesSequence(log, {"callback(91,2;107,1;108,30)", Optional("UpdatePanelState")}));
+    EXPECT_EQ(panel->m_nSpaceOn, 0);
+    EXPECT_EQ(panel->m_nBassBoostOn, 0);
+    EXPECT_EQ(panel->m_nStereoOn, 1);
+    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(panel->ApplyPreset(L"Nothing"), 0);
+}
+
+}  // namespace

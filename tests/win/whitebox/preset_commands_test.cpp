@@ -1,0 +1,462 @@
+// The preset commands and the question dialog, driven as a user does: the buttons of a real
+// panel, the dialog answered from a watcher thread, the registry read back.
+#include <gtest/gtest.h>
+
+#include <psapi.h>
+
+#include <functional>
+#include <string>
+
+#include "CrvGuiCompLib.h"
+#include "VexaAudioCorvane3.h"
+#include "core/gui_container.h"
+#include "host/panel_registry.h"
+#include "presets/preset_store.h"
+#include "presets/query_dialog.h"
+#include "skin/control_factory.h"
+#include "afx_printers.h"
+#include "message_sequence.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+
+class CPresetPanel : public CGuiContainer {
+public:
+    explicit CPresetPanel(const char* pszInit) : CGuiContainer(AfxMultiByteToWide(pszInit), 0) {}
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        InitSkin();
+        {
+            CLayoutScope layout(m_hWnd, &m_ptBackground, &m_controls);
+            AddSwitch(this, IDC_RENDER_ON, 20, 20, 0, 0);
+            AddCheckBox(this, IDC_STEREO, 20, 60, 190, 29);
+            AddSlider(this, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
+            AddPresetCombo(this, IDC_PRESET_LIST, 0, 230, 0, 0);
+            AddDeletePresetButton(this, IDC_DELETE_PRESET, 0, 230, 0, 0);
+            AddSavePresetButton(this, IDC_SAVE_PRESET, 0, 230, 0, 0);
+        }
+        FillPresetList(0);
+        UpdateData(FALSE);
+        RefreshPanel();
+        return TRUE;
+    }
+};
+
+// The visible, enabled dialog of the thread other than `except`, or null.
+HWND FindModal(DWORD threadId, HWND except = nullptr)
+{
+    struct Find {
+        HWND except, found = nullptr;
+    } find{except};
+    EnumThreadWindows(
+        threadId,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            if (h != f->except && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) && IsWindowEnabled(h)) {
+                f->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
+}
+
+HWND WaitForModal(DWORD threadId, HWND except = nullptr)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (HWND h = FindModal(threadId, except)) {
+            Sleep(30);
+            return h;
+        }
+        Sleep(10);
+    }
+    return nullptr;
+}
+
+std::wstring Texts(HWND dlg)
+{
+    std::wstring all;
+    EnumChildWindows(
+        dlg,
+        [](HWND h, LPARAM lp) -> BOOL {
+            wchar_t text[512] = {};
+            GetWindowTextW(h, text, 512);
+            *reinterpret_cast<std::wstring*>(lp) += std::wstring(text) + L"|";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+void Press(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+void Type(HWND dlg, const wchar_t* text) { SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, (LPARAM)text); }
+
+class PresetCommandTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+        recorder.onBatch = [this](const Pairs& batch) { log.Record(DescribeBatch(batch)); };
+    }
+    void TearDown() override
+    {
+        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+    }
+    CGuiContainer* Open(const char* init = "ZP11")
+    {
+        auto* panel = new CPresetPanel(init);
+        CWnd parent;
+        parent.Attach(host.hwnd());
+        const BOOL created = panel->Create(IDD_PANEL, &parent);
+        parent.Detach();
+        if (!created) {
+            delete panel;
+            return nullptr;
+        }
+        RegisterPanel(panel->m_hWnd, panel);
+        panel->m_pHostCallback = &CallbackRecorder::Callback;
+        panel->m_pHostUserData = &recorder;
+        panel->ShowWindow(SW_SHOW);
+        panel->SetParameter(IDC_RENDER_ON, 1);
+        log.Clear();
+        return panel;
+    }
+    static std::vector<std::wstring> ComboItems(CGuiContainer* panel)
+    {
+        HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
+        std::vector<std::wstring> items;
+        const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
+        for (int i = 0; i < n; ++i) {
+            wchar_t text[256] = {};
+            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+            items.push_back(text);
+        }
+        return items;
+    }
+    static std::vector<std::wstring> TableNames(int set = 0)
+    {
+        std::vector<std::wstring> names;
+        for (int i = 0; i < PresetTable(set).GetSize(); ++i) names.push_back(PresetTable(set)[i].m_strName.str());
+        return names;
+    }
+    // The custom presets as the registry holds them, read back by a fresh load.
+    static std::vector<std::wstring> StoredCustomNames(CGuiContainer* panel)
+    {
+        PresetTable(0).RemoveAll();
+        LoadPresets(panel->PresetContextOf());
+        return TableNames();
+    }
+
+    ProductRegistry registry;
+    HostWindow host{1100, 900};
+    CallbackRecorder recorder;
+    MessageSequence log;
+    const DWORD thread = GetCurrentThreadId();
+};
+
+TEST_F(PresetCommandTest, SaveTrimsTheNameAndStoresTheState)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_STEREO, 1);
+    panel->SetParameter(IDC_STEREO_AMOUNT, 33);
+    std::wstring asked;
+    ModalWatcher watcher([&](HWND dlg) {
+        asked = Texts(dlg);
+        Type(dlg, L"  Evening  ");
+        Press(dlg, IDOK);
+    });
+    SendMessageW(panel->GetDlgItem(IDC_SAVE_PRESET), BM_CLICK, 0, 0);
+    ASSERT_TRUE(watcher.answered());
+    EXPECT_NE(asked.find(L"Custom Preset|"), std::wstring::npos) << asked;
+    EXPECT_NE(asked.find(L"Save custom preset as:|"), std::wstring::npos) << asked;
+    EXPECT_EQ(panel->m_strPresetName, L"Evening");
+    EXPECT_EQ(ComboItems(panel), std::vector<std::wstring>{L"Evening"});
+    // The host hears of the saved preset through one control's value.
+    EXPECT_TRUE(MatchesSequence(log, {Optional("UpdatePanelState"), "callback(103,0)", Optional("UpdatePanelState")}));
+    EXPECT_EQ(panel->m_bPresetModified, 0);
+
+    const std::vector<std::wstring> stored = StoredCustomNames(panel);
+    ASSERT_EQ(stored, std::vector<std::wstring>{L"Evening"});
+    const CSinglePreset& saved = PresetTable(0)[0];
+    EXPECT_EQ(saved.m_values.at(IDC_STEREO), 1);
+    EXPECT_EQ(saved.m_values.at(IDC_STEREO_AMOUNT), 33);
+    EXPECT_EQ(saved.m_values.count(IDC_RENDER_ON), 0u);  // master switches are never stored
+    EXPECT_EQ(saved.m_values.count(119), 0u);
+}
+
+TEST_F(PresetCommandTest, SameNameInOtherLetterCaseOverwritesInPlace)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{{107, 0}}, {}, L"Night", 0});
+    PresetTable(0).Add(CSinglePreset{{{107, 0}}, {}, L"Party", 0});
+    panel->FillPresetList(0);
+    panel->SetParameter(IDC_STEREO, 1);
+    ModalWatcher watcher([&](HWND dlg) {
+        Type(dlg, L"NIGHT");
+        Press(dlg, IDOK);
+    });
+    SendMessageW(panel->GetDlgItem(IDC_SAVE_PRESET), BM_CLICK, 0, 0);
+    ASSERT_TRUE(watcher.answered());
+    EXPECT_EQ(TableNames(), (std::vector<std::wstring>{L"NIGHT", L"Party"}));
+    EXPECT_EQ(PresetTable(0)[0].m_values.at(IDC_STEREO), 1);
+}
+
+TEST_F(PresetCommandTest, NameDialogRefusesBlankAndFactoryNames)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Music", 1});
+    panel->FillPresetList(0);
+    bool okWhenEmpty = true, openAfterBlank = false, openAfterFactory = false;
+    std::wstring refusal;
+    ModalWatcher watcher([&](HWND dlg) {
+        Type(dlg, L"");
+        Sleep(50);
+        okWhenEmpty = IsWindowEnabled(GetDlgItem(dlg, IDOK)) != FALSE;
+        // Blanks only: OK is there, but the name check keeps the dialog open without a word.
+        Type(dlg, L"   ");
+        Press(dlg, IDOK);
+        Sleep(150);
+        openAfterBlank = IsWindowVisible(dlg) && !FindModal(GetWindowThreadProcessId(dlg, nullptr), dlg);
+        Type(dlg, L"Music");
+        Press(dlg, IDOK);
+        // The refusal comes as a message over the open name dialog.
+        if (HWND message = WaitForModal(GetWindowThreadProcessId(dlg, nullptr), dlg)) {
+            refusal = Texts(message);
+            Press(message, IDOK);
+        }
+        Sleep(150);
+        openAfterFactory = IsWindow(dlg) && IsWindowVisible(dlg);
+        Press(dlg, IDCANCEL);
+    });
+    SendMessageW(panel->GetDlgItem(IDC_SAVE_PRESET), BM_CLICK, 0, 0);
+    ASSERT_TRUE(watcher.answered());
+    EXPECT_FALSE(okWhenEmpty);
+    EXPECT_TRUE(openAfterBlank);
+    EXPECT_NE(refusal.find(L"Cannot save a factory preset"), std::wstring::npos) << refusal;
+    EXPECT_TRUE(openAfterFactory);
+    EXPECT_EQ(TableNames(), std::vector<std::wstring>{L"Music"});
+}
+
+TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Music", 1});
+    PresetTable(0).Add(CSinglePreset{{{107, 1}}, {}, L"Mine", 0});
+    PresetTable(0).Add(CSinglePreset{{{107, 0}}, {}, L"Last", 0});
+    SavePresets(panel->PresetContextOf());
+    panel->FillPresetList(0);
+
+    // A factory preset: the question is asked, yes deletes nothing.
+    panel->m_strPresetName = L"Music";
+    std::wstring question;
+    {
+        ModalWatcher watcher([&](HWND dlg) {
+            question = Texts(dlg);
+            Press(dlg, IDYES);
+        });
+        panel->m_bBusy = 0;
+        SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_DELETE_PRESET, BN_CLICKED), 0);
+        ASSERT_TRUE(watcher.answered());
+    }
+    EXPECT_NE(question.find(L"Are you sure you want to delete the preset \"Music\"?"), std::wstring::npos) << question;
+    EXPECT_EQ(TableNames().size(), 3u);
+
+    // The last preset: the new last one becomes current and is applied.
+    SendMessageW(panel->GetDlgItem(IDC_PRESET_LIST), CB_SETCURSEL, 2, 0);
+    SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE),
+                 (LPARAM)panel->GetDlgItem(IDC_PRESET_LIST));
+    ASSERT_EQ(panel->m_strPresetName, L"Last");
+    log.Clear();
+    {
+        ModalWatcher watcher([&](HWND dlg) { Press(dlg, IDYES); });
+        SendMessageW(panel->GetDlgItem(IDC_DELETE_PRESET), BM_CLICK, 0, 0);
+        ASSERT_TRUE(watcher.answered());
+    }
+    EXPECT_EQ(TableNames(), (std::vector<std::wstring>{L"Music", L"Mine"}));
+    EXPECT_EQ(panel->m_strPresetName, L"Mine");
+    EXPECT_EQ(ComboItems(panel), (std::vector<std::wstring>{L"Music", L"Mine"}));
+    EXPECT_EQ(StoredCustomNames(panel), std::vector<std::wstring>{L"Mine"});
+}
+
+TEST_F(PresetCommandTest, DeletingTheOnlyCustomPresetLeavesNoName)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{{107, 1}}, {}, L"Only", 0});
+    SavePresets(panel->PresetContextOf());
+    panel->FillPresetList(0);
+    panel->m_strPresetName = L"Only";
+    SelectPresetByName(panel->PresetContextOf(), L"Only");
+    log.Clear();
+    {
+        ModalWatcher watcher([&](HWND dlg) { Press(dlg, IDYES); });
+        SendMessageW(panel->GetDlgItem(IDC_DELETE_PRESET), BM_CLICK, 0, 0);
+        ASSERT_TRUE(watcher.answered());
+    }
+    EXPECT_TRUE(PresetTable(0).IsEmpty());
+    EXPECT_EQ(panel->m_strPresetName, L"");
+    EXPECT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), -1);
+    EXPECT_TRUE(StoredCustomNames(panel).empty());
+}
+
+TEST_F(PresetCommandTest, HostFactoryPresetsGoBeforeTheCustomOnes)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Mine", 0});
+    const int32_t ids[] = {107, 108, 107};
+    const int32_t values[] = {1, 20, 0};
+    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"  Music ", 3, ids, values), 1);
+    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Loud", 0, nullptr, nullptr), 1);
+    EXPECT_EQ(TableNames(), (std::vector<std::wstring>{L"Music", L"Loud", L"Mine"}));
+    EXPECT_EQ(PresetTable(0)[0].m_values.at(107), 0);  // a repeated identifier keeps its last value
+    EXPECT_EQ(ComboItems(panel), (std::vector<std::wstring>{L"Music", L"Loud", L"Mine"}));
+    // Counts the arrays cannot back add nothing.
+    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Broken", 2, nullptr, values), 1);
+    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Broken", -1, ids, values), 1);
+    EXPECT_EQ(TableNames().size(), 3u);
+    // A null name removes the factory presets and keeps the custom ones.
+    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, nullptr, 5, nullptr, nullptr), 1);
+    EXPECT_EQ(TableNames(), std::vector<std::wstring>{L"Mine"});
+    EXPECT_TRUE(recorder.batches.empty());
+}
+
+TEST_F(PresetCommandTest, TechnologyPromptWritesTheFlagOnlyOnOk)
+{
+    CGuiContainer* panel = Open();
+    ASSERT_NE(panel, nullptr);
+    struct Case {
+        int answer;
+        int32_t expected;
+    };
+    for (const Case& c : {Case{IDOK, 1}, Case{IDCANCEL, 0}}) {
+        int32_t flag = 0;
+        std::wstring texts;
+        ModalWatcher watcher([&](HWND dlg) {
+            texts = Texts(dlg);
+            SendMessageW(GetDlgItem(dlg, IDC_QUERY_CHECK), BM_SETCHECK, BST_CHECKED, 0);
+            Press(dlg, c.answer);
+        });
+        EXPECT_EQ(KelvarCrvGUI_PromptTechnologyChange(panel->m_hWnd, L"VexaBeam", L"VexaEC", &flag), 1);
+        ASSERT_TRUE(watcher.answered());
+        EXPECT_NE(texts.find(L"In order to enable VexaBeam, VexaEC is disabled."), std::wstring::npos) << texts;
+        EXPECT_NE(texts.find(L"Don't remind me again."), std::wstring::npos) << texts;
+        EXPECT_EQ(flag, c.expected) << c.answer;
+    }
+    // Null names and a null flag are shown as empty and not written.
+    ModalWatcher watcher;
+    EXPECT_EQ(KelvarCrvGUI_PromptTechnologyChange(panel->m_hWnd, nullptr, nullptr, nullptr), 1);
+    EXPECT_TRUE(watcher.answered());
+}
+
+TEST_F(PresetCommandTest, QuestionDialogFollowsTheReadingDirection)
+{
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl);
+        HostWindow h(900, 600);
+        if (rtl) SetWindowLongW(h.hwnd(), GWL_EXSTYLE, GetWindowLongW(h.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+        HWND hPanel = KelvarCrvGUI_Initialize(h.hwnd(), "ZP11", 0, nullptr, nullptr);
+        ASSERT_NE(hPanel, nullptr);
+        LONG_PTR exStyle = 0;
+        RECT yes = {}, no = {};
+        ModalWatcher watcher([&](HWND dlg) {
+            exStyle = GetWindowLongPtrW(dlg, GWL_EXSTYLE);
+            GetWindowRect(GetDlgItem(dlg, IDYES), &yes);
+            GetWindowRect(GetDlgItem(dlg, IDNO), &no);
+            Press(dlg, IDNO);
+        });
+        EXPECT_EQ(AskYesNo(FindPanel(hPanel), L"Delete Preset", L"Sure?"), IDNO);
+        ASSERT_TRUE(watcher.answered());
+        EXPECT_EQ((exStyle & WS_EX_LAYOUTRTL) != 0, rtl);
+        // Yes is the right-hand button left to right, the left-hand one right to left.
+        EXPECT_EQ(yes.left > no.left, !rtl) << yes.left << " " << no.left;
+        KelvarCrvGUI_Uninitialize(hPanel);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A host that lets the panel go from inside its own callback
+
+SIZE_T PrivateBytes()
+{
+    PROCESS_MEMORY_COUNTERS_EX pmc = {};
+    pmc.cb = sizeof(pmc);
+    GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&pmc), sizeof(pmc));
+    return pmc.PrivateUsage;
+}
+
+TEST_F(PresetCommandTest, CallbackMayUninitialiseThePanelDuringAnyCommand)
+{
+    const std::function<void(CGuiContainer*)> actions[] = {
+        [](CGuiContainer* p) { SendMessageW(p->GetDlgItem(IDC_STEREO), BM_CLICK, 0, 0); },
+        [](CGuiContainer* p) {
+            SendMessageW(p->GetDlgItem(IDC_PRESET_LIST), CB_SETCURSEL, 0, 0);
+            SendMessageW(p->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE),
+                         (LPARAM)p->GetDlgItem(IDC_PRESET_LIST));
+        },
+        [](CGuiContainer* p) {
+            HWND s = p->GetDlgItem(IDC_STEREO_AMOUNT);
+            SendMessageW(s, WM_KEYDOWN, VK_RIGHT, 1);
+            SendMessageW(s, WM_KEYUP, VK_RIGHT, 0xC0000001);
+        },
+    };
+    SIZE_T warm = 0;
+    for (int round = 0; round < 230; ++round) {
+        if (round == 30) warm = PrivateBytes();
+        CGuiContainer* panel = Open();
+        ASSERT_NE(panel, nullptr);
+        PresetTable(0).RemoveAll();
+        PresetTable(0).Add(CSinglePreset{{{107, 1}, {108, 40}}, {}, L"Music", 1});
+        panel->FillPresetList(0);
+        HWND h = panel->m_hWnd;
+        int calls = 0;
+        recorder.onBatch = [&](const Pairs&) {
+            ++calls;
+            EXPECT_EQ(KelvarCrvGUI_Uninitialize(h), 1);
+        };
+        actions[round % 3](panel);
+        EXPECT_EQ(calls, 1) << round;
+        EXPECT_EQ(FindPanel(h), nullptr);
+        EXPECT_FALSE(IsWindow(h));
+        EXPECT_EQ(CGuiContainer::LiveCount(), 0) << round;
+        recorder.onBatch = nullptr;
+    }
+    const SIZE_T after = PrivateBytes();
+    EXPECT_LT(after, warm + 2 * 1024 * 1024) << warm << " -> " << after;
+}
+
+TEST_F(PresetCommandTest, CallbackMayUninitialiseThePanelThatIsBeingCreated)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);
+    struct Host {
+        static void Callback(const int32_t*, const int32_t*, int32_t, void* user)
+        {
+            auto* self = static_cast<Host*>(user);
+            ++self->calls;
+            // The panel is not the host's yet; it can still only find it among its children.
+            for (HWND child = GetWindow(self->parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+                self->result = KelvarCrvGUI_Uninitialize(child);
+        }
+        HWND parent;
+        int calls = 0, result = -1;
+    } h{host.hwnd()};
+    EXPECT_EQ(KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, &Host::Callback, &h), nullptr);
+    EXPECT_EQ(h.calls, 1);
+    EXPECT_EQ(h.result, 1);
+    EXPECT_EQ(CGuiContainer::LiveCount(), 0);
+}
+
+}  // namespace
