@@ -120,10 +120,10 @@ void CGuiContainer::RefreshPanel()
 // ---------------------------------------------------------------------------------------------
 // Clicks
 
-LRESULT CGuiContainer::OnClick(WPARAM wParam, LPARAM, BOOL&)
+LRESULT CGuiContainer::OnClick(UINT nId, BOOL&)
 {
     CCallScope scope(this);
-    HandleClick(LOWORD(wParam));
+    HandleClick(static_cast<int>(nId));
     return 0;
 }
 
@@ -193,9 +193,9 @@ void CGuiContainer::HandleClick(int nId)
 // ---------------------------------------------------------------------------------------------
 // The preset list
 
-LRESULT CGuiContainer::OnSelectionChange(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CGuiContainer::OnSelectionChange(UINT nId, BOOL& bHandled)
 {
-    if (LOWORD(wParam) != IDC_PRESET_LIST) {
+    if (nId != IDC_PRESET_LIST) {
         bHandled = FALSE;
         return 0;
     }
@@ -209,18 +209,16 @@ LRESULT CGuiContainer::OnSelectionChange(WPARAM wParam, LPARAM, BOOL& bHandled)
 // ---------------------------------------------------------------------------------------------
 // Sliders
 
-LRESULT CGuiContainer::OnControlChangedMessage(WPARAM wParam, LPARAM, BOOL&)
+LRESULT CGuiContainer::OnControlChangedMessage(UINT nId, BOOL&)
 {
     CCallScope scope(this);
-    HandleControlChanged(static_cast<int>(wParam));
+    HandleControlChanged(static_cast<int>(nId));
     return 0;
 }
 
-LRESULT CGuiContainer::OnScroll(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+LRESULT CGuiContainer::OnScroll(UINT nCode, int, HWND hControl, BOOL& bHandled)
 {
-    const int code = LOWORD(wParam);
-    HWND hControl = reinterpret_cast<HWND>(lParam);
-    if (!hControl || (code != SB_THUMBPOSITION && code != SB_THUMBTRACK && code != SB_ENDSCROLL)) {
+    if (!hControl || (nCode != SB_THUMBPOSITION && nCode != SB_THUMBTRACK && nCode != SB_ENDSCROLL)) {
         bHandled = FALSE;
         return 0;
     }

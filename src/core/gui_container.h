@@ -138,10 +138,10 @@ public:
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, BN_CLICKED, OnClick)
         COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, CBN_SELCHANGE, OnSelectionChange)
-        MESSAGE_HANDLER(WM_CONTROL_CHANGED, OnControlChangedMessage)
-        MESSAGE_HANDLER(WM_HSCROLL, OnScroll)
-        MESSAGE_HANDLER(WM_VSCROLL, OnScroll)
-        MESSAGE_HANDLER(WM_TIMER, OnTimer)
+        CONTROL_ID_HANDLER(WM_CONTROL_CHANGED, OnControlChangedMessage)
+        SCROLL_HANDLER(WM_HSCROLL, OnScroll)
+        SCROLL_HANDLER(WM_VSCROLL, OnScroll)
+        TIMER_HANDLER(OnTimer)
     END_MSG_MAP(CDialog)
 
     // State shared by all panels, in the order of the object.
@@ -199,11 +199,11 @@ protected:
     LRESULT OnPropertyChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnClick(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSelectionChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnControlChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnScroll(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnTimer(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnClick(UINT nId, BOOL& bHandled);
+    LRESULT OnSelectionChange(UINT nId, BOOL& bHandled);
+    LRESULT OnControlChangedMessage(UINT nId, BOOL& bHandled);
+    LRESULT OnScroll(UINT nCode, int nPos, HWND hControl, BOOL& bHandled);
+    LRESULT OnTimer(UINT_PTR nIdEvent, BOOL& bHandled);
 
     // The handlers' shared steps.
     void HandleClick(int nId);

@@ -41,7 +41,7 @@ void CGuiContainer::StartSliderAnimation()
         glide.m_nControlId = row->nId;
         m_sliders.Add(glide);
     }
-    ::SetTimer(m_hWnd, kSliderTimerId, kGlideIntervalMs, nullptr);
+    SetTimer(kSliderTimerId, kGlideIntervalMs);
     StepSliderAnimation();
 }
 
@@ -64,9 +64,9 @@ bool CGuiContainer::IsSliderAnimating(int nControlId) const
     return false;
 }
 
-LRESULT CGuiContainer::OnTimer(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CGuiContainer::OnTimer(UINT_PTR nIdEvent, BOOL& bHandled)
 {
-    if (wParam == kSliderTimerId) StepSliderAnimation();
+    if (nIdEvent == kSliderTimerId) StepSliderAnimation();
     bHandled = FALSE;
     return 0;
 }

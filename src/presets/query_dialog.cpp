@@ -127,16 +127,16 @@ void CQueryDlg::EnableOk()
     if (HWND hOk = GetDlgItem(IDOK)) ::EnableWindow(hOk, !m_strName.IsEmpty());
 }
 
-LRESULT CQueryDlg::OnNameChange(WPARAM, LPARAM, BOOL&)
+LRESULT CQueryDlg::OnNameChange(UINT, BOOL&)
 {
     m_strName = AfxGetWindowText(GetDlgItem(IDC_QUERY_NAME));
     EnableOk();
     return 0;
 }
 
-LRESULT CQueryDlg::OnButton(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CQueryDlg::OnButton(UINT nId, BOOL& bHandled)
 {
-    switch (LOWORD(wParam)) {
+    switch (nId) {
     case IDOK:
         UpdateData(TRUE);
         // A name the panel refuses keeps the dialog open; an accepted one comes back trimmed.
@@ -147,7 +147,7 @@ LRESULT CQueryDlg::OnButton(WPARAM wParam, LPARAM, BOOL& bHandled)
     case IDCANCEL:
     case IDYES:
     case IDNO:
-        EndDialog(LOWORD(wParam));
+        EndDialog(static_cast<int>(nId));
         return 0;
     default:
         bHandled = FALSE;

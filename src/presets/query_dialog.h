@@ -41,8 +41,8 @@ public:
 
 private:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnNameChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnButton(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnNameChange(UINT nId, BOOL& bHandled);
+    LRESULT OnButton(UINT nId, BOOL& bHandled);
     void BuildControls(bool bRtl);
     void EnableOk();
 

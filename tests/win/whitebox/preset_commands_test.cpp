@@ -2,6 +2,7 @@
 // panel, the dialog answered from a watcher thread, the registry read back.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <psapi.h>
 
 #include <functional>
