@@ -161,6 +161,7 @@ BOOL CSkinControl::SetImage(int nGroup, int nState, CImage* pImage)
     if (!ValidSlot(nGroup, nState)) return FALSE;
     ImageSlot& slot = m_images[nGroup][nState];
     slot.pOwned.reset();
+    slot.pBitmap = nullptr;
     slot.pImage = (pImage && !pImage->IsNull()) ? pImage : nullptr;
     OnMetricsChanged();
     Repaint();
@@ -173,6 +174,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     ImageSlot& slot = m_images[nGroup][nState];
     if (!pBitmap) {
         slot.pOwned.reset();
+        slot.pBitmap = nullptr;
         slot.pImage = nullptr;
         OnMetricsChanged();
         Repaint();
@@ -181,6 +183,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     std::unique_ptr<CImage> pCopy(new (std::nothrow) CImage());
     if (!pCopy || !CopyBitmapToImage(pBitmap, *pCopy)) return FALSE;
     slot.pOwned = std::move(pCopy);
+    slot.pBitmap = pBitmap;
     slot.pImage = slot.pOwned.get();
     OnMetricsChanged();
     Repaint();
@@ -210,6 +213,26 @@ BOOL CSkinControl::SetTextParams(int nState, COLORREF color, const POINT* pOffse
     OnMetricsChanged();
     Repaint();
     return TRUE;
+}
+
+void CSkinControl::GetParams(CrvGuiControlParams& params) const
+{
+    params.pBackground = m_pBackground;
+    params.pBackgroundOrigin = m_pBackgroundOrigin;
+    for (int group = 0; group < kImageGroups; ++group)
+        for (int state = 0; state < kStates; ++state) {
+            const ImageSlot& slot = m_images[group][state];
+            CrvGuiImageParams& out = params.images[group][state];
+            out.pImage = slot.pOwned ? nullptr : slot.pImage;
+            out.pBitmap = slot.pBitmap;
+            out.bParamsSet = slot.bParams;
+            out.ptOffset = slot.params.ptOffset;
+            out.nAlpha = slot.params.nAlpha;
+        }
+    for (int state = 0; state < kStates; ++state) {
+        const TextParams& text = m_text[state];
+        params.text[state] = {text.bSet, text.color, text.ptOffset, text.pFont, text.nFormat};
+    }
 }
 
 const CImage* CSkinControl::Image(int nGroup, int nState) const

@@ -11,6 +11,7 @@
 #include "afx/afximage.h"
 #include "afx/afxstr.h"
 #include "afx/afxwin.h"
+#include "CrvGuiCompLib.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -33,6 +34,8 @@ public:
     BOOL SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap);
     BOOL SetImageParams(int nGroup, int nState, const POINT* pOffset, BYTE nAlpha);
     BOOL SetTextParams(int nState, COLORREF color, const POINT* pOffset, CFont* pFont, UINT nFormat);
+    // What the setters above stored.
+    void GetParams(CrvGuiControlParams& params) const;
 
     BEGIN_MSG_MAP(CSkinControl)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
@@ -158,6 +161,7 @@ private:
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
         std::unique_ptr<CImage> pOwned;     // copy of a GDI+ bitmap
+        Gdiplus::Bitmap* pBitmap = nullptr; // the bitmap copied, as an identity only
         ImageParams params = {{0, 0}, 255};
         bool bParams = false;
     };
