@@ -16,19 +16,6 @@ constexpr int kBarWidth = 4;
 // Lines one notch of the wheel scrolls.
 constexpr int kWheelLines = 3;
 
-int FontHeight(HFONT hFont)
-{
-    HDC hDC = ::GetDC(nullptr);
-    if (!hDC) return 16;
-    TEXTMETRICW tm = {};
-    {
-        CSelectObject font(hDC, hFont);
-        ::GetTextMetricsW(hDC, &tm);
-    }
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight > 0 ? tm.tmHeight : 16;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -171,12 +158,12 @@ int CSkinComboBox::FaceHeight() const
 {
     if (m_nFaceHeight > 0) return m_nFaceHeight;
     if (const CImage* pFace = Image(0, 0)) return pFace->GetHeight();
-    return FontHeight(FontFor(0)) + 8;
+    return FontLineHeight(FontFor(0), 16) + 8;
 }
 
 int CSkinComboBox::ItemHeight() const
 {
-    return m_nItemHeight > 0 ? m_nItemHeight : FontHeight(FontFor(0)) + 6;
+    return m_nItemHeight > 0 ? m_nItemHeight : FontLineHeight(FontFor(0), 16) + 6;
 }
 
 int CSkinComboBox::ListWidth() const

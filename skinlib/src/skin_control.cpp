@@ -4,6 +4,8 @@
 #include <gdiplus.h>
 #include <windowsx.h>
 
+#include "gdiplus_dib_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -64,16 +66,23 @@ BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image)
     // Premultiplied BGRA is the byte layout of a DIB section drawn with per-pixel alpha.
     if (pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
         return FALSE;
-    BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
-    if (ok) {
-        BYTE* pDest = static_cast<BYTE*>(image.GetBits());
-        const BYTE* pSrc = static_cast<const BYTE*>(data.Scan0);
-        for (UINT y = 0; y < nHeight; ++y)
-            memcpy(pDest + static_cast<ptrdiff_t>(y) * image.GetPitch(), pSrc + static_cast<ptrdiff_t>(y) * data.Stride,
-                   static_cast<size_t>(nWidth) * 4);
-    }
+    const BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
+    if (ok) CopyLockedRows(image, data);
     pBitmap->UnlockBits(&data);
     return ok;
+}
+
+int FontLineHeight(HFONT hFont, int nFallback)
+{
+    HDC hDC = ::GetDC(nullptr);
+    if (!hDC) return nFallback;
+    TEXTMETRICW tm = {};
+    {
+        CSelectObject font(hDC, hFont ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(SYSTEM_FONT));
+        ::GetTextMetricsW(hDC, &tm);
+    }
+    ::ReleaseDC(nullptr, hDC);
+    return tm.tmHeight > 0 ? tm.tmHeight : nFallback;
 }
 
 void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha)

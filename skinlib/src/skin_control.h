@@ -179,6 +179,9 @@ BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image);
 // Draws an image into rcDest with fixed ends and a stretched middle along one axis; the other
 // axis is drawn at the image's size.
 void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha);
+// The height of a line of text in the font (null: the system font), or nFallback when it
+// cannot be measured.
+int FontLineHeight(HFONT hFont, int nFallback);
 // Registers the library's window classes once.
 bool RegisterControlClasses();
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "afx/afxcom.h"
+#include "gdiplus_dib_rows.h"
 #include "skin/dpi_scaler.h"
 #include "skin/scale_rules.h"
 
@@ -54,15 +55,6 @@ void Rewind(IStream* pStream)
     pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
 }
 
-// Copies 32-bit rows from a locked GDI+ bitmap into the DIB section, top row first.
-void CopyRows(CImage& image, const Gdiplus::BitmapData& data)
-{
-    auto* dst = static_cast<BYTE*>(image.GetBits());
-    const auto* src = static_cast<const BYTE*>(data.Scan0);
-    for (UINT y = 0; y < data.Height; ++y, dst += image.GetPitch(), src += data.Stride)
-        memcpy(dst, src, static_cast<size_t>(data.Width) * 4);
-}
-
 }  // namespace
 
 CImageEx::~CImageEx() { delete m_pSource; }
@@ -97,7 +89,7 @@ BOOL DecodeImage(CImage& image, IStream* pStream)
         image.Destroy();
         return FALSE;
     }
-    CopyRows(image, data);
+    CopyLockedRows(image, data);
     bitmap.UnlockBits(&data);
     return TRUE;
 }
@@ -154,7 +146,7 @@ bool CImageEx::Rescale(int nInterpolationMode)
     Gdiplus::BitmapData data;
     if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return false;
     const bool bCreated = Create(w, h, 32, true) != FALSE;
-    if (bCreated) CopyRows(*this, data);
+    if (bCreated) CopyLockedRows(*this, data);
     scaled.UnlockBits(&data);
     return bCreated;
 }
