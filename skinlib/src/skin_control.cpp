@@ -325,23 +325,6 @@ void CSkinControl::NotifyParent(WORD nCode)
 // ---------------------------------------------------------------------------------------------
 // Painting
 
-void CSkinControl::DoPaint(HDC hDC)
-{
-    RECT rcClient = {};
-    if (!hDC || !::GetClientRect(m_hWnd, &rcClient) || rcClient.right <= 0 || rcClient.bottom <= 0) return;
-    const int nWidth = rcClient.right, nHeight = rcClient.bottom;
-    CMemoryDC memDC(hDC, nWidth, nHeight);
-    if (!memDC.IsValid()) return;
-    Render(memDC);
-
-    // The buffer holds the control as it looks on the screen, so it is copied unmirrored.
-    const DWORD dwTargetLayout = ::GetLayout(hDC);
-    const bool bTargetMirrored = dwTargetLayout != GDI_ERROR && (dwTargetLayout & LAYOUT_RTL);
-    if (bTargetMirrored) ::SetLayout(hDC, 0);
-    ::BitBlt(hDC, 0, 0, nWidth, nHeight, memDC, 0, 0, SRCCOPY);
-    if (bTargetMirrored) ::SetLayout(hDC, dwTargetLayout);
-}
-
 void CSkinControl::Render(CMemoryDC& memDC)
 {
     const RECT rcClient = {0, 0, memDC.Width(), memDC.Height()};
@@ -444,24 +427,6 @@ void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
 
 // ---------------------------------------------------------------------------------------------
 // Messages
-
-LRESULT CSkinControl::OnEraseBkgnd(WPARAM, LPARAM, BOOL&)
-{
-    return 1;  // the painter covers every pixel
-}
-
-LRESULT CSkinControl::OnPaint(WPARAM, LPARAM, BOOL&)
-{
-    CPaintDC dc(m_hWnd);
-    DoPaint(dc);
-    return 0;
-}
-
-LRESULT CSkinControl::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
-{
-    DoPaint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
 
 LRESULT CSkinControl::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
 {

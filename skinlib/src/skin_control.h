@@ -1,5 +1,5 @@
 // CSkinControl: what every control of the library shares: its images, image and text
-// parameters, the background behind it, hover and focus tracking, and one double-buffered
+// parameters, the background behind it, hover and focus tracking, and the double-buffered
 // painter for WM_PAINT and WM_PRINTCLIENT.
 #pragma once
 
@@ -12,6 +12,7 @@
 #include "afx/afxstr.h"
 #include "afx/afxwin.h"
 #include "CrvGuiCompLib.h"
+#include "double_buffered.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -20,8 +21,10 @@ class Bitmap;
 constexpr int kImageGroups = 4;
 constexpr int kStates = 6;
 
-class CSkinControl : public CWnd {
+class CSkinControl : public CWnd, public CDoubleBuffered<CSkinControl> {
     DECLARE_DYNAMIC(CSkinControl)
+    friend class CDoubleBuffered<CSkinControl>;
+
 public:
     ~CSkinControl() override;
 
@@ -38,9 +41,7 @@ public:
     void GetParams(CrvGuiControlParams& params) const;
 
     BEGIN_MSG_MAP(CSkinControl)
-        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
-        MESSAGE_HANDLER(WM_PAINT, OnPaint)
-        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
@@ -74,8 +75,6 @@ protected:
     // An image, font or text parameter changed: the combo box follows its face's height.
     virtual void OnMetricsChanged() {}
 
-    // The one painter: background and content into a back buffer, then one copy into hDC.
-    void DoPaint(HDC hDC);
     // Background and content into a buffer of the client's size, as they look on the screen.
     void Render(CMemoryDC& memDC);
     // What lies behind the control: the parent's colour and the part of the background image
@@ -142,9 +141,6 @@ protected:
     bool m_bFocused = false;
 
 private:
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
