@@ -123,4 +123,30 @@ CRVGUI_API BOOL RadioCheckBoxSetCheck(CWnd* pCtrl, BOOL bOn);
 // Width of the items of the open list in pixels (default: the control's width).
 CRVGUI_API BOOL ComboBoxSetItemWidth(CWnd* pCtrl, int nWidth);
 
+// What the setters stored, so that a caller can check what it handed over. Images are given
+// as they were handed over: a GDI+ bitmap by the pointer passed to SetGdiPlusImage (the
+// control draws its own copy and never follows that pointer again).
+struct CrvGuiImageParams {
+    CImage* pImage;            // SetGdiImage, or null
+    Gdiplus::Bitmap* pBitmap;  // SetGdiPlusImage, or null
+    BOOL bParamsSet;           // SetImageParamer was called for this group and state
+    POINT ptOffset;
+    BYTE nAlpha;
+};
+struct CrvGuiTextParams {
+    BOOL bSet;  // SetTextParamer was called for this state
+    COLORREF color;
+    POINT ptOffset;
+    CFont* pFont;
+    UINT nFormat;
+};
+struct CrvGuiControlParams {
+    UINT cbSize;  // set by the caller to sizeof(CrvGuiControlParams)
+    CImage* pBackground;
+    const POINT* pBackgroundOrigin;
+    CrvGuiImageParams images[4][6];  // [group][state]; a state's own values, no fallback
+    CrvGuiTextParams text[6];        // [state]
+};
+CRVGUI_API BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams);
+
 }  // extern "C"

@@ -131,4 +131,13 @@ BOOL ComboBoxSetItemWidth(CWnd* pCtrl, int nWidth)
     return TRUE;
 }
 
+BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams)
+{
+    CSkinControl* pControl = CSkinControl::FromCtrl(pCtrl);
+    // An older caller's smaller structure is refused rather than overrun.
+    if (!pControl || !pParams || pParams->cbSize != sizeof(CrvGuiControlParams)) return FALSE;
+    pControl->GetParams(*pParams);
+    return TRUE;
+}
+
 }  // extern "C"

@@ -16,19 +16,6 @@ constexpr int kBarWidth = 4;
 // Lines one notch of the wheel scrolls.
 constexpr int kWheelLines = 3;
 
-int FontHeight(HFONT hFont)
-{
-    HDC hDC = ::GetDC(nullptr);
-    if (!hDC) return 16;
-    TEXTMETRICW tm = {};
-    {
-        CSelectObject font(hDC, hFont);
-        ::GetTextMetricsW(hDC, &tm);
-    }
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight > 0 ? tm.tmHeight : 16;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -39,13 +26,9 @@ CComboList::~CComboList()
     if (m_hWnd && ::IsWindow(m_hWnd)) ::DestroyWindow(m_hWnd);
 }
 
-void CComboList::DoPaint(HDC hDC)
+void CComboList::Render(CMemoryDC& memDC)
 {
-    RECT rc = {};
-    ::GetClientRect(m_hWnd, &rc);
-    if (rc.right <= 0 || rc.bottom <= 0) return;
-    CMemoryDC memDC(hDC, rc.right, rc.bottom);
-    if (!memDC.IsValid()) return;
+    const RECT rc = {0, 0, memDC.Width(), memDC.Height()};
     const bool bMirrored = (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
     if (bMirrored) ::SetLayout(memDC, LAYOUT_RTL);
     {
@@ -53,26 +36,6 @@ void CComboList::DoPaint(HDC hDC)
         m_combo.PaintList(memDC, rc);
     }
     ::SetLayout(memDC, 0);
-    const DWORD dwLayout = ::GetLayout(hDC);
-    const bool bTargetMirrored = dwLayout != GDI_ERROR && (dwLayout & LAYOUT_RTL);
-    if (bTargetMirrored) ::SetLayout(hDC, 0);
-    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, memDC, 0, 0, SRCCOPY);
-    if (bTargetMirrored) ::SetLayout(hDC, dwLayout);
-}
-
-LRESULT CComboList::OnEraseBkgnd(WPARAM, LPARAM, BOOL&) { return 1; }
-
-LRESULT CComboList::OnPaint(WPARAM, LPARAM, BOOL&)
-{
-    CPaintDC dc(m_hWnd);
-    DoPaint(dc);
-    return 0;
-}
-
-LRESULT CComboList::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
-{
-    DoPaint(reinterpret_cast<HDC>(wParam));
-    return 0;
 }
 
 LRESULT CComboList::OnMouseMove(WPARAM, LPARAM lParam, BOOL&)
@@ -171,12 +134,12 @@ int CSkinComboBox::FaceHeight() const
 {
     if (m_nFaceHeight > 0) return m_nFaceHeight;
     if (const CImage* pFace = Image(0, 0)) return pFace->GetHeight();
-    return FontHeight(FontFor(0)) + 8;
+    return FontLineHeight(FontFor(0), 16) + 8;
 }
 
 int CSkinComboBox::ItemHeight() const
 {
-    return m_nItemHeight > 0 ? m_nItemHeight : FontHeight(FontFor(0)) + 6;
+    return m_nItemHeight > 0 ? m_nItemHeight : FontLineHeight(FontFor(0), 16) + 6;
 }
 
 int CSkinComboBox::ListWidth() const

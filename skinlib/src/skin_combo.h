@@ -9,15 +9,15 @@ class CSkinComboBox;
 
 // The open list: a pop-up that holds the mouse capture while it is shown and leaves the
 // keyboard focus with the combo box.
-class CComboList final : public CWnd {
+class CComboList final : public CWnd, public CDoubleBuffered<CComboList> {
+    friend class CDoubleBuffered<CComboList>;
+
 public:
     explicit CComboList(CSkinComboBox& combo) : m_combo(combo) {}
     ~CComboList() override;
 
     BEGIN_MSG_MAP(CComboList)
-        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
-        MESSAGE_HANDLER(WM_PAINT, OnPaint)
-        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
         MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
@@ -28,11 +28,9 @@ public:
     END_MSG_MAP(CWnd)
 
 private:
-    void DoPaint(HDC hDC);
+    // The list's items in the list's own layout.
+    void Render(CMemoryDC& memDC);
 
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -4,6 +4,8 @@
 #include <gdiplus.h>
 #include <windowsx.h>
 
+#include "gdiplus_dib_rows.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -64,16 +66,23 @@ BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image)
     // Premultiplied BGRA is the byte layout of a DIB section drawn with per-pixel alpha.
     if (pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
         return FALSE;
-    BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
-    if (ok) {
-        BYTE* pDest = static_cast<BYTE*>(image.GetBits());
-        const BYTE* pSrc = static_cast<const BYTE*>(data.Scan0);
-        for (UINT y = 0; y < nHeight; ++y)
-            memcpy(pDest + static_cast<ptrdiff_t>(y) * image.GetPitch(), pSrc + static_cast<ptrdiff_t>(y) * data.Stride,
-                   static_cast<size_t>(nWidth) * 4);
-    }
+    const BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
+    if (ok) CopyLockedRows(image, data);
     pBitmap->UnlockBits(&data);
     return ok;
+}
+
+int FontLineHeight(HFONT hFont, int nFallback)
+{
+    HDC hDC = ::GetDC(nullptr);
+    if (!hDC) return nFallback;
+    TEXTMETRICW tm = {};
+    {
+        CSelectObject font(hDC, hFont ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(SYSTEM_FONT));
+        ::GetTextMetricsW(hDC, &tm);
+    }
+    ::ReleaseDC(nullptr, hDC);
+    return tm.tmHeight > 0 ? tm.tmHeight : nFallback;
 }
 
 void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha)
@@ -161,6 +170,7 @@ BOOL CSkinControl::SetImage(int nGroup, int nState, CImage* pImage)
     if (!ValidSlot(nGroup, nState)) return FALSE;
     ImageSlot& slot = m_images[nGroup][nState];
     slot.pOwned.reset();
+    slot.pBitmap = nullptr;
     slot.pImage = (pImage && !pImage->IsNull()) ? pImage : nullptr;
     OnMetricsChanged();
     Repaint();
@@ -173,6 +183,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     ImageSlot& slot = m_images[nGroup][nState];
     if (!pBitmap) {
         slot.pOwned.reset();
+        slot.pBitmap = nullptr;
         slot.pImage = nullptr;
         OnMetricsChanged();
         Repaint();
@@ -181,6 +192,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     std::unique_ptr<CImage> pCopy(new (std::nothrow) CImage());
     if (!pCopy || !CopyBitmapToImage(pBitmap, *pCopy)) return FALSE;
     slot.pOwned = std::move(pCopy);
+    slot.pBitmap = pBitmap;
     slot.pImage = slot.pOwned.get();
     OnMetricsChanged();
     Repaint();
@@ -210,6 +222,26 @@ BOOL CSkinControl::SetTextParams(int nState, COLORREF color, const POINT* pOffse
     OnMetricsChanged();
     Repaint();
     return TRUE;
+}
+
+void CSkinControl::GetParams(CrvGuiControlParams& params) const
+{
+    params.pBackground = m_pBackground;
+    params.pBackgroundOrigin = m_pBackgroundOrigin;
+    for (int group = 0; group < kImageGroups; ++group)
+        for (int state = 0; state < kStates; ++state) {
+            const ImageSlot& slot = m_images[group][state];
+            CrvGuiImageParams& out = params.images[group][state];
+            out.pImage = slot.pOwned ? nullptr : slot.pImage;
+            out.pBitmap = slot.pBitmap;
+            out.bParamsSet = slot.bParams;
+            out.ptOffset = slot.params.ptOffset;
+            out.nAlpha = slot.params.nAlpha;
+        }
+    for (int state = 0; state < kStates; ++state) {
+        const TextParams& text = m_text[state];
+        params.text[state] = {text.bSet, text.color, text.ptOffset, text.pFont, text.nFormat};
+    }
 }
 
 const CImage* CSkinControl::Image(int nGroup, int nState) const
@@ -292,23 +324,6 @@ void CSkinControl::NotifyParent(WORD nCode)
 
 // ---------------------------------------------------------------------------------------------
 // Painting
-
-void CSkinControl::DoPaint(HDC hDC)
-{
-    RECT rcClient = {};
-    if (!hDC || !::GetClientRect(m_hWnd, &rcClient) || rcClient.right <= 0 || rcClient.bottom <= 0) return;
-    const int nWidth = rcClient.right, nHeight = rcClient.bottom;
-    CMemoryDC memDC(hDC, nWidth, nHeight);
-    if (!memDC.IsValid()) return;
-    Render(memDC);
-
-    // The buffer holds the control as it looks on the screen, so it is copied unmirrored.
-    const DWORD dwTargetLayout = ::GetLayout(hDC);
-    const bool bTargetMirrored = dwTargetLayout != GDI_ERROR && (dwTargetLayout & LAYOUT_RTL);
-    if (bTargetMirrored) ::SetLayout(hDC, 0);
-    ::BitBlt(hDC, 0, 0, nWidth, nHeight, memDC, 0, 0, SRCCOPY);
-    if (bTargetMirrored) ::SetLayout(hDC, dwTargetLayout);
-}
 
 void CSkinControl::Render(CMemoryDC& memDC)
 {
@@ -412,24 +427,6 @@ void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
 
 // ---------------------------------------------------------------------------------------------
 // Messages
-
-LRESULT CSkinControl::OnEraseBkgnd(WPARAM, LPARAM, BOOL&)
-{
-    return 1;  // the painter covers every pixel
-}
-
-LRESULT CSkinControl::OnPaint(WPARAM, LPARAM, BOOL&)
-{
-    CPaintDC dc(m_hWnd);
-    DoPaint(dc);
-    return 0;
-}
-
-LRESULT CSkinControl::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
-{
-    DoPaint(reinterpret_cast<HDC>(wParam));
-    return 0;
-}
 
 LRESULT CSkinControl::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
 {

@@ -1,5 +1,5 @@
 // CSkinControl: what every control of the library shares: its images, image and text
-// parameters, the background behind it, hover and focus tracking, and one double-buffered
+// parameters, the background behind it, hover and focus tracking, and the double-buffered
 // painter for WM_PAINT and WM_PRINTCLIENT.
 #pragma once
 
@@ -11,6 +11,8 @@
 #include "afx/afximage.h"
 #include "afx/afxstr.h"
 #include "afx/afxwin.h"
+#include "CrvGuiCompLib.h"
+#include "double_buffered.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -19,8 +21,10 @@ class Bitmap;
 constexpr int kImageGroups = 4;
 constexpr int kStates = 6;
 
-class CSkinControl : public CWnd {
+class CSkinControl : public CWnd, public CDoubleBuffered<CSkinControl> {
     DECLARE_DYNAMIC(CSkinControl)
+    friend class CDoubleBuffered<CSkinControl>;
+
 public:
     ~CSkinControl() override;
 
@@ -33,11 +37,11 @@ public:
     BOOL SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap);
     BOOL SetImageParams(int nGroup, int nState, const POINT* pOffset, BYTE nAlpha);
     BOOL SetTextParams(int nState, COLORREF color, const POINT* pOffset, CFont* pFont, UINT nFormat);
+    // What the setters above stored.
+    void GetParams(CrvGuiControlParams& params) const;
 
     BEGIN_MSG_MAP(CSkinControl)
-        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
-        MESSAGE_HANDLER(WM_PAINT, OnPaint)
-        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
         MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
@@ -71,8 +75,6 @@ protected:
     // An image, font or text parameter changed: the combo box follows its face's height.
     virtual void OnMetricsChanged() {}
 
-    // The one painter: background and content into a back buffer, then one copy into hDC.
-    void DoPaint(HDC hDC);
     // Background and content into a buffer of the client's size, as they look on the screen.
     void Render(CMemoryDC& memDC);
     // What lies behind the control: the parent's colour and the part of the background image
@@ -139,9 +141,6 @@ protected:
     bool m_bFocused = false;
 
 private:
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -158,6 +157,7 @@ private:
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
         std::unique_ptr<CImage> pOwned;     // copy of a GDI+ bitmap
+        Gdiplus::Bitmap* pBitmap = nullptr; // the bitmap copied, as an identity only
         ImageParams params = {{0, 0}, 255};
         bool bParams = false;
     };
@@ -175,6 +175,9 @@ BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image);
 // Draws an image into rcDest with fixed ends and a stretched middle along one axis; the other
 // axis is drawn at the image's size.
 void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVertical, BYTE nAlpha);
+// The height of a line of text in the font (null: the system font), or nFallback when it
+// cannot be measured.
+int FontLineHeight(HFONT hFont, int nFallback);
 // Registers the library's window classes once.
 bool RegisterControlClasses();
 

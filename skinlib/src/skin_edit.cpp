@@ -14,19 +14,6 @@ constexpr UINT kEditId = 1;
 constexpr DWORD kEditStyleMask = 0xFFFF | WS_DISABLED;
 constexpr DWORD kEditExStyleMask = WS_EX_RTLREADING | WS_EX_RIGHT | WS_EX_LEFTSCROLLBAR;
 
-int LineHeight(HFONT hFont)
-{
-    HDC hDC = ::GetDC(nullptr);
-    if (!hDC) return 0;
-    TEXTMETRICW tm = {};
-    {
-        CSelectObject font(hDC, hFont ? static_cast<HGDIOBJ>(hFont) : ::GetStockObject(SYSTEM_FONT));
-        ::GetTextMetricsW(hDC, &tm);
-    }
-    ::ReleaseDC(nullptr, hDC);
-    return tm.tmHeight;
-}
-
 }  // namespace
 
 CSkinEdit* CSkinEdit::Create(CWnd* pParent, int nKind)
@@ -101,7 +88,7 @@ void CSkinEdit::PlaceEdit()
     ::GetClientRect(m_hWnd, &rc);
     const POINT& off = GetTextParams(0).ptOffset;
     // The text starts at the offset, moved up where the line would not fit below it.
-    const int nTop = std::max(0, std::min(static_cast<int>(off.y), static_cast<int>(rc.bottom) - LineHeight(EditFont())));
+    const int nTop = std::max(0, std::min(static_cast<int>(off.y), static_cast<int>(rc.bottom) - FontLineHeight(EditFont(), 0)));
     const int nLeft = std::max(0, static_cast<int>(off.x));
     const int nWidth = std::max(0, static_cast<int>(rc.right) - 2 * nLeft);
     ::SetWindowPos(m_hEdit, nullptr, nLeft, nTop, nWidth, std::max(0, static_cast<int>(rc.bottom) - nTop),

@@ -101,12 +101,9 @@ void CSliderHint::Hide()
     if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
-void CSliderHint::DoPaint(HDC hDC)
+void CSliderHint::Render(CMemoryDC& memDC)
 {
-    RECT rc = {};
-    ::GetClientRect(m_hWnd, &rc);
-    CMemoryDC memDC(hDC, rc.right, rc.bottom);
-    if (!memDC.IsValid()) return;
+    RECT rc = {0, 0, memDC.Width(), memDC.Height()};
     {
         COwnedBrush fill(::CreateSolidBrush(RGB(0x3A, 0x3A, 0x3A)));
         COwnedPen border(::CreatePen(PS_SOLID, 1, RGB(0x20, 0x20, 0x20)));
@@ -118,22 +115,6 @@ void CSliderHint::DoPaint(HDC hDC)
     ::SetTextColor(memDC, RGB(0xFF, 0xFF, 0xFF));
     ::SetBkMode(memDC, TRANSPARENT);
     ::DrawTextW(memDC, m_strText, -1, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    ::BitBlt(hDC, 0, 0, rc.right, rc.bottom, memDC, 0, 0, SRCCOPY);
-}
-
-LRESULT CSliderHint::OnEraseBkgnd(WPARAM, LPARAM, BOOL&) { return 1; }
-
-LRESULT CSliderHint::OnPaint(WPARAM, LPARAM, BOOL&)
-{
-    CPaintDC dc(m_hWnd);
-    DoPaint(dc);
-    return 0;
-}
-
-LRESULT CSliderHint::OnPrintClient(WPARAM wParam, LPARAM, BOOL&)
-{
-    DoPaint(reinterpret_cast<HDC>(wParam));
-    return 0;
 }
 
 LRESULT CSliderHint::OnNcHitTest(WPARAM, LPARAM, BOOL&) { return HTTRANSPARENT; }

@@ -5,7 +5,9 @@
 #include "skin_control.h"
 
 // A small pop-up beside the thumb; it never takes the focus or the mouse.
-class CSliderHint final : public CWnd {
+class CSliderHint final : public CWnd, public CDoubleBuffered<CSliderHint> {
+    friend class CDoubleBuffered<CSliderHint>;
+
 public:
     CSliderHint() = default;
     ~CSliderHint() override;
@@ -17,20 +19,15 @@ public:
     const CString& Text() const { return m_strText; }
 
     BEGIN_MSG_MAP(CSliderHint)
-        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
-        MESSAGE_HANDLER(WM_PAINT, OnPaint)
-        MESSAGE_HANDLER(WM_PRINTCLIENT, OnPrintClient)
+        DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
     END_MSG_MAP(CWnd)
 
 private:
     HFONT Font() const;
-    void DoPaint(HDC hDC);
+    void Render(CMemoryDC& memDC);
 
-    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPaint(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 

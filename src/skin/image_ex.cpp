@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "afx/afxcom.h"
+#include "gdiplus_dib_rows.h"
 #include "skin/dpi_scaler.h"
 #include "skin/scale_rules.h"
 
@@ -42,24 +43,16 @@ public:
     CResourceStream& operator=(const CResourceStream&) = delete;
 
     IStream* get() const { return m_stream; }
-    void Rewind() const
-    {
-        LARGE_INTEGER zero = {};
-        if (m_stream) m_stream->Seek(zero, STREAM_SEEK_SET, nullptr);
-    }
 
 private:
     HGLOBAL m_hBlock = nullptr;
     CComPtr<IStream> m_stream;
 };
 
-// Copies 32-bit rows from a locked GDI+ bitmap into the DIB section, top row first.
-void CopyRows(CImage& image, const Gdiplus::BitmapData& data)
+void Rewind(IStream* pStream)
 {
-    auto* dst = static_cast<BYTE*>(image.GetBits());
-    const auto* src = static_cast<const BYTE*>(data.Scan0);
-    for (UINT y = 0; y < data.Height; ++y, dst += image.GetPitch(), src += data.Stride)
-        memcpy(dst, src, static_cast<size_t>(data.Width) * 4);
+    LARGE_INTEGER zero = {};
+    pStream->Seek(zero, STREAM_SEEK_SET, nullptr);
 }
 
 }  // namespace
@@ -96,50 +89,66 @@ BOOL DecodeImage(CImage& image, IStream* pStream)
         image.Destroy();
         return FALSE;
     }
-    CopyRows(image, data);
+    CopyLockedRows(image, data);
     bitmap.UnlockBits(&data);
     return TRUE;
 }
 
-BOOL CImageEx::Load(HINSTANCE hInstance, UINT nId, bool bRescale)
+BOOL CImageEx::LoadFromStream(IStream* pStream, bool bRescale)
 {
     Destroy();
-    const CResourceStream stream(hInstance, nId);
-    if (!DecodeImage(*this, stream.get())) return FALSE;
+    if (!pStream) return FALSE;
+    Rewind(pStream);
+    if (!DecodeImage(*this, pStream)) return FALSE;
     const bool bScaled = bRescale && CDpiScaler::IsScaled();
     if (bScaled) {
-        stream.Rewind();
-        m_pSource = Gdiplus::Bitmap::FromStream(stream.get());
+        Rewind(pStream);
+        m_pSource = Gdiplus::Bitmap::FromStream(pStream);
     }
     PremultiplyAlpha(*this);
     if (!bScaled) return TRUE;
-    RescaleToDpi(Gdiplus::InterpolationModeHighQualityBicubic);
+    const bool bRescaled = Rescale(Gdiplus::InterpolationModeHighQualityBicubic);
     delete m_pSource;
     m_pSource = nullptr;
-    return TRUE;
+    // An image at its design size would sit wrongly among scaled ones: it is missing instead.
+    if (!bRescaled) Destroy();
+    return bRescaled ? TRUE : FALSE;
 }
 
-BOOL CImageEx::LoadFromResource(HINSTANCE hInstance, UINT nId) { return Load(hInstance, nId, true); }
-
-BOOL CImageEx::LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId) { return Load(hInstance, nId, false); }
-
-void CImageEx::RescaleToDpi(int nInterpolationMode)
+BOOL CImageEx::LoadFromResource(HINSTANCE hInstance, UINT nId)
 {
-    if (IsNull() || !m_pSource || m_pSource->GetLastStatus() != Gdiplus::Ok) return;
+    const CResourceStream stream(hInstance, nId);
+    return LoadFromStream(stream.get(), true);
+}
+
+BOOL CImageEx::LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId)
+{
+    const CResourceStream stream(hInstance, nId);
+    return LoadFromStream(stream.get(), false);
+}
+
+void CImageEx::RescaleToDpi(int nInterpolationMode) { Rescale(nInterpolationMode); }
+
+bool CImageEx::Rescale(int nInterpolationMode)
+{
+    if (IsNull() || !m_pSource || m_pSource->GetLastStatus() != Gdiplus::Ok) return false;
     const int w = ScaleImageExtent(GetWidth(), CDpiScaler::m_fScaleX);
     const int h = ScaleImageExtent(GetHeight(), CDpiScaler::m_fScaleY);
     // Drawn premultiplied, the form the DIB section keeps for AlphaBlend.
     Gdiplus::Bitmap scaled(w, h, PixelFormat32bppPARGB);
+    if (scaled.GetLastStatus() != Gdiplus::Ok) return false;
     {
         Gdiplus::Graphics g(&scaled);
         g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(nInterpolationMode));
-        g.DrawImage(m_pSource, 0, 0, w, h);
+        if (g.DrawImage(m_pSource, 0, 0, w, h) != Gdiplus::Ok) return false;
     }
     Gdiplus::Rect all(0, 0, w, h);
     Gdiplus::BitmapData data;
-    if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return;
-    if (Create(w, h, 32, true)) CopyRows(*this, data);
+    if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return false;
+    const bool bCreated = Create(w, h, 32, true) != FALSE;
+    if (bCreated) CopyLockedRows(*this, data);
     scaled.UnlockBits(&data);
+    return bCreated;
 }
 
 Gdiplus::Bitmap* ScaleBitmap(Gdiplus::Bitmap* pSource)

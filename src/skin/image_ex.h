@@ -19,6 +19,9 @@ public:
     BOOL LoadFromResource(HINSTANCE hInstance, UINT nId);
     // The same without rescaling.
     BOOL LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId);
+    // Loads a PNG stream as the two above do; the stream is read from its start (twice when
+    // rescaling).
+    BOOL LoadFromStream(IStream* pStream, bool bRescale);
     // Redraws m_pSource at the scaled size; does nothing without it.
     void RescaleToDpi(int nInterpolationMode);
 
@@ -26,7 +29,8 @@ public:
     Gdiplus::Bitmap* m_pSource = nullptr;
 
 private:
-    BOOL Load(HINSTANCE hInstance, UINT nId, bool bRescale);
+    // RescaleToDpi, telling whether the image now has the scaled size.
+    bool Rescale(int nInterpolationMode);
 };
 
 // blue, green and red become byte × alpha / 255 (truncating); 32-bit images only.

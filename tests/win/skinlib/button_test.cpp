@@ -1,4 +1,6 @@
 // Push buttons, check boxes, radio buttons and switches, driven by real messages.
+#include <objbase.h>
+#include <gdiplus.h>
 #include <gtest/gtest.h>
 
 #include "CrvGuiCompLib.h"
@@ -37,6 +39,55 @@ TEST_F(ButtonTest, CreateRefusesUnknownKindsAndMissingParents)
     EXPECT_FALSE(RadioCheckBoxSetCheck(parent.wnd(), TRUE));
     EXPECT_FALSE(SetGdiImage(nullptr, 0, 0, nullptr));
     EXPECT_FALSE(SetTextParamer(parent.wnd(), 0, 0, nullptr, nullptr, 0));
+}
+
+// The query gives back exactly what each setter stored, per group and state, with no
+// fallback to state 0; a cleared image is gone, and a foreign pointer or a wrong size is refused.
+TEST_F(ButtonTest, ParamsReadBackAsStored)
+{
+    ControlPtr box = Make(CRVGUI_CHECK_BOX);
+    auto off = SolidImage(8, 8, RGB(1, 2, 3));
+    auto bitmap = SolidBitmap(8, 8, RGB(4, 5, 6));
+    CFont font;
+    POINT origin = {-7, -9}, imageOffset = {3, 4}, textOffset = {30, 3};
+    ASSERT_TRUE(SetBackgroundImage(box.get(), off.get(), &origin));
+    ASSERT_TRUE(SetGdiImage(box.get(), 1, 4, off.get()));
+    ASSERT_TRUE(SetGdiPlusImage(box.get(), 2, 3, bitmap.get()));
+    ASSERT_TRUE(SetImageParamer(box.get(), 2, 3, &imageOffset, 0, 100));
+    ASSERT_TRUE(SetTextParamer(box.get(), 1, 0x999999, &textOffset, &font, DT_WORDBREAK));
+
+    CrvGuiControlParams p = {};
+    EXPECT_FALSE(GetControlParams(box.get(), &p));  // cbSize not set
+    p.cbSize = sizeof(p);
+    EXPECT_FALSE(GetControlParams(parent.wnd(), &p));
+    EXPECT_FALSE(GetControlParams(box.get(), nullptr));
+    ASSERT_TRUE(GetControlParams(box.get(), &p));
+    EXPECT_EQ(p.pBackground, off.get());
+    EXPECT_EQ(p.pBackgroundOrigin, &origin);
+    for (int group = 0; group < 4; ++group)
+        for (int state = 0; state < 6; ++state) {
+            const CrvGuiImageParams& slot = p.images[group][state];
+            const bool bOff = group == 1 && state == 4, bOn = group == 2 && state == 3;
+            EXPECT_EQ(slot.pImage, bOff ? off.get() : nullptr) << group << state;
+            EXPECT_EQ(slot.pBitmap, bOn ? bitmap.get() : nullptr) << group << state;
+            EXPECT_EQ(slot.bParamsSet, bOn) << group << state;
+        }
+    EXPECT_EQ(p.images[2][3].ptOffset.x, 3);
+    EXPECT_EQ(p.images[2][3].ptOffset.y, 4);
+    EXPECT_EQ(p.images[2][3].nAlpha, 100);
+    for (int state = 0; state < 6; ++state) EXPECT_EQ(p.text[state].bSet, state == 1) << state;
+    EXPECT_EQ(p.text[1].color, 0x999999u);
+    EXPECT_EQ(p.text[1].ptOffset.x, 30);
+    EXPECT_EQ(p.text[1].pFont, &font);
+    EXPECT_EQ(p.text[1].nFormat, static_cast<UINT>(DT_WORDBREAK));
+
+    // Replacing a GDI+ image by a plain one, and clearing one, leaves no stale pointer.
+    ASSERT_TRUE(SetGdiImage(box.get(), 2, 3, off.get()));
+    ASSERT_TRUE(SetGdiImage(box.get(), 1, 4, nullptr));
+    ASSERT_TRUE(GetControlParams(box.get(), &p));
+    EXPECT_EQ(p.images[2][3].pBitmap, nullptr);
+    EXPECT_EQ(p.images[2][3].pImage, off.get());
+    EXPECT_EQ(p.images[1][4].pImage, nullptr);
 }
 
 TEST_F(ButtonTest, CheckStateRoundTripsWithoutNotifying)

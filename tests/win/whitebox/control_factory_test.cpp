@@ -1,6 +1,11 @@
-// The control builders: converted rectangles, identifiers, the right-to-left styles and the
-// ownership of the controls by their panel.
+// The control builders: converted rectangles, identifiers, the right-to-left styles, the
+// images, colours, fonts, offsets and formats of every role, and the ownership of the controls
+// by their panel.
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "CrvGuiCompLib.h"
 #include "VexaAudioCorvane3.h"
@@ -9,6 +14,7 @@
 #include "skin/control_factory.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
+#include "skin/skin_images.h"
 #include "afx_printers.h"
 #include "test_support.h"
 
@@ -123,6 +129,266 @@ TEST_F(ControlFactoryTest, RightToLeftStyles)
     // Check boxes take no style of their own.
     CWnd* box = AddCheckBox(panel, 103, 10, 400, 190, 29);
     EXPECT_EQ(ExStyle(box) & WS_EX_RTLREADING, 0);
+}
+
+// The table of roles, one row per builder: what each hands the control library, read back from
+// the library itself. Positions and offsets are in design units; the check runs at 150 %, so
+// every offset is converted too.
+enum class Font { kNone, kNormal, kTitle, kBold, kLarge };
+enum class Background { kDefault, kImage, kImageAndOrigin };  // what the builder takes
+
+struct Image {
+    int group, state;
+    UINT id;
+    UINT rtlId = 0;  // the image in a right-to-left panel, when it has one of its own
+};
+struct ImageParam {
+    int group, state;
+    POINT offset;
+    BYTE alpha;
+};
+struct Text {
+    int state;
+    COLORREF colour;
+    POINT offset;
+    Font font;
+    UINT format;
+};
+struct Role {
+    const char* name;
+    std::function<CWnd*(CWnd*, CImage*, POINT*)> build;
+    bool gdiPlus;  // images handed over as GDI+ bitmaps
+    std::vector<Image> images;
+    std::vector<ImageParam> imageParams;
+    std::vector<Text> texts;
+    Background background;
+    bool rtl;  // takes WS_EX_LAYOUTRTL | WS_EX_RTLREADING in a mirrored panel
+    std::function<void(CWnd*)> extra = nullptr;  // checks of the role's extra steps, at 150 %
+};
+
+std::wstring TextOf(CWnd* c)
+{
+    wchar_t text[64] = {};
+    GetWindowTextW(c->m_hWnd, text, 64);
+    return text;
+}
+
+// A slider at 0 whose range ends where the role says (positions beyond are clamped).
+std::function<void(CWnd*)> SliderAtZero(int first, int last)
+{
+    return [first, last](CWnd* c) {
+        EXPECT_EQ(SliderGetPos(c), 0);
+        SliderSetPos(c, first - 10);
+        EXPECT_EQ(SliderGetPos(c), first);
+        SliderSetPos(c, last + 10);
+        EXPECT_EQ(SliderGetPos(c), last);
+    };
+}
+
+const std::vector<Image> kLabelImage = {{0, 0, 1006}};
+const std::vector<Text> kLabelText = {{0, 0x505050, {0, 0}, Font::kNormal, 0x12}};
+const std::vector<Text> kCheckTexts = {{0, 0x333333, {30, 3}, Font::kNormal, 0x10},
+                                       {1, 0x999999, {30, 3}, Font::kNormal, 0x10}};
+const std::vector<Image> kThumb = {{3, 0, 2038}, {3, 1, 2039}, {3, 2, 2038}, {3, 3, 2038}};
+const std::vector<ImageParam> kTrackParams = {
+    {0, 0, {0, 9}, 255}, {0, 1, {0, 9}, 255}, {2, 0, {0, 9}, 255}, {2, 1, {0, 9}, 255}};
+
+std::vector<Image> Join(std::vector<Image> a, const std::vector<Image>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+Role Logo(int n, UINT id)
+{
+    return {"AddLogoImage",
+            [n](CWnd* p, CImage* b, POINT* o) { return AddLogoImage(p, 9, 9, 9, 9, 9, b, o, n); },
+            false, {{0, 0, id}}, {}, kLabelText, Background::kDefault, true};
+}
+
+std::vector<Role> Roles()
+{
+    using B = Background;
+    return {
+        {"AddCheckBox", [](CWnd* p, CImage* b, POINT* o) { return AddCheckBox(p, 103, 10, 10, 190, 29, b, o); }, false,
+         {{1, 0, 2007}, {1, 1, 2008}, {1, 2, 2010}, {1, 3, 2011}, {1, 4, 2009},
+          {2, 0, 2002}, {2, 1, 2003}, {2, 2, 2005}, {2, 3, 2006}, {2, 4, 2004}},
+         {}, kCheckTexts, B::kImageAndOrigin, false},
+        {"AddRadioButton", [](CWnd* p, CImage* b, POINT* o) { return AddRadioButton(p, 155, 10, 10, 190, 29, b, o); },
+         false,
+         {{1, 0, 2016}, {1, 1, 2017}, {1, 2, 2019}, {1, 3, 2020}, {1, 4, 2018},
+          {2, 0, 2012}, {2, 1, 2013}, {2, 2, 2014}, {2, 3, 2015}},
+         {}, kCheckTexts, B::kDefault, false},
+        {"AddDeletePresetButton",
+         [](CWnd* p, CImage* b, POINT* o) { return AddDeletePresetButton(p, 9, 9, 70, 9, 9, b, o); }, false,
+         {{0, 0, 2021}, {0, 1, 2022}, {0, 2, 2023}, {0, 3, 2024}}, {}, {}, B::kImage, false},
+        {"AddSavePresetButton",
+         [](CWnd* p, CImage* b, POINT* o) { return AddSavePresetButton(p, 9, 9, 70, 9, 9, b, o); }, false,
+         {{0, 0, 2058}, {0, 1, 2059}, {0, 2, 2060}, {0, 3, 2061}}, {}, {}, B::kImage, false},
+        {"AddPresetCombo", [](CWnd* p, CImage* b, POINT* o) { return AddPresetCombo(p, 9, 9, 70, 9, 9, b, o); }, false,
+         {{0, 0, 2025}, {0, 1, 2026}}, {},
+         {{0, 0x3A3A3A, {0, 0}, Font::kNormal, 0x8824}, {1, 0x999999, {0, 0}, Font::kNormal, 0x824},
+          {4, 0xFFFFFF, {0, 0}, Font::kNormal, 0x8824}, {5, 0xCC8700, {0, 0}, Font::kNormal, 0x824}},
+         B::kImage, true, [](CWnd* c) { EXPECT_EQ(SendMessageW(c->m_hWnd, CB_GETITEMHEIGHT, 0, 0), 39); }},
+        {"AddSwitch", [](CWnd* p, CImage* b, POINT* o) { return AddSwitch(p, 102, 30, 40, 9, 9, b, o); }, false,
+         {{1, 0, 2027, 2062}, {2, 0, 2028, 2063}}, {{1, 1, {0, 0}, 100}},
+         {{0, 0xFFFFFF, {0, 0}, Font::kNormal, 0x25}}, B::kImage, false},
+        {"AddDialogButton",
+         [](CWnd* p, CImage* b, POINT* o) { return AddDialogButton(p, IDOK, 10, 0, 0, 0, b, o, L"OK"); }, false,
+         {{0, 0, 2029}, {0, 1, 2030}, {0, 2, 2031}, {0, 3, 2032}}, {},
+         {{0, 0x333333, {0, 0}, Font::kNormal, 0x25}, {1, 0x999999, {0, 0}, Font::kNormal, 0x25}},
+         B::kImageAndOrigin, true, [](CWnd* c) { EXPECT_EQ(TextOf(c), L"OK"); }},
+        {"AddTextLabel", [](CWnd* p, CImage* b, POINT* o) { return AddTextLabel(p, 5, 10, 40, 100, 20, b, o); }, false,
+         kLabelImage, {}, kLabelText, B::kImageAndOrigin, true},
+        {"AddLargePicture", [](CWnd* p, CImage* b, POINT* o) { return AddLargePicture(p, 9, 40, 60, 9, 9, b, o); },
+         false, kLabelImage, {}, kLabelText, B::kDefault, true},
+        {"AddSlider", [](CWnd* p, CImage* b, POINT* o) { return AddSlider(p, 104, 20, 100, 0, 0, b, o, true); }, true,
+         Join({{0, 0, 2034}, {0, 1, 2035}, {2, 0, 2033}, {2, 1, 2037}}, kThumb), kTrackParams, {}, B::kDefault, false,
+         SliderAtZero(-50, 50)},
+        {"AddShortSlider", [](CWnd* p, CImage* b, POINT* o) { return AddShortSlider(p, 108, 9, 300, 9, 9, b, o); },
+         true, Join({{0, 0, 2049}, {0, 1, 2050}, {2, 0, 2051}, {2, 1, 2052}}, kThumb), kTrackParams, {}, B::kDefault,
+         false, SliderAtZero(0, 100)},
+        {"AddMediumSlider", [](CWnd* p, CImage* b, POINT* o) { return AddMediumSlider(p, 195, 9, 300, 9, 9, b, o); },
+         true, Join({{0, 0, 2053}, {0, 1, 2054}, {2, 0, 2055}, {2, 1, 2056}}, kThumb), kTrackParams, {}, B::kDefault,
+         false, SliderAtZero(0, 100)},
+        {"AddBandSlider", [](CWnd* p, CImage* b, POINT* o) { return AddBandSlider(p, 131, 83, 9, 9, 9, b, o); }, true,
+         Join({{0, 0, 2041}, {0, 1, 2042}, {2, 0, 2040}, {2, 1, 2043}}, kThumb),
+         {{0, 0, {0, 0}, 255}, {2, 0, {0, 0}, 255}, {2, 1, {0, 0}, 255}, {3, 2, {0, 0}, 255}, {3, 3, {0, 0}, 255}},
+         {}, B::kImage, false, SliderAtZero(0, 100)},
+        {"AddSeparator", [](CWnd* p, CImage* b, POINT* o) { return AddSeparator(p, 9, 10, 300, 9, 9, b, o); }, false,
+         {{0, 0, 2001}}, {}, kLabelText, B::kDefault, true},
+        {"AddWideSeparator", [](CWnd* p, CImage* b, POINT* o) { return AddWideSeparator(p, 9, 9, 400, 9, 9, b, o); },
+         false, {{0, 0, 2057}}, {}, kLabelText, B::kDefault, true},
+        {"AddTitleLabel", [](CWnd* p, CImage* b, POINT* o) { return AddTitleLabel(p, 9, 9, 9, 9, 9, b, o); }, false,
+         {{0, 0, 1006}}, {}, {{0, 0xFFFFFF, {0, 0}, Font::kTitle, 0x10}}, B::kDefault, true},
+        Logo(1, 2044), Logo(2, 1833), Logo(3, 2065), Logo(4, 2075), Logo(5, 2076), Logo(6, 2066), Logo(7, 2070),
+        {"AddNameEdit", [](CWnd* p, CImage* b, POINT* o) { return AddNameEdit(p, 0, 0, 0, 0, 0, b, o); }, false, {}, {},
+         {{0, 0x333333, {10, 6}, Font::kLarge, 0x800}}, B::kImageAndOrigin, true,
+         [](CWnd* c) {
+             EXPECT_TRUE(GetWindowLongPtrW(c->m_hWnd, GWL_STYLE) & ES_AUTOHSCROLL);
+             EXPECT_EQ(SendMessageW(c->m_hWnd, EM_GETMARGINS, 0, 0), MAKELRESULT(15, 15));
+         }},
+        {"AddCaption bold",
+         [](CWnd* p, CImage* b, POINT* o) { return AddCaption(p, 0, 10, 300, 100, 20, b, o, L"x", true); }, false,
+         {{0, 0, 1006}}, {}, {{0, 0x333333, {0, 0}, Font::kBold, 0x10}}, B::kImageAndOrigin, true,
+         [](CWnd* c) { EXPECT_EQ(TextOf(c), L"x"); }},
+        {"AddCaption",
+         [](CWnd* p, CImage* b, POINT* o) { return AddCaption(p, 0, 10, 300, 100, 20, b, o, L"x", false); }, false,
+         {{0, 0, 1006}}, {}, {{0, 0x333333, {0, 0}, Font::kNormal, 0x10}}, B::kImageAndOrigin, true},
+    };
+}
+
+CFont* FontOf(Font f)
+{
+    switch (f) {
+    case Font::kNormal: return &g_fontNormal;
+    case Font::kTitle: return &g_fontTitle;
+    case Font::kBold: return &g_fontBold;
+    case Font::kLarge: return &g_fontLarge;
+    case Font::kNone: break;
+    }
+    return nullptr;
+}
+
+class BuilderTableTest : public ControlFactoryTest {
+protected:
+    // Every group and state of every role: the listed ones hold exactly their values, every
+    // other one holds nothing (a role that set one too many is as wrong as one too few).
+    void CheckEveryRole(bool rtl)
+    {
+        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor", 150);
+        CGuiContainer* panel = Panel(rtl);
+        ASSERT_NE(panel, nullptr);
+        ASSERT_FLOAT_EQ(CDpiScaler::m_fScaleX, 1.5f);
+        ASSERT_EQ(g_bRtlLayout, rtl);
+        CImage* given = SkinImage(2064);  // any image but the canvas
+        ASSERT_NE(given, nullptr);
+        POINT givenOrigin = {-11, -13};
+        const auto scaled = [](POINT p) { return POINT{CDpiScaler::X(p.x), CDpiScaler::Y(p.y)}; };
+
+        for (const Role& role : Roles()) {
+            SCOPED_TRACE(role.name);
+            CWnd* ctrl = role.build(panel, given, &givenOrigin);
+            ASSERT_NE(ctrl, nullptr);
+            CrvGuiControlParams got = {};
+            got.cbSize = sizeof(got);
+            ASSERT_TRUE(GetControlParams(ctrl, &got));
+
+            EXPECT_EQ(got.pBackground, role.background == Background::kDefault ? SkinImage(2000) : given);
+            EXPECT_EQ(got.pBackgroundOrigin,
+                      role.background == Background::kImageAndOrigin ? &givenOrigin : &panel->m_ptBackground);
+
+            for (int group = 0; group < 4; ++group)
+                for (int state = 0; state < 6; ++state) {
+                    SCOPED_TRACE("group " + std::to_string(group) + " state " + std::to_string(state));
+                    const CrvGuiImageParams& slot = got.images[group][state];
+                    UINT id = 0;
+                    for (const Image& i : role.images)
+                        if (i.group == group && i.state == state) id = (rtl && i.rtlId) ? i.rtlId : i.id;
+                    EXPECT_EQ(slot.pImage, id && !role.gdiPlus ? SkinImage(id) : nullptr) << id;
+                    EXPECT_EQ(slot.pBitmap, id && role.gdiPlus ? SkinBitmap(id) : nullptr) << id;
+                    const ImageParam* param = nullptr;
+                    for (const ImageParam& p : role.imageParams)
+                        if (p.group == group && p.state == state) param = &p;
+                    ASSERT_EQ(slot.bParamsSet != FALSE, param != nullptr);
+                    if (!param) continue;
+                    EXPECT_EQ(slot.ptOffset.x, scaled(param->offset).x);
+                    EXPECT_EQ(slot.ptOffset.y, scaled(param->offset).y);
+                    EXPECT_EQ(slot.nAlpha, param->alpha);
+                }
+
+            for (int state = 0; state < 6; ++state) {
+                SCOPED_TRACE("text state " + std::to_string(state));
+                const CrvGuiTextParams& slot = got.text[state];
+                const Text* text = nullptr;
+                for (const Text& t : role.texts)
+                    if (t.state == state) text = &t;
+                ASSERT_EQ(slot.bSet != FALSE, text != nullptr);
+                if (!text) continue;
+                EXPECT_EQ(slot.color, text->colour);
+                EXPECT_EQ(slot.ptOffset.x, scaled(text->offset).x);
+                EXPECT_EQ(slot.ptOffset.y, scaled(text->offset).y);
+                EXPECT_EQ(slot.pFont, FontOf(text->font));
+                EXPECT_EQ(slot.nFormat, text->format);
+            }
+
+            const LONG_PTR mirrored = WS_EX_LAYOUTRTL | WS_EX_RTLREADING;
+            EXPECT_EQ(ExStyle(ctrl) & mirrored, rtl && role.rtl ? mirrored : 0);
+            if (role.extra) role.extra(ctrl);
+        }
+    }
+};
+
+TEST_F(BuilderTableTest, EveryRoleLeftToRight) { CheckEveryRole(false); }
+
+TEST_F(BuilderTableTest, EveryRoleRightToLeft) { CheckEveryRole(true); }
+
+// Speaker-test pictures of each channel layout, in index order; anything else changes nothing.
+TEST_F(ControlFactoryTest, SpeakerPictures)
+{
+    CGuiContainer* panel = Panel();
+    ASSERT_NE(panel, nullptr);
+    CWnd* picture = AddLargePicture(panel, 9, 10, 10, 0, 0);
+    ASSERT_NE(picture, nullptr);
+    const auto shown = [&] {
+        CrvGuiControlParams got = {};
+        got.cbSize = sizeof(got);
+        EXPECT_TRUE(GetControlParams(picture, &got));
+        return got.images[0][0].pImage;
+    };
+    struct Case {
+        int layout, index;
+        UINT id;  // 0: unchanged
+    };
+    const Case cases[] = {{4, 0, 1943}, {4, 3, 1946}, {6, 0, 1947}, {6, 5, 1952}, {8, 0, 1953}, {8, 6, 1959},
+                          {4, 4, 0},    {6, 6, 0},    {8, 7, 0},    {8, -1, 0},   {2, 0, 0},    {5, 1, 0}};
+    for (const Case& c : cases) {
+        SetSpeakerPicture(picture, 6, 2);
+        ASSERT_EQ(shown(), SkinImage(1949));
+        SetSpeakerPicture(picture, c.layout, c.index);
+        EXPECT_EQ(shown(), SkinImage(c.id ? c.id : 1949)) << c.layout << " " << c.index;
+    }
+    SetSpeakerPicture(nullptr, 4, 0);  // no picture: nothing to do
 }
 
 TEST_F(ControlFactoryTest, ControlsGoWithTheirPanel)

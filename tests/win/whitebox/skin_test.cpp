@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "VexaAudioCorvane3.h"
 #include "host/panel_registry.h"
@@ -43,6 +46,82 @@ protected:
     ProductRegistry registry;
     HostWindow host;
     ULONG_PTR m_token = 0;
+};
+
+// The bytes of a PNG resource of this test program.
+std::vector<BYTE> PngBytes(UINT id)
+{
+    HMODULE self = GetModuleHandleW(nullptr);
+    HRSRC res = FindResourceW(self, MAKEINTRESOURCEW(id), L"PNG");
+    if (!res) return {};
+    const auto* data = static_cast<const BYTE*>(LockResource(LoadResource(self, res)));
+    return std::vector<BYTE>(data, data + SizeofResource(self, res));
+}
+
+// A stream over bytes that yields only so many of them in all, like a source that can be read
+// once: past its budget every read gives nothing, wherever it is sought to.
+class BudgetStream : public IStream {
+public:
+    BudgetStream(std::vector<BYTE> bytes, ULONG budget) : m_bytes(std::move(bytes)), m_budget(budget) {}
+    ULONG served() const { return m_served; }
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** ppv) override
+    {
+        if (iid == IID_IUnknown || iid == IID_IStream || iid == IID_ISequentialStream) {
+            *ppv = static_cast<IStream*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_refs; }
+    ULONG STDMETHODCALLTYPE Release() override { return --m_refs; }  // lives on the test's stack
+    HRESULT STDMETHODCALLTYPE Read(void* pv, ULONG cb, ULONG* pcbRead) override
+    {
+        ULONG n = std::min<ULONG>(cb, static_cast<ULONG>(m_bytes.size() - m_pos));
+        n = std::min(n, m_budget - m_served);
+        memcpy(pv, m_bytes.data() + m_pos, n);
+        m_pos += n;
+        m_served += n;
+        if (pcbRead) *pcbRead = n;
+        return n == cb ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
+    HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* pNew) override
+    {
+        const LONGLONG base = origin == STREAM_SEEK_SET ? 0
+                              : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(m_pos)
+                                                          : static_cast<LONGLONG>(m_bytes.size());
+        const LONGLONG pos = base + move.QuadPart;
+        if (pos < 0) return STG_E_INVALIDFUNCTION;
+        m_pos = std::min<size_t>(static_cast<size_t>(pos), m_bytes.size());
+        if (pNew) pNew->QuadPart = m_pos;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE SetSize(ULARGE_INTEGER) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override
+    {
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE Commit(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE Revert() override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Stat(STATSTG* pStat, DWORD) override
+    {
+        *pStat = {};
+        pStat->type = STGTY_STREAM;
+        pStat->cbSize.QuadPart = m_bytes.size();
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    std::vector<BYTE> m_bytes;
+    size_t m_pos = 0;
+    ULONG m_budget, m_served = 0;
+    ULONG m_refs = 1;
 };
 
 int ScreenDpi()
@@ -144,6 +223,44 @@ TEST_F(SkinTest, MissingImageLeavesItEmpty)
     EXPECT_EQ(SkinBitmap(2034), nullptr);
     FreeSkinImages();
     FreeLibrary(bare);
+}
+
+// A PNG that decodes once but not a second time, for the rescaling copy: in a scaled skin
+// an unscaled image is wrong, so the image is missing, as an absent PNG is. At scale 1 the
+// single decode is all the load needs.
+TEST_F(SkinTest, ImageThatCannotBeDecodedForRescalingIsMissing)
+{
+    const std::vector<BYTE> png = PngBytes(2002);
+    ASSERT_FALSE(png.empty());
+    // What one decode reads.
+    BudgetStream probe(png, ~0u);
+    CImage decoded;
+    ASSERT_TRUE(DecodeImage(decoded, &probe));
+    const ULONG onePass = probe.served();
+
+    for (float scale : {1.25f, 0.75f}) {
+        SCOPED_TRACE(scale);
+        CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = scale;
+        BudgetStream once(png, onePass);
+        CImageEx image;
+        EXPECT_FALSE(image.LoadFromStream(&once, true));
+        EXPECT_TRUE(image.IsNull());
+        EXPECT_EQ(image.m_pSource, nullptr);
+        // The same stream read in full scales as usual.
+        BudgetStream full(png, ~0u);
+        ASSERT_TRUE(image.LoadFromStream(&full, true));
+        EXPECT_EQ(image.GetWidth(), static_cast<int>(29 * scale));
+    }
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+    BudgetStream once(png, onePass);
+    CImageEx image;
+    EXPECT_TRUE(image.LoadFromStream(&once, true));
+    EXPECT_EQ(image.GetWidth(), 29);
+    // Bytes that GDI+ cannot decode at all: missing at any scale.
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
+    BudgetStream garbage(std::vector<BYTE>(png.size(), 0x5A), ~0u);
+    EXPECT_FALSE(image.LoadFromStream(&garbage, true));
+    EXPECT_TRUE(image.IsNull());
 }
 
 TEST_F(SkinTest, FirstPanelLoadsTheSkinAndTheLastFreesIt)
