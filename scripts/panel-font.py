@@ -67,12 +67,12 @@ def build(out_dir):
         merged = merge.Merger(options=merge.Options(drop_tables=["vmtx", "vhea"])).merge(parts)
         for part in parts:
             os.remove(part)
-        # The line keeps the base's depth, so a label's height in other languages barely
-        # changes (the Thai design's own metrics are twice as tall), but its ascent covers the
-        # highest glyph: Wine's text output corrupts its heap on stacked Thai tone marks that
-        # rise above the ascent.
+        # The line is as deep as that of the face it stands in for (1.33 em), not the Thai
+        # design's own (twice the base's); the extra ascent over the base's holds the stacked
+        # Thai tone marks: Wine's text output corrupts its heap on marks rising far above it.
         base_metrics = TTFont(base_path)
-        ascent = max(base_metrics["hhea"].ascent, merged["head"].yMax)
+        upem = merged["head"].unitsPerEm
+        ascent = max(base_metrics["hhea"].ascent, round(1.33 * upem) + base_metrics["hhea"].descent)
         merged["hhea"].ascent = merged["OS/2"].usWinAscent = ascent
         merged["hhea"].descent = base_metrics["hhea"].descent
         merged["hhea"].lineGap = base_metrics["hhea"].lineGap

@@ -16,7 +16,7 @@ export WINEARCH=win64
 # character, come through SystemLink (the only fallback Wine has), keyed by the face's full
 # name, regular and bold. The usual CJK interface faces, which text controls fall back to, map
 # onto the same fonts.
-vexa_font_version=4
+vexa_font_version=5
 vexa_wine_fonts() {
     # Built once per checkout (a few seconds), copied into each prefix.
     local built="$VEXA_ROOT/build/panel-fonts"
