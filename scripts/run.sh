@@ -33,16 +33,48 @@ xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
         name=$(printf "%s" "$init" | cut -d";" -f1)
         wine "'"$host"'" "$init" --screenshot "'"$out"'/$name.png" || status=1
     done
-    # The control gallery: every builder at 100 % and 150 %, right-to-left, and in languages
-    # of other scripts.
+    # The control gallery: every builder at 100 % and 150 %, right-to-left, and in every
+    # language of the string tables; the scripts that Wine shapes itself also at 150 %.
     while read -r name args; do
         wine "'"$gallery"'" $args --screenshot "'"$out"'/gallery-$name.png" || status=1
     done <<LIST
 100 --scale 100
 150 --scale 150
 rtl-hebrew --rtl --lang 1037
-german --lang 1031
-japanese --lang 1041
+ar-SA --rtl --lang 1025
+cs-CZ --lang 1029
+da-DK --lang 1030
+de-DE --lang 1031
+el-GR --lang 1032
+en-US --lang 1033
+es-ES --lang 3082
+fi-FI --lang 1035
+fr-FR --lang 1036
+he-IL --rtl --lang 1037
+hr-HR --lang 1050
+hu-HU --lang 1038
+it-IT --lang 1040
+ja-JP --lang 1041
+ko-KR --lang 1042
+nb-NO --lang 1044
+nl-NL --lang 1043
+pl-PL --lang 1045
+pt-BR --lang 1046
+pt-PT --lang 2070
+ro-RO --lang 1048
+ru-RU --lang 1049
+sk-SK --lang 1051
+sl-SI --lang 1060
+sv-SE --lang 1053
+th-TH --lang 1054
+tr-TR --lang 1055
+uk-UA --lang 1058
+zh-CN --lang 2052
+zh-TW --lang 1028
+he-IL-150 --rtl --lang 1037 --scale 150
+ar-SA-150 --rtl --lang 1025 --scale 150
+th-TH-150 --lang 1054 --scale 150
+ja-JP-150 --lang 1041 --scale 150
 LIST
     wineserver -k 2>/dev/null || true
     exit $status

@@ -12,6 +12,8 @@ packages=(
     fonts-wine fonts-liberation libxrender1 libxrandr2 libxi6 libxcursor1
     # Real metrics and glyphs for every language of the panels.
     fonts-noto-core fonts-noto-cjk fonts-dejavu-core
+    # The prefix's interface face is built from DejaVu Sans and the Thai of Arundina Sans.
+    fonts-arundina python3-fonttools python3-munkres
 )
 
 missing=()

@@ -8,15 +8,26 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 export LANG=en_US.UTF-8 LC_ALL=
 export WINEARCH=win64
 
-# The interface face of the panels is not part of Wine: it stands in for it with a Debian font
-# that itself has Latin, Greek, Cyrillic, Hebrew and Arabic (Wine draws right-to-left text by
-# glyph index, which font links do not reach), linked to fonts of Thai and the CJK scripts
-# (Wine substitutes glyphs only through SystemLink, keyed by the face's full name). The usual
-# CJK interface faces, which text controls fall back to, map onto the same fonts.
+# The interface face of the panels is not part of Wine: it stands in for it with a font built
+# from Debian fonts (scripts/panel-font.py) that itself has Latin, Greek, Cyrillic, Hebrew, Arabic
+# and Thai. Wine shapes the complex scripts (Hebrew, Arabic, Thai) by glyph index from the
+# selected font alone, which font links do not reach: a Thai label in a face without Thai shows
+# boxes while its width is measured through the links. The CJK scripts, drawn character by
+# character, come through SystemLink (the only fallback Wine has), keyed by the face's full
+# name, regular and bold. The usual CJK interface faces, which text controls fall back to, map
+# onto the same fonts.
+vexa_font_version=5
 vexa_wine_fonts() {
-    local links='NotoSansThai-Regular.ttf,Noto Sans Thai\0NotoSansCJK-Regular.ttc,Noto Sans CJK JP\0NotoSansCJK-Regular.ttc,Noto Sans CJK SC\0NotoSansCJK-Regular.ttc,Noto Sans CJK TC\0NotoSansCJK-Regular.ttc,Noto Sans CJK KR\0NotoSansArabic-Regular.ttf,Noto Sans Arabic\0NotoSansHebrew-Regular.ttf,Noto Sans Hebrew'
+    # Built once per checkout (a few seconds), copied into each prefix.
+    local built="$VEXA_ROOT/build/panel-fonts"
+    if [ ! -f "$built/PanelSans-Bold.ttf" ] || [ "$VEXA_ROOT/scripts/panel-font.py" -nt "$built/PanelSans-Bold.ttf" ]; then
+        /usr/bin/python3 "$VEXA_ROOT/scripts/panel-font.py" "$built" || return 1
+    fi
+    mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+    cp "$built"/PanelSans*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+    local links='NotoSansCJK-Regular.ttc,Noto Sans CJK JP\0NotoSansCJK-Regular.ttc,Noto Sans CJK SC\0NotoSansCJK-Regular.ttc,Noto Sans CJK TC\0NotoSansCJK-Regular.ttc,Noto Sans CJK KR'
     local replacements=(
-        'Segoe UI=DejaVu Sans'
+        'Segoe UI=Panel Sans'
         'MS UI Gothic=Noto Sans CJK JP' 'MS Gothic=Noto Sans CJK JP' 'MS PGothic=Noto Sans CJK JP'
         'Meiryo=Noto Sans CJK JP' 'Yu Gothic UI=Noto Sans CJK JP'
         'SimSun=Noto Sans CJK SC' 'NSimSun=Noto Sans CJK SC' 'Microsoft YaHei=Noto Sans CJK SC'
@@ -28,10 +39,11 @@ vexa_wine_fonts() {
     for r in "${replacements[@]}"; do
         wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${r%%=*}" /t REG_SZ /d "${r#*=}" /f >/dev/null 2>&1
     done
-    for face in 'DejaVu Sans' 'DejaVu Sans Bold'; do
+    for face in 'Panel Sans' 'Panel Sans Bold'; do
         wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
             /v "$face" /t REG_MULTI_SZ /d "$links" /f >/dev/null 2>&1
     done
+    echo "$vexa_font_version" >"$WINEPREFIX/.vexa-fonts"
 }
 
 # Creates the prefix when it is missing, or anew with "fresh".
@@ -46,6 +58,9 @@ vexa_wine_prefix() {
         wineserver -w
         # Without a window manager every DestroyWindow of a top-level window stalls otherwise.
         wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    fi
+    # A prefix made before the font set-up last changed gets it anew.
+    if [ "$(cat "$WINEPREFIX/.vexa-fonts" 2>/dev/null)" != "$vexa_font_version" ]; then
         vexa_wine_fonts
         wineserver -w
     fi

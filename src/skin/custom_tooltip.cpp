@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "skin/shared_skin.h"
+
 namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
@@ -33,6 +35,10 @@ BOOL CCustomTooltip::Create(HWND hOwner)
         if (hOwner && IsRtl(hOwner))
             ::SetWindowLongW(m_hTooltip, GWL_EXSTYLE, ::GetWindowLongW(m_hTooltip, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
         ::SetWindowPos(m_hTooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
+        // The labels' font: the system's tooltip font neither scales with the skin nor has
+        // every script of the string tables.
+        if (g_fontNormal.GetSafeHandle())
+            ::SendMessageW(m_hTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
     }
     m_hOwner = hOwner;
     m_bSubclassed = hOwner && ::SetWindowSubclass(hOwner, OwnerProc, kSubclassId, reinterpret_cast<DWORD_PTR>(this));

@@ -111,3 +111,45 @@ TEST_F(TextFittingTest, WrappedLabelAndDescriptionLine)
 }
 
 }  // namespace
+
+namespace {
+
+// The title line, fitted to a text too long for one line, keeps its place across the panel and
+// gets the height that holds the whole text at its width, in both reading directions.
+TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
+{
+    const CString text =
+        L"\x05D4\x05D2\x05D1\x05E8\x05EA \x05D1\x05E1 VexaBass \x05DE\x05E1\x05E4\x05E7\x05EA \x05E6\x05DC\x05D9\x05DC "
+        L"\x05D1\x05D0\x05D9\x05DB\x05D5\x05EA \x05D0\x05D5\x05DC\x05E4\x05DF \x05DC\x05D7\x05D5\x05D5\x05D9\x05D9\x05EA "
+        L"\x05E9\x05DE\x05D9\x05E2\x05D4 \x05DE\x05E9\x05D5\x05E4\x05E8\x05EA \x05D5\x05D0\x05D9\x05DB\x05D5\x05EA\x05D9\x05EA "
+        L"\x05E2\x05D5\x05D3 \x05D9\x05D5\x05EA\x05E8";
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
+        SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
+        g_bRtlLayout = rtl;
+        CWnd* title = AddTitleLabel(panel, 1001, 0, 0, 0, 0);
+        ASSERT_NE(title, nullptr);
+        RECT before;
+        GetWindowRect(title->m_hWnd, &before);
+        panel->FitLabel(title, text, &g_fontNormal);
+        RECT after;
+        GetWindowRect(title->m_hWnd, &after);
+        EXPECT_EQ(after.left, before.left);
+        EXPECT_EQ(after.right, before.right);
+
+        // Wrapped at the label's width in its font, the text needs no more than the label.
+        HDC dc = GetDC(title->m_hWnd);
+        HGDIOBJ old = SelectObject(dc, g_fontNormal.GetSafeHandle());
+        RECT need = {0, 0, after.right - after.left, 0};
+        DrawTextW(dc, text, text.GetLength(), &need, DT_WORDBREAK | DT_CALCRECT | (rtl ? DT_RTLREADING : 0));
+        SelectObject(dc, old);
+        ReleaseDC(title->m_hWnd, dc);
+        EXPECT_LE(need.right - need.left, after.right - after.left);
+        EXPECT_LE(need.bottom - need.top, after.bottom - after.top);
+        DestroyWindow(title->m_hWnd);
+    }
+    g_bRtlLayout = false;
+}
+
+}  // namespace

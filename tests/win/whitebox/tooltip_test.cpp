@@ -1,10 +1,18 @@
-// The custom tooltip over a panel window: one tip and one subclass, gone with the owner.
+// The custom tooltip over a panel window: one tip and one subclass, gone with the owner; placed
+// over its tool in either reading direction; in the skin's font at the display's scale.
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
+#include <gdiplus.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "skin/custom_tooltip.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
 #include "afx_printers.h"
 #include "test_support.h"
 
@@ -33,9 +41,22 @@ int TipsOwnedBy(HWND owner)
     return c.count;
 }
 
-struct SubclassProbe {
-    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) { return DefSubclassProc(h, m, w, l); }
+// Counts the tool queries the tip window receives: each subclass of the owner that places the
+// tip on TTN_SHOW asks the tip once for its current tool.
+struct ToolQueryCounter {
+    int count = 0;
+    static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR ref)
+    {
+        if (m == TTM_GETCURRENTTOOLW) ++reinterpret_cast<ToolQueryCounter*>(ref)->count;
+        return DefSubclassProc(h, m, w, l);
+    }
 };
+
+LRESULT SendShowNotice(HWND owner, HWND tip)
+{
+    NMHDR hdr = {tip, 1, static_cast<UINT>(TTN_SHOW)};
+    return SendMessageW(owner, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&hdr));
+}
 
 TEST(CustomTooltip, CreateTwiceLeavesOneTipAndOneSubclass)
 {
@@ -46,12 +67,25 @@ TEST(CustomTooltip, CreateTwiceLeavesOneTipAndOneSubclass)
     ASSERT_TRUE(tip.Create(owner.hwnd()));
     EXPECT_FALSE(IsWindow(first));
     EXPECT_EQ(TipsOwnedBy(owner.hwnd()), 1);
-    EXPECT_TRUE(tip.m_bSubclassed);
     EXPECT_TRUE(GetWindowLongW(tip.m_hTooltip, GWL_EXSTYLE) & WS_EX_TOPMOST);
     RECT r = {10, 10, 200, 60};
     EXPECT_TRUE(tip.AddTool(owner.hwnd(), r, L"First line\nSecond line", 7));
     EXPECT_EQ(SendMessageW(tip.m_hTooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
     EXPECT_EQ(SendMessageW(tip.m_hTooltip, TTM_GETMAXTIPWIDTH, 0, 0), 1000);
+
+    // One show notice reaches exactly one placing subclass, which answers it.
+    ToolQueryCounter queries;
+    ASSERT_TRUE(SetWindowSubclass(tip.m_hTooltip, ToolQueryCounter::Proc, 99, reinterpret_cast<DWORD_PTR>(&queries)));
+    EXPECT_EQ(SendShowNotice(owner.hwnd(), tip.m_hTooltip), TRUE);
+    EXPECT_EQ(queries.count, 1);
+    RemoveWindowSubclass(tip.m_hTooltip, ToolQueryCounter::Proc, 99);
+
+    // Moved to another panel, the tip leaves no subclass behind on the first: nothing there
+    // answers a show notice any more.
+    HostWindow other;
+    ASSERT_TRUE(tip.Create(other.hwnd()));
+    EXPECT_EQ(SendShowNotice(owner.hwnd(), tip.m_hTooltip), 0);
+    EXPECT_EQ(SendShowNotice(other.hwnd(), tip.m_hTooltip), TRUE);
 }
 
 TEST(CustomTooltip, OwnerDestroyedFirstLeavesNothing)
@@ -75,6 +109,141 @@ TEST(CustomTooltip, RightToLeftOwnerGivesARightToLeftTip)
     CCustomTooltip tip;
     ASSERT_TRUE(tip.Create(owner.hwnd()));
     EXPECT_TRUE(GetWindowLongW(tip.m_hTooltip, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+}
+
+// Shows the tip over its tool: a mouse move relayed inside the tool's rectangle, then the
+// tip's own timer; true once the tip is visible.
+bool ShowTip(HWND tip, HWND owner, POINT clientPoint)
+{
+    SendMessageW(tip, TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    POINT screen = clientPoint;
+    ClientToScreen(owner, &screen);
+    SetCursorPos(screen.x, screen.y);
+    MSG msg = {};
+    msg.hwnd = owner;
+    msg.message = WM_MOUSEMOVE;
+    msg.lParam = MAKELPARAM(clientPoint.x, clientPoint.y);
+    msg.pt = screen;
+    msg.time = GetTickCount();
+    SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+    return PumpUntil([&] { return IsWindowVisible(tip) != FALSE; });
+}
+
+// The tip's window lies over the tool: its text rectangle starts at the tool's rectangle, at
+// the tool's left edge as the reader sees it, in both reading directions, and a text of two
+// lines makes a tip of two lines.
+TEST(CustomTooltip, ShownTipSitsOverItsToolInBothDirections)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        HostWindow owner;
+        if (rtl)
+            SetWindowLongW(owner.hwnd(), GWL_EXSTYLE, GetWindowLongW(owner.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+        CCustomTooltip tip;
+        ASSERT_TRUE(tip.Create(owner.hwnd()));
+        const RECT tool = {300, 200, 560, 320};
+        ASSERT_TRUE(tip.AddTool(owner.hwnd(), tool, L"First line of the tip\nSecond", 1));
+        ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {400, 250}));
+        PumpMessages(50);
+
+        // Where the tool's text rectangle is on the screen, as the reader sees it.
+        RECT screenTool = tool;
+        MapWindowPoints(owner.hwnd(), nullptr, reinterpret_cast<POINT*>(&screenTool), 2);
+        const LONG toolLeft = std::min(screenTool.left, screenTool.right);
+        RECT shown;
+        GetWindowRect(tip.m_hTooltip, &shown);
+        RECT text = shown;
+        SendMessageW(tip.m_hTooltip, TTM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&text));
+        EXPECT_EQ(text.top, screenTool.top);
+        EXPECT_EQ(text.left, toolLeft);
+
+        // Two lines: the tip is taller than one line of its font and at least two.
+        HDC dc = GetDC(tip.m_hTooltip);
+        HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(tip.m_hTooltip, WM_GETFONT, 0, 0)));
+        TEXTMETRICW tm = {};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(tip.m_hTooltip, dc);
+        EXPECT_GE(text.bottom - text.top, 2 * tm.tmHeight);
+    }
+}
+
+// Runs one case of this test program in a child process with the display at the given DPI,
+// which Wine fixes when a process starts.
+DWORD RunChildAtDpi(const wchar_t* filter, DWORD dpi)
+{
+    const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
+    DWORD savedDpi = 96;
+    const bool hadDpi = ReadDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", savedDpi);
+    SetDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", dpi);
+    wchar_t self[MAX_PATH];
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring cmd = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --gtest_also_run_disabled_tests";
+    STARTUPINFOW si = {};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi = {};
+    DWORD code = 1;
+    if (CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+        WaitForSingleObject(pi.hProcess, 60000);
+        GetExitCodeProcess(pi.hProcess, &code);
+        CloseHandle(pi.hProcess);
+        CloseHandle(pi.hThread);
+    }
+    if (hadDpi) SetDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", savedDpi);
+    else RegDeleteKeyValueW(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels");
+    return code;
+}
+
+// The tip speaks in the skin's normal font, so it scales with the display as the labels do.
+TEST(CustomTooltip, TipTextIsInTheSkinFontAtEveryDpi)
+{
+    for (const DWORD dpi : {96u, 144u}) {
+        SCOPED_TRACE(dpi);
+        EXPECT_EQ(RunChildAtDpi(L"TooltipDpiChild.*", dpi), 0u);
+    }
+}
+
+// Run only by the test above, in a process of its own.
+TEST(TooltipDpiChild, DISABLED_TipUsesTheNormalFont)
+{
+    Gdiplus::GdiplusStartupInput input;
+    ULONG_PTR token = 0;
+    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    HostWindow owner;
+    CDpiScaler::m_nCplScalingFactor = 100;
+    InitSharedSkin(owner.hwnd());
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    {
+        CCustomTooltip tip;
+        ASSERT_TRUE(tip.Create(owner.hwnd()));
+        const auto font = reinterpret_cast<HFONT>(SendMessageW(tip.m_hTooltip, WM_GETFONT, 0, 0));
+        // The tip keeps a copy of the font it is given: compare what the font is.
+        LOGFONTW lf = {}, normal = {};
+        ASSERT_TRUE(GetObjectW(font, sizeof(lf), &lf));
+        ASSERT_TRUE(g_fontNormal.GetLogFont(&normal));
+        EXPECT_STREQ(lf.lfFaceName, normal.lfFaceName);
+        EXPECT_EQ(lf.lfWeight, normal.lfWeight);
+        // 10 points at the display's DPI.
+        EXPECT_EQ(lf.lfHeight, -MulDiv(10, dpi, 72));
+        // The shown bubble is sized on that font: one line is at least its height.
+        const RECT tool = {10, 10, 300, 60};
+        ASSERT_TRUE(tip.AddTool(owner.hwnd(), tool, L"Tip", 1));
+        HDC dc = GetDC(tip.m_hTooltip);
+        HGDIOBJ old = SelectObject(dc, font);
+        TEXTMETRICW tm = {};
+        GetTextMetricsW(dc, &tm);
+        SelectObject(dc, old);
+        ReleaseDC(tip.m_hTooltip, dc);
+        ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {50, 30}));
+        RECT text;
+        GetWindowRect(tip.m_hTooltip, &text);
+        SendMessageW(tip.m_hTooltip, TTM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&text));
+        EXPECT_GE(text.bottom - text.top, tm.tmHeight);
+    }
+    ReleaseSharedSkin();
+    Gdiplus::GdiplusShutdown(token);
 }
 
 }  // namespace
