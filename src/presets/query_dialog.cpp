@@ -75,9 +75,10 @@ void CQueryDlg::BuildControls(bool bRtl)
         pMessage = AddCaption(this, -1, 120, 70, 330, 90, bg, origin, m_strMessage, false);
     }
 
-    // The confirming button sits on the right, the other on the left, swapped right to left.
-    const int xFirst = bRtl ? 74 : 251;
-    const int xSecond = bRtl ? 251 : 74;
+    // The confirming button sits on the right, the other on the left; the dialog is mirrored
+    // before its controls are made, so right to left they come out swapped.
+    const int xFirst = 251;
+    const int xSecond = 74;
     CWnd* pFirst = nullptr;
     if (m_nMode == kYesNo) {
         pFirst = AddDialogButton(this, IDYES, xFirst, 205, 160, 35, bg, origin, m_strButton1);

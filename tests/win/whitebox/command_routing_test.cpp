@@ -137,6 +137,7 @@ TEST_F(RoutingTest, CheckBoxMarksThePresetAndEnablesSave)
     ASSERT_NE(panel, nullptr);
     PresetTable(0).Add(CSinglePreset{{}, {}, L"Music", 1});
     panel->FillPresetList(0);
+    panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);  // a current preset is kept per device type
     SelectPresetByName(panel->PresetContextOf(), L"Music");
     panel->m_strPresetName = L"Music";
     panel->SetParameter(IDC_RENDER_ON, 1);
@@ -236,9 +237,12 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsMessage)
             fxKey = panel->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
             SetDword(HKEY_LOCAL_MACHINE, fxKey, L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5", 1);
         }
+        // The switch is clickable; every other control is disabled, so its command comes as a
+        // message (as a keyboard shortcut of the host would send it).
         for (int id : {IDC_RENDER_ON, IDC_STEREO}) {
             ModalWatcher watcher;
-            Click(panel, id);
+            if (id == IDC_RENDER_ON) Click(panel, id);
+            else SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
             EXPECT_TRUE(watcher.answered()) << id;
             bool shown = false;
             for (const std::wstring& t : watcher.texts()) shown |= t == c.message;

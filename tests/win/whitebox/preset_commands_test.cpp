@@ -128,8 +128,17 @@ protected:
         panel->m_pHostUserData = &recorder;
         panel->ShowWindow(SW_SHOW);
         panel->SetParameter(IDC_RENDER_ON, 1);
+        // External speakers: a current preset is kept per output device type.
+        panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
         log.Clear();
         return panel;
+    }
+    // The user picks an entry of the preset list.
+    static void Select(CGuiContainer* panel, int index)
+    {
+        HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
+        SendMessageW(combo, CB_SETCURSEL, index, 0);
+        SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE), (LPARAM)combo);
     }
     static std::vector<std::wstring> ComboItems(CGuiContainer* panel)
     {
@@ -201,6 +210,7 @@ TEST_F(PresetCommandTest, SameNameInOtherLetterCaseOverwritesInPlace)
     ASSERT_NE(panel, nullptr);
     PresetTable(0).Add(CSinglePreset{{{107, 0}}, {}, L"Night", 0});
     PresetTable(0).Add(CSinglePreset{{{107, 0}}, {}, L"Party", 0});
+    SavePresets(panel->PresetContextOf());
     panel->FillPresetList(0);
     panel->SetParameter(IDC_STEREO, 1);
     ModalWatcher watcher([&](HWND dlg) {
@@ -260,15 +270,17 @@ TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
     SavePresets(panel->PresetContextOf());
     panel->FillPresetList(0);
 
-    // A factory preset: the question is asked, yes deletes nothing.
-    panel->m_strPresetName = L"Music";
+    // A factory preset: its delete button is disabled, but the command still asks, and yes
+    // deletes nothing.
+    Select(panel, 0);
+    ASSERT_EQ(panel->m_strPresetName, L"Music");
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_DELETE_PRESET)));
     std::wstring question;
     {
         ModalWatcher watcher([&](HWND dlg) {
             question = Texts(dlg);
             Press(dlg, IDYES);
         });
-        panel->m_bBusy = 0;
         SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_DELETE_PRESET, BN_CLICKED), 0);
         ASSERT_TRUE(watcher.answered());
     }
@@ -276,9 +288,7 @@ TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
     EXPECT_EQ(TableNames().size(), 3u);
 
     // The last preset: the new last one becomes current and is applied.
-    SendMessageW(panel->GetDlgItem(IDC_PRESET_LIST), CB_SETCURSEL, 2, 0);
-    SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE),
-                 (LPARAM)panel->GetDlgItem(IDC_PRESET_LIST));
+    Select(panel, 2);
     ASSERT_EQ(panel->m_strPresetName, L"Last");
     log.Clear();
     {
@@ -299,8 +309,8 @@ TEST_F(PresetCommandTest, DeletingTheOnlyCustomPresetLeavesNoName)
     PresetTable(0).Add(CSinglePreset{{{107, 1}}, {}, L"Only", 0});
     SavePresets(panel->PresetContextOf());
     panel->FillPresetList(0);
-    panel->m_strPresetName = L"Only";
-    SelectPresetByName(panel->PresetContextOf(), L"Only");
+    Select(panel, 0);
+    ASSERT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), 0);
     log.Clear();
     {
         ModalWatcher watcher([&](HWND dlg) { Press(dlg, IDYES); });
@@ -414,6 +424,8 @@ TEST_F(PresetCommandTest, CallbackMayUninitialiseThePanelDuringAnyCommand)
             SendMessageW(s, WM_KEYUP, VK_RIGHT, 0xC0000001);
         },
     };
+    // A second panel keeps the shared skin up, so that each round costs only its own panel.
+    ASSERT_NE(Open(), nullptr);
     SIZE_T warm = 0;
     for (int round = 0; round < 230; ++round) {
         if (round == 30) warm = PrivateBytes();
@@ -432,7 +444,7 @@ TEST_F(PresetCommandTest, CallbackMayUninitialiseThePanelDuringAnyCommand)
         EXPECT_EQ(calls, 1) << round;
         EXPECT_EQ(FindPanel(h), nullptr);
         EXPECT_FALSE(IsWindow(h));
-        EXPECT_EQ(CGuiContainer::LiveCount(), 0) << round;
+        EXPECT_EQ(CGuiContainer::LiveCount(), 1) << round;
         recorder.onBatch = nullptr;
     }
     const SIZE_T after = PrivateBytes();
