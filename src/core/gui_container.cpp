@@ -63,7 +63,6 @@ void CGuiContainer::InitSkin()
         InitSharedSkin(m_hWnd);
         m_bHoldsSkin = true;
     }
-    BeginLayout(m_hWnd, &m_ptBackground, &m_controls);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }

@@ -127,9 +127,10 @@ public:
         CGuiContainer* m_pPanel;
     };
 
-    // The layout step of every panel starts here: the first panel brings the shared skin up,
-    // and the builders are pointed at this panel.
+    // The layout step of every panel starts here: the first panel brings the shared skin up.
     void InitSkin();
+    // Points the builders at this panel while the returned object lives.
+    CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
 
     BEGIN_MSG_MAP(CGuiContainer)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)

@@ -8,11 +8,11 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 
-POINT* g_pBackgroundOrigin = nullptr;
-bool g_bRtlLayout = false;
-CControlSet* g_pControlSet = nullptr;
-
 namespace {
+
+POINT* g_pBackgroundOrigin = nullptr;
+bool g_bRtl = false;
+CControlSet* g_pControlSet = nullptr;
 
 constexpr UINT kCanvas = 2000;
 constexpr UINT kClearPixel = 1006;
@@ -100,6 +100,8 @@ CWnd* HorizontalSlider(CWnd* pParent, int nId, Rect design, UINT track, UINT tra
 
 }  // namespace
 
+const bool& g_bRtlLayout = g_bRtl;
+
 void CControlSet::Keep(CWnd* pControl)
 {
     if (pControl) m_controls.push_back({pControl, pControl->m_hWnd});
@@ -117,23 +119,18 @@ void CControlSet::DeleteAll()
     m_controls.clear();
 }
 
-void BeginLayout(HWND hPanel, POINT* pBackgroundOrigin, CControlSet* pControls)
+CLayoutScope::CLayoutScope(HWND hWnd, POINT* pBackgroundOrigin, CControlSet* pControls)
+    : m_pPrevOrigin(g_pBackgroundOrigin), m_bPrevRtl(g_bRtl), m_pPrevControls(g_pControlSet)
 {
     g_pBackgroundOrigin = pBackgroundOrigin;
     g_pControlSet = pControls;
-    g_bRtlLayout = hPanel && (::GetWindowLongPtrW(hPanel, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-}
-
-CLayoutScope::CLayoutScope(HWND hWnd, POINT* pBackgroundOrigin, CControlSet* pControls)
-    : m_pPrevOrigin(g_pBackgroundOrigin), m_bPrevRtl(g_bRtlLayout), m_pPrevControls(g_pControlSet)
-{
-    BeginLayout(hWnd, pBackgroundOrigin, pControls);
+    g_bRtl = hWnd && (::GetWindowLongPtrW(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
 CLayoutScope::~CLayoutScope()
 {
     g_pBackgroundOrigin = m_pPrevOrigin;
-    g_bRtlLayout = m_bPrevRtl;
+    g_bRtl = m_bPrevRtl;
     g_pControlSet = m_pPrevControls;
 }
 

@@ -38,16 +38,9 @@ private:
     std::vector<Entry> m_controls;
 };
 
-// Published by a panel's layout step before it calls any builder.
-extern POINT* g_pBackgroundOrigin;  // the panel's background origin
-extern bool g_bRtlLayout;           // the panel's window is mirrored
-extern CControlSet* g_pControlSet;  // where the new controls are kept
+// The layout in progress, as a CLayoutScope published it: the builders read it.
+extern const bool& g_bRtlLayout;  // the window being built is mirrored
 
-// Publishes the three values above for the panel about to be built.
-void BeginLayout(HWND hPanel, POINT* pBackgroundOrigin, CControlSet* pControls);
-
-// Points the builders at one window (a panel or a dialog) for the life of the object and
-// restores what they pointed at before, so that nothing keeps pointing at a window that is gone.
 class CLayoutScope {
 public:
     CLayoutScope(HWND hWnd, POINT* pBackgroundOrigin, CControlSet* pControls);

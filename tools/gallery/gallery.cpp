@@ -52,6 +52,7 @@ public:
         m_pBackground = SkinImage(2000);
         m_ptBackground = {-CDpiScaler::X(10), -CDpiScaler::Y(10)};
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, CDpiScaler::X(1000), CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
+        CLayoutScope layout = LayoutScope();
         Build();
         return TRUE;
     }

@@ -33,7 +33,7 @@ public:
         CDialog::OnInitDialog();
         InitSkin();
         {
-            CLayoutScope layout(m_hWnd, &m_ptBackground, &m_controls);
+            CLayoutScope layout = LayoutScope();
             if (m_build) m_build(this);
         }
         FillPresetList(m_nPresetSet);

@@ -3,6 +3,8 @@
 // by their panel.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -29,11 +31,15 @@ protected:
         if (rtl) SetWindowLongW(host.hwnd(), GWL_EXSTYLE, GetWindowLongW(host.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
         CGuiContainer* panel = h ? FindPanel(h) : nullptr;
-        if (panel) panel->InitSkin();
+        if (panel) {
+            panel->InitSkin();
+            layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+        }
         return panel;
     }
     void TearDown() override
     {
+        layout.reset();
         for (HWND p : host.Children()) KelvarCrvGUI_Uninitialize(p);
         CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
     }
@@ -49,6 +55,7 @@ protected:
 
     ProductRegistry registry;
     HostWindow host{1400, 1000};
+    std::optional<CLayoutScope> layout;
 };
 
 TEST_F(ControlFactoryTest, RectanglesScaleByTruncation)
@@ -405,6 +412,54 @@ TEST_F(ControlFactoryTest, ControlsGoWithTheirPanel)
     EXPECT_EQ(CWnd::FromHandlePermanent(hBox), nullptr);
     // The windowless panel still deletes its controls when the host uninitialises it.
     EXPECT_EQ(KelvarCrvGUI_Uninitialize(hPanel), 1);
+}
+
+}  // namespace
+
+namespace {
+
+CrvGuiControlParams ParamsOf(CWnd* control)
+{
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    GetControlParams(control, &params);
+    return params;
+}
+
+// A panel that has gone leaves nothing of itself to the builders: neither its control set nor
+// its background origin, which a later dialog or panel would otherwise write into.
+TEST_F(ControlFactoryTest, LayoutScopeLeavesNoPanelBehindIt)
+{
+    HWND hA = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    HWND hB = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(hA, nullptr);
+    ASSERT_NE(hB, nullptr);
+    CGuiContainer* a = FindPanel(hA);
+    CGuiContainer* b = FindPanel(hB);
+    const POINT* originOfA = &a->m_ptBackground;
+    const POINT* originOfB = &b->m_ptBackground;
+    {
+        CLayoutScope layoutA = a->LayoutScope();
+        {
+            CLayoutScope layoutB = b->LayoutScope();
+            CWnd* inB = AddCheckBox(b, 107, 0, 0, 190, 29);
+            ASSERT_NE(inB, nullptr);
+            EXPECT_EQ(ParamsOf(inB).pBackgroundOrigin, originOfB);
+        }
+        // Back to the panel laid out around it.
+        CWnd* inA = AddCheckBox(a, 109, 0, 40, 190, 29);
+        ASSERT_NE(inA, nullptr);
+        EXPECT_EQ(ParamsOf(inA).pBackgroundOrigin, originOfA);
+    }
+    const size_t keptByA = a->m_controls.size();
+    EXPECT_EQ(KelvarCrvGUI_Uninitialize(hB), 1);
+
+    // Outside every layout a builder points at no panel.
+    CWnd* loose = AddCheckBox(a, 110, 0, 80, 190, 29);
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(ParamsOf(loose).pBackgroundOrigin, nullptr);
+    EXPECT_EQ(a->m_controls.size(), keptByA);
+    delete loose;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ public:
         CDialog::OnInitDialog();
         InitSkin();
         {
-            CLayoutScope layout(m_hWnd, &m_ptBackground, &m_controls);
+            CLayoutScope layout = LayoutScope();
             AddSwitch(this, IDC_RENDER_ON, 20, 20, 0, 0);
             AddCheckBox(this, IDC_STEREO, 20, 60, 190, 29);
             AddSlider(this, IDC_STEREO_AMOUNT, 20, 100, 0, 0);

@@ -345,7 +345,11 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
     panel->InitSkin();
-    CWnd* combo = AddPresetCombo(panel, 150, 0, 10, 0, 0);
+    CWnd* combo = nullptr;
+    {
+        CLayoutScope layout = panel->LayoutScope();
+        combo = AddPresetCombo(panel, 150, 0, 10, 0, 0);
+    }
     ASSERT_NE(combo, nullptr);
     panel->m_nOutputDeviceType = 3;
     PresetTable(0).Add(Factory(L"A"));

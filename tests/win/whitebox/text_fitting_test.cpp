@@ -2,6 +2,8 @@
 // with the shared skin's fonts.
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "VexaAudioCorvane3.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
@@ -22,10 +24,13 @@ protected:
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
         panel = FindPanel(h);
-        panel->InitSkin();  // the builders below work on this panel
+        panel->InitSkin();
+        // The builders below work on this panel.
+        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
     }
     void TearDown() override
     {
+        layout.reset();
         for (HWND p : host.Children()) KelvarCrvGUI_Uninitialize(p);
     }
 
@@ -43,6 +48,7 @@ protected:
         return buffer;
     }
 
+    std::optional<CLayoutScope> layout;
     ProductRegistry registry;
     HostWindow host;
     CGuiContainer* panel = nullptr;
@@ -127,7 +133,8 @@ TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
         SCOPED_TRACE(rtl ? "right to left" : "left to right");
         const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
         SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
-        g_bRtlLayout = rtl;
+        layout.reset();
+        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
         CWnd* title = AddTitleLabel(panel, 1001, 0, 0, 0, 0);
         ASSERT_NE(title, nullptr);
         RECT before;
@@ -149,7 +156,6 @@ TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
         EXPECT_LE(need.bottom - need.top, after.bottom - after.top);
         DestroyWindow(title->m_hWnd);
     }
-    g_bRtlLayout = false;
 }
 
 }  // namespace
