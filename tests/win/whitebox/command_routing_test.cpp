@@ -223,8 +223,8 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsMessage)
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"ZP11", 4, false, L"VexaAudio supports stereo output only."},
-        {"ZP11", 2, true, L"Audio enhancement for this device is disabled"},
+        {"ZP24", 4, false, L"VexaAudio supports stereo output only."},  // family 1: stereo only
+        {"ZP24", 2, true, L"Audio enhancement for this device is disabled"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -300,6 +300,11 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     EXPECT_EQ(panel->m_bPresetModified, 0);
 
     EXPECT_FALSE(panel->SetParameter(123, 0));
+    // Null property data: kind 1 follows no endpoint, kind 2 is string resource 0, an empty
+    // initialisation string, so the general key.
+    EXPECT_EQ(KelvarCrvGUI_SetProperty(panel->m_hWnd, 0, 1, nullptr), 1);
+    EXPECT_EQ(KelvarCrvGUI_SetProperty(panel->m_hWnd, 0, 2, nullptr), 1);
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
     EXPECT_FALSE(panel->SetParameter(IDC_SET_FRONT_BASS, 1));
     EXPECT_TRUE(recorder.batches.empty());
 }
