@@ -12,8 +12,7 @@
 #include "presets/preset_store.h"
 #include "skin/control_factory.h"
 #include "afx_printers.h"
-#include "message_sequence.h"
-#include "test_support.h"
+#include "test_panel.h"
 
 using namespace testing_support;
 
@@ -21,67 +20,8 @@ namespace {
 
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
-// A panel of the base class with the controls a test asks for.
-class CTestPanel : public CGuiContainer {
-public:
-    CTestPanel(const char* pszInit, int nPresetSet, MessageSequence& log, std::function<void(CTestPanel*)> build)
-        : CGuiContainer(AfxMultiByteToWide(pszInit), nPresetSet), m_log(log), m_build(std::move(build))
-    {
-    }
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        InitSkin();
-        {
-            CLayoutScope layout = LayoutScope();
-            if (m_build) m_build(this);
-        }
-        FillPresetList(m_nPresetSet);
-        UpdateData(FALSE);
-        RefreshPanel();
-        return TRUE;
-    }
-    void UpdatePanelState() override { m_log.Record("UpdatePanelState"); }
-    void OnControlChanged(int nId) override { m_log.Record("OnControlChanged(" + std::to_string(nId) + ")"); }
-
-    MessageSequence& m_log;
-    std::function<void(CTestPanel*)> m_build;
-};
-
-class RoutingTest : public ::testing::Test {
+class RoutingTest : public TestPanelFixture {
 protected:
-    void SetUp() override
-    {
-        // Two channels suit every render panel; the endpoint itself is the real default one.
-        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
-        recorder.onBatch = [this](const Pairs& batch) { log.Record(DescribeBatch(batch)); };
-    }
-    void TearDown() override
-    {
-        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
-        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
-    }
-
-    // Created, registered and given the callback as the export does.
-    CTestPanel* Open(const char* init, std::function<void(CTestPanel*)> build, int nPresetSet = 0)
-    {
-        auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
-        CWnd parent;
-        parent.Attach(host.hwnd());
-        const BOOL created = panel->Create(IDD_PANEL, &parent);
-        parent.Detach();
-        if (!created) {
-            delete panel;
-            return nullptr;
-        }
-        RegisterPanel(panel->m_hWnd, panel);
-        panel->m_pHostCallback = &CallbackRecorder::Callback;
-        panel->m_pHostUserData = &recorder;
-        panel->ShowWindow(SW_SHOW);
-        log.Clear();
-        return panel;
-    }
-
     static void Click(CGuiContainer* panel, int id) { SendMessageW(panel->GetDlgItem(id), BM_CLICK, 0, 0); }
     static int Check(CGuiContainer* panel, int id)
     {
@@ -97,11 +37,6 @@ protected:
         SendMessageW(h, WM_KEYDOWN, vk, 1);
         SendMessageW(h, WM_KEYUP, vk, 0xC0000001);
     }
-
-    ProductRegistry registry;
-    HostWindow host{1100, 900};
-    CallbackRecorder recorder;
-    MessageSequence log;
 };
 
 void RenderControls(CTestPanel* p)

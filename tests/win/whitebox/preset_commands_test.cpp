@@ -16,8 +16,7 @@
 #include "presets/query_dialog.h"
 #include "skin/control_factory.h"
 #include "afx_printers.h"
-#include "message_sequence.h"
-#include "test_support.h"
+#include "test_panel.h"
 
 using namespace testing_support;
 
@@ -25,28 +24,15 @@ namespace {
 
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
-class CPresetPanel : public CGuiContainer {
-public:
-    explicit CPresetPanel(const char* pszInit) : CGuiContainer(AfxMultiByteToWide(pszInit), 0) {}
-    BOOL OnInitDialog() override
-    {
-        CDialog::OnInitDialog();
-        InitSkin();
-        {
-            CLayoutScope layout = LayoutScope();
-            AddSwitch(this, IDC_RENDER_ON, 20, 20, 0, 0);
-            AddCheckBox(this, IDC_STEREO, 20, 60, 190, 29);
-            AddSlider(this, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
-            AddPresetCombo(this, IDC_PRESET_LIST, 0, 230, 0, 0);
-            AddDeletePresetButton(this, IDC_DELETE_PRESET, 0, 230, 0, 0);
-            AddSavePresetButton(this, IDC_SAVE_PRESET, 0, 230, 0, 0);
-        }
-        FillPresetList(0);
-        UpdateData(FALSE);
-        RefreshPanel();
-        return TRUE;
-    }
-};
+void PresetControls(CTestPanel* p)
+{
+    AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+    AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29);
+    AddSlider(p, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
+    AddPresetCombo(p, IDC_PRESET_LIST, 0, 230, 0, 0);
+    AddDeletePresetButton(p, IDC_DELETE_PRESET, 0, 230, 0, 0);
+    AddSavePresetButton(p, IDC_SAVE_PRESET, 0, 230, 0, 0);
+}
 
 // The visible, enabled dialog of the thread other than `except`, or null.
 HWND FindModal(DWORD threadId, HWND except = nullptr)
@@ -100,33 +86,12 @@ std::wstring Texts(HWND dlg)
 void Press(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
 void Type(HWND dlg, const wchar_t* text) { SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, (LPARAM)text); }
 
-class PresetCommandTest : public ::testing::Test {
+class PresetCommandTest : public TestPanelFixture {
 protected:
-    void SetUp() override
-    {
-        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
-        recorder.onBatch = [this](const Pairs& batch) { log.Record(DescribeBatch(batch)); };
-    }
-    void TearDown() override
-    {
-        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
-        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
-    }
     CGuiContainer* Open(const char* init = "ZP11")
     {
-        auto* panel = new CPresetPanel(init);
-        CWnd parent;
-        parent.Attach(host.hwnd());
-        const BOOL created = panel->Create(IDD_PANEL, &parent);
-        parent.Detach();
-        if (!created) {
-            delete panel;
-            return nullptr;
-        }
-        RegisterPanel(panel->m_hWnd, panel);
-        panel->m_pHostCallback = &CallbackRecorder::Callback;
-        panel->m_pHostUserData = &recorder;
-        panel->ShowWindow(SW_SHOW);
+        CGuiContainer* panel = TestPanelFixture::Open(init, PresetControls);
+        if (!panel) return nullptr;
         panel->SetParameter(IDC_RENDER_ON, 1);
         // External speakers: a current preset is kept per output device type.
         panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
@@ -166,11 +131,6 @@ protected:
         return TableNames();
     }
 
-    ProductRegistry registry;
-    HostWindow host{1100, 900};
-    CallbackRecorder recorder;
-    MessageSequence log;
-    const DWORD thread = GetCurrentThreadId();
 };
 
 TEST_F(PresetCommandTest, SaveTrimsTheNameAndStoresTheState)
@@ -192,7 +152,8 @@ TEST_F(PresetCommandTest, SaveTrimsTheNameAndStoresTheState)
     EXPECT_EQ(panel->m_strPresetName, L"Evening");
     EXPECT_EQ(ComboItems(panel), std::vector<std::wstring>{L"Evening"});
     // The host hears of the saved preset through one control's value.
-    EXPECT_TRUE(MatchesSequence(log, {Optional("UpdatePanelState"), "callback(103,0)", Optional("UpdatePanelState")}));
+    EXPECT_TRUE(MatchesSequence(
+        log, {Optional("UpdatePanelState"), "callback(103,0)", Optional("UpdatePanelState"), "OnControlChanged(152)"}));
     EXPECT_EQ(panel->m_bPresetModified, 0);
 
     const std::vector<std::wstring> stored = StoredCustomNames(panel);

@@ -1,0 +1,86 @@
+// A panel of the base class with the controls a test asks for, opened in a host window the way
+// the export opens one, with the callback and the panel's own operations recorded in order.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "VexaAudioCorvane3.h"
+#include "core/gui_container.h"
+#include "host/panel_registry.h"
+#include "presets/preset_store.h"
+#include "skin/control_factory.h"
+#include "message_sequence.h"
+#include "test_support.h"
+
+namespace testing_support {
+
+class CTestPanel : public CGuiContainer {
+public:
+    CTestPanel(const char* pszInit, int nPresetSet, MessageSequence& log, std::function<void(CTestPanel*)> build)
+        : CGuiContainer(AfxMultiByteToWide(pszInit), nPresetSet), m_log(log), m_build(std::move(build))
+    {
+    }
+    BOOL OnInitDialog() override
+    {
+        CDialog::OnInitDialog();
+        InitSkin();
+        {
+            CLayoutScope layout = LayoutScope();
+            if (m_build) m_build(this);
+        }
+        FillPresetList(m_nPresetSet);
+        UpdateData(FALSE);
+        RefreshPanel();
+        return TRUE;
+    }
+    void UpdatePanelState() override { m_log.Record("UpdatePanelState"); }
+    void OnControlChanged(int nId) override { m_log.Record("OnControlChanged(" + std::to_string(nId) + ")"); }
+
+    MessageSequence& m_log;
+    std::function<void(CTestPanel*)> m_build;
+};
+
+class TestPanelFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // Two channels suit every render panel; the endpoint itself is the real default one.
+        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", 2);
+        recorder.onBatch = [this](const Pairs& batch) { log.Record(DescribeBatch(batch)); };
+    }
+    void TearDown() override
+    {
+        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+    }
+
+    // Created, registered and given the callback as the export does; the log starts empty.
+    CTestPanel* Open(const char* init, std::function<void(CTestPanel*)> build, int nPresetSet = 0)
+    {
+        auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
+        CWnd parent;
+        parent.Attach(host.hwnd());
+        const BOOL created = panel->Create(IDD_PANEL, &parent);
+        parent.Detach();
+        if (!created) {
+            delete panel;
+            return nullptr;
+        }
+        RegisterPanel(panel->m_hWnd, panel);
+        panel->m_pHostCallback = &CallbackRecorder::Callback;
+        panel->m_pHostUserData = &recorder;
+        panel->ShowWindow(SW_SHOW);
+        log.Clear();
+        return panel;
+    }
+
+    ProductRegistry registry;
+    HostWindow host{1100, 900};
+    CallbackRecorder recorder;
+    MessageSequence log;
+};
+
+}  // namespace testing_support
