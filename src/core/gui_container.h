@@ -12,7 +12,6 @@
 #include "presets/preset_store.h"
 #include "presets/test_text_handler.h"
 #include "settings/audio_properties.h"
-#include "settings/prop_change_event.h"
 #include "skin/control_factory.h"
 
 #include <atomic>
@@ -22,9 +21,6 @@ typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t 
 
 // Dialog template of every panel.
 constexpr UINT IDD_PANEL = 1000;
-// Messages the panel posts to itself from the audio service's threads.
-constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
-constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
 // Timer of the animated sliders.
 constexpr UINT_PTR kSliderTimerId = 1;
 // Preset combo box.
@@ -33,10 +29,9 @@ constexpr int IDC_PRESET_LIST = 150;
 constexpr int kPropertyEndpoint = 1;
 constexpr int kPropertyInitString = 2;
 
-// Identifier copies of device-state messages not yet freed; the tests read it.
-extern std::atomic<int> g_nDeviceIdCopies;
-
-class CGuiContainer : public CDialog, public CPropChangeEvent, public CTestTextHandler {
+// The device notifications reach the panel as WM_PANEL_PROPERTY_CHANGED and
+// WM_PANEL_DEVICE_STATE, posted by its notification client (settings/notification_client.h).
+class CGuiContainer : public CDialog, public CTestTextHandler {
     DECLARE_DYNAMIC(CGuiContainer)
 public:
     // Takes the whole initialisation string and the preset set (0 render, 2 capture).
@@ -50,12 +45,6 @@ public:
     virtual void FillPresetList(int nPresetSet);
     virtual void OnEndpointActive(const wchar_t* pszDeviceId);
     virtual void OnEndpointUnplugged(const wchar_t* pszDeviceId);
-
-    // CPropChangeEvent, called on the audio service's threads.
-    void PropertyChanged(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
-    void PropertyValue(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
-    void DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState) override;
-    void DefaultDeviceChanged(EDataFlow flow, ERole role, const wchar_t* pszDeviceId) override;
 
     // CTestTextHandler
     BOOL TestText(CString& strName) override;
@@ -88,7 +77,7 @@ public:
     void SetControlsRedraw(bool bOn);
 
     // The layout step of every panel starts here: the first panel brings the shared skin up,
-    // and the builders are pointed at this panel.
+    // the builders are pointed at this panel, and device notifications reach its new window.
     void InitSkin();
 
     BEGIN_MSG_MAP(CGuiContainer)
