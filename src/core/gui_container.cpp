@@ -139,7 +139,7 @@ LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
 LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
-    if (!m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
+    if (m_bDefaultErase || !m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
         bHandled = FALSE;
         return 0;
     }
@@ -147,7 +147,14 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     // A mirrored panel draws its canvas unmirrored: the origin is physical, as the controls
     // that paint the same canvas behind themselves expect.
     ::SetLayout(hdc, 0);
-    m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    const int x = m_ptBackground.x, y = m_ptBackground.y;
+    m_pBackground->AlphaBlend(hdc, x, y, 0xFF);
+    // Around the image the panel is erased as it is without one, by the dialog's own handling,
+    // which comes back here and is let through.
+    ::ExcludeClipRect(hdc, x, y, x + m_pBackground->GetWidth(), y + m_pBackground->GetHeight());
+    m_bDefaultErase = true;
+    ::DefDlgProcW(m_hWnd, WM_ERASEBKGND, wParam, 0);
+    m_bDefaultErase = false;
     ::RestoreDC(hdc, saved);
     return 1;
 }

@@ -148,4 +148,5 @@ private:
 
     HRESULT m_hrComInit;
     bool m_bHoldsSkin = false;
+    bool m_bDefaultErase = false;
 };
