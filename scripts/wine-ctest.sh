@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the Windows build's ctest under Wine, inside the display that xvfb-run provides:
 # a fresh prefix for the run, one persistent wineserver so each test starts quickly, and
-# PulseAudio null sinks of 2, 6 and 8 channels as Wine's audio endpoints (6 the default).
+# PulseAudio null sinks of 2, 6 and 8 channels as Wine's render endpoints (6 the default), and a
+# null source as its capture endpoint.
 set -uo pipefail
 VEXA_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$1"; shift
@@ -21,6 +22,7 @@ start_audio() {
         --load="module-null-sink sink_name=s2 channels=2" \
         --load="module-null-sink sink_name=s6 channels=6 channel_map=$map6" \
         --load="module-null-sink sink_name=s8 channels=8 channel_map=$map6,side-left,side-right" \
+        --load="module-null-source source_name=mic channels=2" \
         --load="module-native-protocol-unix socket=$audio_dir/native auth-anonymous=1" \
         >"$audio_dir/pulseaudio.log" 2>&1 &
     pa_pid=$!
@@ -29,6 +31,7 @@ start_audio() {
         pactl info >/dev/null 2>&1 && break
         sleep 0.1
     done
+    pactl set-default-source mic
     pactl set-default-sink s6 || echo "wine-ctest: PulseAudio did not start; see $audio_dir/pulseaudio.log"
 }
 stop_audio() {

@@ -36,7 +36,8 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
     // The endpoint of the init string selects only the settings stream: the device shown is
     // the default render endpoint until the host names another one.
     m_audioProperties.Refresh();
-    m_audioProperties.Register(this);
+    // No window yet: the client posts nothing until InitSkin gives it the window.
+    m_audioProperties.Register(nullptr);
 
     m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
     m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
@@ -63,6 +64,7 @@ void CGuiContainer::InitSkin()
         InitSharedSkin(m_hWnd);
         m_bHoldsSkin = true;
     }
+    m_audioProperties.SetNotifyWindow(m_hWnd);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }
@@ -104,76 +106,14 @@ int CGuiContainer::OutputChannelCount() const
 }
 
 // ---------------------------------------------------------------------------------------------
-// Device notifications: the audio service's threads only post, the UI thread does the work.
-
-void CGuiContainer::PropertyChanged(const wchar_t*, const PROPERTYKEY&)
-{
-    // A null window would post to the notification thread itself.
-    if (HWND hWnd = m_hWnd) ::PostMessageW(hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
-}
-
-void CGuiContainer::PropertyValue(const wchar_t*, const PROPERTYKEY&) {}
-
-std::atomic<int> g_nDeviceIdCopies{0};
-
-namespace {
-
-wchar_t* CopyDeviceId(const wchar_t* pszDeviceId)
-{
-    const size_t len = pszDeviceId ? wcslen(pszDeviceId) : 0;
-    auto* pCopy = new (std::nothrow) wchar_t[len + 1];
-    if (!pCopy) return nullptr;
-    if (len) wmemcpy(pCopy, pszDeviceId, len);
-    pCopy[len] = 0;
-    ++g_nDeviceIdCopies;
-    return pCopy;
-}
-
-void FreeDeviceId(wchar_t* pCopy)
-{
-    if (!pCopy) return;
-    --g_nDeviceIdCopies;
-    delete[] pCopy;
-}
-
-}  // namespace
-
-void CGuiContainer::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState)
-{
-    const HWND hWnd = m_hWnd;
-    if (!hWnd) return;
-    wchar_t* pCopy = CopyDeviceId(pszDeviceId);
-    if (!pCopy) return;
-    // When the window is gone nobody will receive the copy.
-    if (!::PostMessageW(hWnd, WM_PANEL_DEVICE_STATE, reinterpret_cast<WPARAM>(pCopy), dwNewState))
-        FreeDeviceId(pCopy);
-}
+// Device notifications: the client posts on the audio service's threads, the UI thread does the work.
 
 void CGuiContainer::DiscardQueuedDeviceMessages()
 {
     if (!m_hWnd) return;
     MSG msg;
     while (::PeekMessageW(&msg, m_hWnd, WM_PANEL_DEVICE_STATE, WM_PANEL_DEVICE_STATE, PM_REMOVE))
-        FreeDeviceId(reinterpret_cast<wchar_t*>(msg.wParam));
-}
-
-void CGuiContainer::DefaultDeviceChanged(EDataFlow, ERole, const wchar_t*) {}
-
-LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
-{
-    m_audioProperties.Refresh();
-    UpdatePanelState();
-    m_bPresetIndexPending = 0;
-    return 0;
-}
-
-LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
-{
-    auto* pszDeviceId = reinterpret_cast<wchar_t*>(wParam);
-    if (lParam == DEVICE_STATE_ACTIVE) OnEndpointActive(pszDeviceId);
-    else if (lParam == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(pszDeviceId);
-    FreeDeviceId(pszDeviceId);
-    return 0;
+        FreeDeviceIdCopy(reinterpret_cast<wchar_t*>(msg.wParam));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -181,7 +121,7 @@ LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
 LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
-    if (!m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
+    if (m_bDefaultErase || !m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
         bHandled = FALSE;
         return 0;
     }
@@ -189,7 +129,14 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     // A mirrored panel draws its canvas unmirrored: the origin is physical, as the controls
     // that paint the same canvas behind themselves expect.
     ::SetLayout(hdc, 0);
-    m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    const int x = m_ptBackground.x, y = m_ptBackground.y;
+    m_pBackground->AlphaBlend(hdc, x, y, 0xFF);
+    // Around the image the panel is erased as it is without one, by the dialog's own handling,
+    // which comes back here and is let through.
+    ::ExcludeClipRect(hdc, x, y, x + m_pBackground->GetWidth(), y + m_pBackground->GetHeight());
+    m_bDefaultErase = true;
+    ::DefDlgProcW(m_hWnd, WM_ERASEBKGND, wParam, 0);
+    m_bDefaultErase = false;
     ::RestoreDC(hdc, saved);
     return 1;
 }
@@ -197,7 +144,8 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 {
     if (!m_sliders.IsEmpty()) KillTimer(kSliderTimerId);
-    // No notification may post to the window once it is gone; then free what is still queued.
+    // No notification may post to the window once it is gone (the client is detached even when
+    // the enumerator cannot let it go); then free what is still queued.
     m_audioProperties.UnregisterNotifications();
     DiscardQueuedDeviceMessages();
     // The controls' windows go with this one; their handles must not outlive them in the map.
@@ -209,29 +157,4 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 // ---------------------------------------------------------------------------------------------
 // Host calls
 
-int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
-{
-    if (nSelector != 0 || !m_hWnd) return 0;
-    switch (nKind) {
-    case kPropertyEndpoint: {
-        // Identifiers too long for the device object are refused rather than cut.
-        const auto* pszId = static_cast<const wchar_t*>(pData);
-        if (!pszId) return 1;
-        m_audioProperties.SetEndpoint(pszId, this);
-        return 1;
-    }
-    case kPropertyInitString: {
-        CString strInit;
-        const auto value = reinterpret_cast<uintptr_t>(pData);
-        if (value <= 0xFFFF) strInit.LoadString(static_cast<UINT>(value));
-        else strInit = static_cast<const wchar_t*>(pData);
-        const InitStringFields fields = SplitInitString(strInit.str());
-        m_strSettingsPath = ResolveSettingsPath(fields.apoKindName.c_str(), fields.endpointId.c_str());
-        FillPresetList(m_nPresetSet);
-        return 1;
-    }
-    default:
-        return 0;
-    }
-}
 

@@ -13,7 +13,6 @@
 #include "presets/preset_store.h"
 #include "presets/test_text_handler.h"
 #include "settings/audio_properties.h"
-#include "settings/prop_change_event.h"
 #include "skin/control_factory.h"
 
 #include <atomic>
@@ -23,9 +22,6 @@ typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t 
 
 // Dialog template of every panel.
 constexpr UINT IDD_PANEL = 1000;
-// Messages the panel posts to itself from the audio service's threads.
-constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
-constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
 // Sent by a skinned slider after the user moved it: wParam the slider's identifier.
 constexpr UINT WM_CONTROL_CHANGED = 0x600;
 // Timer of the animated sliders.
@@ -34,10 +30,9 @@ constexpr UINT_PTR kSliderTimerId = 1;
 constexpr int kPropertyEndpoint = 1;
 constexpr int kPropertyInitString = 2;
 
-// Identifier copies of device-state messages not yet freed; the tests read it.
-extern std::atomic<int> g_nDeviceIdCopies;
-
-class CGuiContainer : public CDialog, public CPropChangeEvent, public CTestTextHandler {
+// The device notifications reach the panel as WM_PANEL_PROPERTY_CHANGED and
+// WM_PANEL_DEVICE_STATE, posted by its notification client (settings/notification_client.h).
+class CGuiContainer : public CDialog, public CTestTextHandler {
     DECLARE_DYNAMIC(CGuiContainer)
 public:
     // Takes the whole initialisation string and the preset set (0 render, 2 capture).
@@ -51,12 +46,6 @@ public:
     virtual void FillPresetList(int nPresetSet);
     virtual void OnEndpointActive(const wchar_t* pszDeviceId);
     virtual void OnEndpointUnplugged(const wchar_t* pszDeviceId);
-
-    // CPropChangeEvent, called on the audio service's threads.
-    void PropertyChanged(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
-    void PropertyValue(const wchar_t* pszDeviceId, const PROPERTYKEY& key) override;
-    void DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState) override;
-    void DefaultDeviceChanged(EDataFlow flow, ERole role, const wchar_t* pszDeviceId) override;
 
     // CTestTextHandler
     BOOL TestText(CString& strName) override;
@@ -127,7 +116,8 @@ public:
         CGuiContainer* m_pPanel;
     };
 
-    // The layout step of every panel starts here: the first panel brings the shared skin up.
+    // The layout step of every panel starts here: the first panel brings the shared skin up,
+    // and device notifications reach its new window.
     void InitSkin();
     // Points the builders at this panel while the returned object lives.
     CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
@@ -228,4 +218,5 @@ private:
         ~CLiveCount();
     } m_liveCount;
     bool m_bHoldsSkin = false;
+    bool m_bDefaultErase = false;
 };

@@ -1,10 +1,12 @@
 // What the host pushes: parameter values and the technology-change question. None of it calls
 // the host back.
 #include "core/command_rules.h"
+#include "core/init_string.h"
 #include "core/control_table.h"
 #include "core/gui_container.h"
 #include "presets/preset_store.h"
 #include "presets/query_dialog.h"
+#include "settings/settings_path.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
 
@@ -103,6 +105,32 @@ bool CGuiContainer::SetParameter(int nId, int nValue)
     return rule != HostRule::None;
 }
 
+int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
+{
+    if (nSelector != 0 || !m_hWnd) return 0;
+    switch (nKind) {
+    case kPropertyEndpoint: {
+        // Identifiers too long for the device object are refused rather than cut.
+        const auto* pszId = static_cast<const wchar_t*>(pData);
+        if (!pszId) return 1;
+        m_audioProperties.SetEndpoint(pszId, m_hWnd);
+        return 1;
+    }
+    case kPropertyInitString: {
+        CString strInit;
+        const auto value = reinterpret_cast<uintptr_t>(pData);
+        if (value <= 0xFFFF) strInit.LoadString(static_cast<UINT>(value));
+        else strInit = static_cast<const wchar_t*>(pData);
+        const InitStringFields fields = SplitInitString(strInit.str());
+        m_strSettingsPath = ResolveSettingsPath(fields.apoKindName.c_str(), fields.endpointId.c_str());
+        FillPresetList(m_nPresetSet);
+        return 1;
+    }
+    default:
+        return 0;
+    }
+}
+
 int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wchar_t* pszDisabling, int32_t* pnDontRemind)
 {
     CString strText;
@@ -112,4 +140,28 @@ int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wcha
     AskWithCheckBox(this, strText, LoadUiString(IDS_DONT_REMIND), nCheck);
     if (pnDontRemind) *pnDontRemind = nCheck;
     return 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// What the notification client posts from the audio service's threads.
+
+LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
+{
+    // The device format may have changed, and with it whether the device can run the effects.
+    m_audioProperties.Refresh();
+    UpdateData(TRUE);
+    UpdateData(FALSE);
+    RefreshPanel();
+    UpdatePanelState();
+    m_bPresetIndexPending = 0;
+    return 0;
+}
+
+LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    auto* pszDeviceId = reinterpret_cast<wchar_t*>(wParam);
+    if (lParam == DEVICE_STATE_ACTIVE) OnEndpointActive(pszDeviceId);
+    else if (lParam == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(pszDeviceId);
+    FreeDeviceIdCopy(pszDeviceId);
+    return 0;
 }

@@ -19,7 +19,7 @@ void StopModuleWhenIdle()
 
 HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, void* pUserData)
 {
-    const CString strInit = AfxMultiByteToWide(pszInit, CP_ACP);
+    const CString strInit = AfxMultiByteToWide(pszInit, CP_THREAD_ACP);
     const CString strCode = SplitInitString(strInit.str()).code.c_str();
     const GuiTypeRecord* row = FindGuiTypeRecord(strCode);
     if (!row) return nullptr;

@@ -9,49 +9,9 @@
 
 CAudioProperties::~CAudioProperties()
 {
+    UnregisterNotifications();
     delete m_pEndpoint;
     if (m_pPropertyStore) m_pPropertyStore->Release();
-}
-
-HRESULT CAudioProperties::QueryInterface(REFIID riid, void** ppv)
-{
-    if (!ppv) return E_POINTER;
-    if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, kIidMMNotificationClient)) {
-        *ppv = static_cast<IMMNotificationClient*>(this);
-        AddRef();
-        return S_OK;
-    }
-    *ppv = nullptr;
-    return E_NOINTERFACE;
-}
-
-ULONG CAudioProperties::AddRef() { return static_cast<ULONG>(++m_cRef); }
-
-ULONG CAudioProperties::Release() { return static_cast<ULONG>(--m_cRef); }
-
-HRESULT CAudioProperties::OnDeviceStateChanged(LPCWSTR pwstrDeviceId, DWORD dwNewState)
-{
-    if (CPropChangeEvent* sink = m_pSink.load()) sink->DeviceStateChanged(pwstrDeviceId, dwNewState);
-    return S_OK;
-}
-
-HRESULT CAudioProperties::OnDeviceAdded(LPCWSTR) { return S_OK; }
-
-HRESULT CAudioProperties::OnDeviceRemoved(LPCWSTR) { return S_OK; }
-
-HRESULT CAudioProperties::OnDefaultDeviceChanged(EDataFlow flow, ERole role, LPCWSTR pwstrDefaultDeviceId)
-{
-    if (CPropChangeEvent* sink = m_pSink.load()) sink->DefaultDeviceChanged(flow, role, pwstrDefaultDeviceId);
-    return S_OK;
-}
-
-HRESULT CAudioProperties::OnPropertyValueChanged(LPCWSTR pwstrDeviceId, const PROPERTYKEY key)
-{
-    if (CPropChangeEvent* sink = m_pSink.load()) {
-        sink->PropertyChanged(pwstrDeviceId, key);
-        sink->PropertyValue(pwstrDeviceId, key);
-    }
-    return S_OK;
 }
 
 void CAudioProperties::OpenEndpoint()
@@ -106,13 +66,16 @@ int CAudioProperties::Refresh()
 
 void CAudioProperties::UnregisterNotifications()
 {
-    if (!m_pSink.load()) return;
+    CNotificationClient* pClient = m_pClient;
+    if (!pClient) return;
+    m_pClient = nullptr;
+    pClient->SetWindow(nullptr);
     CComPtr<IMMDeviceEnumerator> enumerator;
+    // Only once the enumerator let go may the client go; otherwise its reference stays with the
+    // enumerator, which may still call it.
     if (SUCCEEDED(CreateDeviceEnumerator(&enumerator)) &&
-        SUCCEEDED(enumerator->UnregisterEndpointNotificationCallback(this))) {
-        Release();
-        m_pSink = nullptr;
-    }
+        SUCCEEDED(enumerator->UnregisterEndpointNotificationCallback(pClient)))
+        pClient->Release();
 }
 
 void CAudioProperties::Unregister()
@@ -125,17 +88,27 @@ void CAudioProperties::Unregister()
     m_pEndpoint = nullptr;
 }
 
-bool CAudioProperties::Register(CPropChangeEvent* pSink)
+bool CAudioProperties::Register(HWND hWnd)
 {
+    if (m_pClient) return true;
     CComPtr<IMMDeviceEnumerator> enumerator;
     if (FAILED(CreateDeviceEnumerator(&enumerator))) return false;
-    if (FAILED(enumerator->RegisterEndpointNotificationCallback(this))) return false;
-    AddRef();
-    m_pSink = pSink;
+    auto* pClient = new (std::nothrow) CNotificationClient(hWnd);
+    if (!pClient) return false;
+    if (FAILED(enumerator->RegisterEndpointNotificationCallback(pClient))) {
+        pClient->Release();
+        return false;
+    }
+    m_pClient = pClient;
     return true;
 }
 
-bool CAudioProperties::SetEndpoint(const wchar_t* pszDeviceId, CPropChangeEvent* pSink)
+void CAudioProperties::SetNotifyWindow(HWND hWnd)
+{
+    if (m_pClient) m_pClient->SetWindow(hWnd);
+}
+
+bool CAudioProperties::SetEndpoint(const wchar_t* pszDeviceId, HWND hWnd)
 {
     const size_t len = pszDeviceId ? wcsnlen(pszDeviceId, kDeviceIdChars) : 0;
     if (len >= kDeviceIdChars) return false;
@@ -143,6 +116,6 @@ bool CAudioProperties::SetEndpoint(const wchar_t* pszDeviceId, CPropChangeEvent*
     m_strDeviceId[len] = 0;
     Unregister();
     Refresh();
-    Register(pSink);
+    Register(hWnd);
     return true;
 }

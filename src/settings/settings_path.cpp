@@ -13,10 +13,10 @@ namespace {
 std::string WideToAnsi(const CString& s)
 {
     if (s.IsEmpty()) return std::string();
-    int n = ::WideCharToMultiByte(CP_ACP, 0, s, s.GetLength(), nullptr, 0, nullptr, nullptr);
+    int n = ::WideCharToMultiByte(CP_THREAD_ACP, 0, s, s.GetLength(), nullptr, 0, nullptr, nullptr);
     if (n <= 0) return std::string();
     std::string out(static_cast<size_t>(n), '\0');
-    ::WideCharToMultiByte(CP_ACP, 0, s, s.GetLength(), &out[0], n, nullptr, nullptr);
+    ::WideCharToMultiByte(CP_THREAD_ACP, 0, s, s.GetLength(), &out[0], n, nullptr, nullptr);
     return out;
 }
 
@@ -49,7 +49,7 @@ StreamMap BuildStreamMap(uint32_t kind)
 
         CComPtr<IMMDeviceEnumerator> enumerator;
         if (FAILED(CreateDeviceEnumerator(&enumerator))) continue;
-        if (DeviceExists(enumerator, AfxMultiByteToWide(ansiId.c_str(), CP_ACP))) map[stream] = ansiId;
+        if (DeviceExists(enumerator, AfxMultiByteToWide(ansiId.c_str(), CP_THREAD_ACP))) map[stream] = ansiId;
     }
     return map;
 }

@@ -176,20 +176,31 @@ HRESULT FakeDeviceEnumerator::GetDevice(LPCWSTR pwstrId, IMMDevice** ppDevice)
 HRESULT FakeDeviceEnumerator::RegisterEndpointNotificationCallback(IMMNotificationClient* pClient)
 {
     if (!pClient) return E_POINTER;
-    std::lock_guard<std::mutex> lock(m_clientsLock);
+    std::unique_lock<std::mutex> lock(m_clientsLock);
+    ++m_nChanging;
+    m_clientsIdle.wait(lock, [&] { return m_nNotifying == 0; });
     m_clients.push_back(pClient);
     ++registrations;
+    --m_nChanging;
+    m_clientsIdle.notify_all();
     return S_OK;
 }
 
 HRESULT FakeDeviceEnumerator::UnregisterEndpointNotificationCallback(IMMNotificationClient* pClient)
 {
-    std::lock_guard<std::mutex> lock(m_clientsLock);
+    std::unique_lock<std::mutex> lock(m_clientsLock);
+    ++m_nChanging;
+    m_clientsIdle.wait(lock, [&] { return m_nNotifying == 0; });
+    HRESULT hr = E_NOTFOUND;
     auto it = std::find(m_clients.begin(), m_clients.end(), pClient);
-    if (it == m_clients.end()) return E_NOTFOUND;
-    m_clients.erase(it);
-    ++unregistrations;
-    return S_OK;
+    if (it != m_clients.end()) {
+        m_clients.erase(it);
+        ++unregistrations;
+        hr = S_OK;
+    }
+    --m_nChanging;
+    m_clientsIdle.notify_all();
+    return hr;
 }
 
 size_t FakeDeviceEnumerator::RegisteredClients()
@@ -198,20 +209,46 @@ size_t FakeDeviceEnumerator::RegisteredClients()
     return m_clients.size();
 }
 
+std::vector<IMMNotificationClient*> FakeDeviceEnumerator::Clients()
+{
+    std::lock_guard<std::mutex> lock(m_clientsLock);
+    return m_clients;
+}
+
+template <class F>
+void FakeDeviceEnumerator::ForEachClient(F call)
+{
+    std::vector<IMMNotificationClient*> clients;
+    {
+        std::unique_lock<std::mutex> lock(m_clientsLock);
+        m_clientsIdle.wait(lock, [&] { return m_nChanging == 0; });
+        ++m_nNotifying;
+        clients = m_clients;
+    }
+    for (IMMNotificationClient* c : clients) call(c);
+    std::lock_guard<std::mutex> lock(m_clientsLock);
+    --m_nNotifying;
+    m_clientsIdle.notify_all();
+}
+
+void FakeDeviceEnumerator::NotifyDeviceStateChanged(const std::wstring& id, DWORD state)
+{
+    ForEachClient([&](IMMNotificationClient* c) { c->OnDeviceStateChanged(id.c_str(), state); });
+}
+
+void FakeDeviceEnumerator::NotifyPropertyValueChanged(const std::wstring& id)
+{
+    ForEachClient([&](IMMNotificationClient* c) { c->OnPropertyValueChanged(id.c_str(), kPkeyAudioEngineDeviceFormat); });
+}
+
 void FakeDeviceEnumerator::FireDeviceStateChanged(const std::wstring& id, DWORD state)
 {
-    std::thread([&] {
-        std::lock_guard<std::mutex> lock(m_clientsLock);
-        for (IMMNotificationClient* c : m_clients) c->OnDeviceStateChanged(id.c_str(), state);
-    }).join();
+    std::thread([&] { NotifyDeviceStateChanged(id, state); }).join();
 }
 
 void FakeDeviceEnumerator::FirePropertyValueChanged(const std::wstring& id)
 {
-    std::thread([&] {
-        std::lock_guard<std::mutex> lock(m_clientsLock);
-        for (IMMNotificationClient* c : m_clients) c->OnPropertyValueChanged(id.c_str(), kPkeyAudioEngineDeviceFormat);
-    }).join();
+    std::thread([&] { NotifyPropertyValueChanged(id); }).join();
 }
 
 namespace {

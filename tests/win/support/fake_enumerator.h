@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <memory>
+#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -28,12 +29,17 @@ public:
     // Calls every registered client from a new thread and waits for it.
     void FireDeviceStateChanged(const std::wstring& id, DWORD state);
     void FirePropertyValueChanged(const std::wstring& id);
+    // The same on the calling thread; several threads may notify at once, as the audio service
+    // does, while (un)registering waits for the calls in progress.
+    void NotifyDeviceStateChanged(const std::wstring& id, DWORD state);
+    void NotifyPropertyValueChanged(const std::wstring& id);
 
     std::atomic<int> registrations{0};
     std::atomic<int> unregistrations{0};
     std::atomic<int> getDeviceCalls{0};
     std::atomic<int> propertyStoreOpens{0};
     size_t RegisteredClients();
+    std::vector<IMMNotificationClient*> Clients();
 
     // IUnknown: the test owns the object; the count is kept only for balance checks.
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override;
@@ -52,7 +58,14 @@ private:
     std::atomic<ULONG> m_cRef{1};
     std::vector<std::unique_ptr<FakeDevice>> m_devices;
     std::wstring m_defaultId;
+    // Notifications run side by side; (un)registering waits for those in progress and holds
+    // off new ones, so that no client is called after its unregistering returned.
+    template <class F>
+    void ForEachClient(F call);
     std::mutex m_clientsLock;
+    std::condition_variable m_clientsIdle;
+    int m_nNotifying = 0;
+    int m_nChanging = 0;
     std::vector<IMMNotificationClient*> m_clients;
 };
 

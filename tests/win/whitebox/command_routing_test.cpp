@@ -249,7 +249,8 @@ TEST_F(RoutingTest, DeviceStateMessageOnlyFreesItsCopy)
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
     const int before = g_nDeviceIdCopies;
-    panel->DeviceStateChanged(L"{0.0.0.00000000}.{x}", 4);
+    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
+    panel->m_audioProperties.m_pClient->OnDeviceStateChanged(L"{0.0.0.00000000}.{x}", 4);
     PumpUntil([&] { return g_nDeviceIdCopies == before; });
     EXPECT_EQ(g_nDeviceIdCopies, before);
     EXPECT_TRUE(MatchesSequence(log, {}));
@@ -350,6 +351,29 @@ TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
     EXPECT_EQ(panel->m_nStereoOn, 1);
     EXPECT_EQ(panel->m_bPresetModified, 0);
     EXPECT_EQ(panel->ApplyPreset(L"Nothing"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RoutingTest, PropertyChangeRefreshesWhatTheDeviceAllows)
+{
+    CTestPanel* panel = Open("ZP24", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    ASSERT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    // The device now reports four channels, which a stereo-only panel cannot use.
+    panel->m_nDebugChannels = 4;
+    panel->m_bPresetIndexPending = 1;
+    log.Clear();
+    SendMessageW(panel->m_hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);  // shown off, still on in the state
+    EXPECT_EQ(panel->m_nRenderOn, 1);
+    EXPECT_EQ(panel->m_bPresetIndexPending, 0);
+    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
+    EXPECT_TRUE(recorder.batches.empty());
 }
 
 }  // namespace

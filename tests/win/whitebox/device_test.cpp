@@ -2,7 +2,11 @@
 // enumerator for formats, notification threads and registration counts.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "VexaAudioCorvane3.h"
 #include "afx/afxcom.h"
@@ -245,6 +249,144 @@ TEST_F(DeviceTest, RegistrationsBalanceOverManyPanels)
     EXPECT_EQ(fake.registrations.load(), 200 + 67);
     EXPECT_EQ(fake.AddRef(), 2u);  // every enumerator reference was released
     fake.Release();
+}
+
+// An enumerator that can no longer be created, as on a host thread that uninitialised COM.
+HRESULT NoEnumerator(IMMDeviceEnumerator**) { return CO_E_NOTINITIALIZED; }
+
+// Unregistering fails at teardown: the enumerator keeps its client, so the client must be an
+// object of its own that outlives the panel and posts nothing.
+TEST_F(DeviceTest, ClientOfAPanelThatCouldNotUnregisterOutlivesItSilently)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    const auto* panelStart = reinterpret_cast<const BYTE*>(FindPanel(h));
+    const auto* panelEnd = panelStart + sizeof(CKelvarPluginDlg);
+    ASSERT_EQ(fake.RegisteredClients(), 1u);
+
+    const DeviceEnumeratorFactory fakeFactory = SetDeviceEnumeratorFactory(NoEnumerator);
+    EXPECT_EQ(KelvarCrvGUI_Uninitialize(h), 1);
+    SetDeviceEnumeratorFactory(fakeFactory);
+
+    const std::vector<IMMNotificationClient*> held = fake.Clients();
+    ASSERT_EQ(held.size(), 1u);
+    const auto* client = reinterpret_cast<const BYTE*>(held[0]);
+    ASSERT_FALSE(client >= panelStart && client < panelEnd) << "the enumerator holds a pointer into the deleted panel";
+    const int made = g_nDeviceIdCopiesMade.load();
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    fake.FirePropertyValueChanged(L"a");
+    EXPECT_EQ(g_nDeviceIdCopiesMade.load(), made);  // detached: not even a copy is made
+    IMMNotificationClient* again = nullptr;
+    EXPECT_EQ(held[0]->QueryInterface(kIidMMNotificationClient, reinterpret_cast<void**>(&again)), S_OK);
+    if (again) again->Release();
+}
+
+// Only the device object's destructor runs when a panel's constructor fails after registering.
+TEST_F(DeviceTest, DeviceObjectDestroyedWhileRegisteredLeavesNoDanglingClient)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    {
+        CAudioProperties device;
+        device.Refresh();
+        ASSERT_TRUE(device.Register(nullptr));
+        ASSERT_EQ(fake.RegisteredClients(), 1u);
+    }
+    ASSERT_EQ(fake.RegisteredClients(), 0u);
+    EXPECT_EQ(fake.unregistrations.load(), 1);
+
+    // When even that unregistering fails, what the enumerator keeps is alive.
+    DeviceEnumeratorFactory fakeFactory = nullptr;
+    {
+        CAudioProperties device;
+        ASSERT_TRUE(device.Register(nullptr));
+        fakeFactory = SetDeviceEnumeratorFactory(NoEnumerator);
+    }
+    SetDeviceEnumeratorFactory(fakeFactory);
+    ASSERT_EQ(fake.RegisteredClients(), 1u);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    fake.FirePropertyValueChanged(L"a");
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
+}
+
+// A client the panel had to let go posts nothing, even while the panel's window lives on.
+TEST_F(DeviceTest, ClientLetGoPostsNothingToTheLiveWindow)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    auto* panel = new NotifiedPanel;
+    CWnd parent;
+    parent.Attach(host.hwnd());
+    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
+    parent.Detach();
+
+    const DeviceEnumeratorFactory fakeFactory = SetDeviceEnumeratorFactory(NoEnumerator);
+    panel->m_audioProperties.Unregister();
+    SetDeviceEnumeratorFactory(fakeFactory);
+    EXPECT_FALSE(panel->m_audioProperties.IsRegistered());
+    ASSERT_EQ(fake.RegisteredClients(), 1u);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    PumpMessages(30);
+    EXPECT_TRUE(panel->active.empty());
+
+    // A new registration is heard again; the old client still says nothing.
+    EXPECT_EQ(panel->SetProperty(0, kPropertyEndpoint, L"a"), 1);
+    EXPECT_EQ(fake.RegisteredClients(), 2u);
+    fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
+    EXPECT_TRUE(PumpUntil([&] { return !panel->active.empty(); }));
+    PumpMessages(30);
+    EXPECT_EQ(panel->active.size(), 1u);
+    panel->DestroyWindow();
+    delete panel;
+    EXPECT_EQ(fake.RegisteredClients(), 1u);
+}
+
+// The audio service notifies from several threads at any moment of a panel's life.
+TEST_F(DeviceTest, NotificationsFromSeveralThreadsWhilePanelsComeAndGo)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    const int made = g_nDeviceIdCopiesMade.load();
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> notifiers;
+    for (int t = 0; t < 3; ++t)
+        notifiers.emplace_back([&, t] {
+            while (!stop) {
+                if (t == 2) fake.NotifyPropertyValueChanged(L"a");
+                else fake.NotifyDeviceStateChanged(L"a", t ? DEVICE_STATE_UNPLUGGED : DEVICE_STATE_ACTIVE);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    int created = 0;
+    for (int i = 0; i < 25; ++i) {
+        HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+        { CKelvarPluginDlg windowless(L"ZP11"); }
+        HWND b = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
+        created += (a != nullptr) + (b != nullptr);
+        PumpMessages(3);
+        KelvarCrvGUI_Uninitialize(a);
+        PumpMessages(1);
+        KelvarCrvGUI_Uninitialize(b);
+        EXPECT_GE(g_nDeviceIdCopies.load(), 0);
+    }
+    stop = true;
+    for (std::thread& t : notifiers) t.join();
+    PumpMessages(30);
+    EXPECT_EQ(created, 50);
+    EXPECT_GT(g_nDeviceIdCopiesMade.load(), made);  // notifications did reach live panels
+    EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
+    EXPECT_EQ(fake.RegisteredClients(), 0u);
+    EXPECT_EQ(fake.registrations.load(), fake.unregistrations.load());
 }
 
 TEST_F(DeviceTest, NoEnumeratorLeavesThePanelWithoutDevice)

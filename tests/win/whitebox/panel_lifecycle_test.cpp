@@ -14,6 +14,7 @@
 #include "panels/main_render_panel.h"
 #include "panels/simple_capture_panel.h"
 #include "panels/simple_render_panel.h"
+#include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
 
@@ -212,16 +213,72 @@ TEST_F(PanelTest, EqualiserSwitchesToItsPresetSetWhenItInitialises)
     delete panel;  // destroys the window it still owns
 }
 
+// What the panel holds as its host link whenever a message reaches it while it initialises.
+struct InitObservation {
+    HostCallback callback;
+    void* userData;
+};
+std::vector<InitObservation> g_initObservations;
+bool g_bObserving = false;
+
+LRESULT CALLBACK ObservePanelMessages(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_bObserving)
+        if (auto* panel = dynamic_cast<CGuiContainer*>(CWnd::FromHandlePermanent(msg->hwnd))) {
+            g_initObservations.push_back({panel->m_pHostCallback, panel->m_pHostUserData});
+            // The dialog's initialisation is over; showing it comes later.
+            if (msg->message == WM_INITDIALOG) g_bObserving = false;
+        }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Every message the panel handles while its window is made and initialised (WM_INITDIALOG
+// among them) finds it without the host's callback: nothing it sent then could reach the host.
 TEST_F(PanelTest, CallbackIsStoredOnlyAfterTheWindowExists)
 {
+    g_initObservations.clear();
+    g_bObserving = true;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROCRET, ObservePanelMessages, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
     CallbackRecorder rec;
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, CallbackRecorder::Callback, &rec);
+    const std::vector<InitObservation> during = g_initObservations;
+    UnhookWindowsHookEx(hook);
     ASSERT_NE(h, nullptr);
+    ASSERT_FALSE(during.empty()) << "no message reached the panel while it initialised";
+    for (const InitObservation& o : during) {
+        EXPECT_EQ(o.callback, nullptr);
+        EXPECT_EQ(o.userData, nullptr);
+    }
     CGuiContainer* panel = FindPanel(h);
     ASSERT_NE(panel, nullptr);
     EXPECT_EQ(panel->m_pHostCallback, &CallbackRecorder::Callback);
     EXPECT_EQ(panel->m_pHostUserData, &rec);
     EXPECT_TRUE(rec.batches.empty());  // family 0 sends no creation notification
+}
+
+// A window that cannot be made leaves no panel, no registration and no callback behind.
+TEST_F(PanelTest, FailedWindowCreationLeavesNothingBehind)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(6));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    HostWindow gone;
+    const HWND stale = gone.hwnd();
+    gone.Destroy();
+    CallbackRecorder rec;
+    for (const char* code : {"ZP20", "ZP23", "ZP25"}) {  // ZP20 and ZP23 would notify the host
+        SCOPED_TRACE(code);
+        EXPECT_EQ(KelvarCrvGUI_Initialize(stale, code, 0, CallbackRecorder::Callback, &rec), nullptr);
+        EXPECT_TRUE(g_panelRegistry.IsEmpty());
+        EXPECT_EQ(fake.RegisteredClients(), 0u);
+    }
+    EXPECT_EQ(fake.registrations.load(), 3);
+    EXPECT_EQ(fake.unregistrations.load(), 3);
+    EXPECT_TRUE(rec.batches.empty());
+    EXPECT_EQ(theApp.m_gdiplusToken, 0u);
 }
 
 // The module object starts GDI+ for the first panel and stops it after the last one.
@@ -298,10 +355,17 @@ TEST_F(PanelTest, ComInitialisationIsBalanced)
     EXPECT_EQ(mta.second, APTTYPE_MTA);
 }
 
+// The pixel after an erase and repaint, over a client area first painted green, so that a
+// pixel nobody erased shows.
 COLORREF PanelPixel(HWND panel, int x, int y)
 {
-    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     HDC dc = GetDC(panel);
+    RECT rc;
+    GetClientRect(panel, &rc);
+    HBRUSH green = CreateSolidBrush(RGB(0, 255, 0));
+    FillRect(dc, &rc, green);
+    DeleteObject(green);
+    RedrawWindow(panel, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     COLORREF c = GetPixel(dc, x, y);
     ReleaseDC(panel, dc);
     return c;
@@ -320,6 +384,7 @@ TEST_F(PanelTest, BackgroundImageIsPaintedAtItsOffset)
     CGuiContainer* panel = Create("ZP11");
     ASSERT_NE(panel, nullptr);
     const COLORREF plain = PanelPixel(panel->m_hWnd, 5, 5);
+    EXPECT_EQ(plain, GetSysColor(COLOR_3DFACE));  // the dialog's own erase
 
     CImage background;
     Fill(background, 40, 30, 0xFFFF0000);  // opaque red

@@ -70,6 +70,38 @@ std::map<std::wstring, int> RealRenderEndpoints()
     return out;
 }
 
+// The identifier and endpoint GUID of Wine's first active endpoint of a flow, or of its default one.
+struct RealEndpoint {
+    std::wstring id, guid;
+};
+RealEndpoint EndpointOf(EDataFlow flow, bool bDefault)
+{
+    RealEndpoint out;
+    CComPtr<IMMDeviceEnumerator> e;
+    if (FAILED(CreateDeviceEnumerator(&e))) return out;
+    CComPtr<IMMDevice> d;
+    if (bDefault) {
+        e->GetDefaultAudioEndpoint(flow, eMultimedia, &d);
+    } else {
+        CComPtr<IMMDeviceCollection> devices;
+        UINT n = 0;
+        if (SUCCEEDED(e->EnumAudioEndpoints(flow, DEVICE_STATE_ACTIVE, &devices))) devices->GetCount(&n);
+        if (n) devices->Item(0, &d);
+    }
+    if (!d) return out;
+    LPWSTR id = nullptr;
+    if (SUCCEEDED(d->GetId(&id))) out.id = id;
+    CoTaskMemFree(id);
+    CComPtr<IPropertyStore> store;
+    PROPVARIANT v;
+    PropVariantInit(&v);
+    if (SUCCEEDED(d->OpenPropertyStore(STGM_READ, &store)) && SUCCEEDED(store->GetValue(kPkeyAudioEndpointGuid, &v)) &&
+        v.vt == VT_LPWSTR)
+        out.guid = v.pwszVal;
+    PropVariantClear(&v);
+    return out;
+}
+
 std::wstring EndpointWithChannels(int channels)
 {
     for (const auto& [id, c] : RealRenderEndpoints())
@@ -212,6 +244,141 @@ TEST_F(SettingsTest, SystemEffectsStateIsReadOnEveryCall)
     CMyEndpoint capture(kEndpointCapture, guid.c_str());
     EXPECT_EQ(capture.m_strEndpointKey,
               (L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\Capture\\" + guid).c_str());
+}
+
+const std::wstring kEndpointBranches = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\";
+const std::wstring kSysFxValue = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
+
+// Sets the system-effects value of an endpoint in Wine's own device keys and takes it out
+// again, with any key it had to create.
+class ScopedSysFxValue {
+public:
+    ScopedSysFxValue(const std::wstring& branch, const std::wstring& guid, DWORD value)
+        : m_endpointKey(kEndpointBranches + branch + L"\\" + guid), m_bKeyExisted(KeyExists(HKEY_LOCAL_MACHINE, m_endpointKey))
+    {
+        SetDword(HKEY_LOCAL_MACHINE, m_endpointKey + L"\\FxProperties", kSysFxValue, value);
+    }
+    ~ScopedSysFxValue()
+    {
+        if (m_bKeyExisted) {
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, (m_endpointKey + L"\\FxProperties").c_str(), kSysFxValue.c_str());
+        } else {
+            RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_endpointKey.c_str());
+            RegDeleteKeyW(HKEY_LOCAL_MACHINE, m_endpointKey.c_str());
+        }
+    }
+
+private:
+    std::wstring m_endpointKey;
+    bool m_bKeyExisted;
+};
+
+// A real capture endpoint (the test script's PulseAudio null source) keeps its state in the
+// capture branch of Windows' device keys.
+TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
+{
+    const RealEndpoint mic = EndpointOf(eCapture, false);
+    if (mic.id.empty() || mic.guid.empty())
+        GTEST_SKIP() << "no capture endpoint in this Wine environment (the test script provides a PulseAudio null source)";
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    ASSERT_EQ(KelvarCrvGUI_SetProperty(h, 0, 1, mic.id.c_str()), 1);
+    CMyEndpoint* endpoint = FindPanel(h)->m_audioProperties.m_pEndpoint;
+    ASSERT_NE(endpoint, nullptr);
+    EXPECT_EQ(endpoint->m_endpointKind, kEndpointCapture);
+    EXPECT_EQ(endpoint->m_strEndpointGuid, mic.guid.c_str());
+    EXPECT_EQ(endpoint->m_strEndpointKey, (kEndpointBranches + L"Capture\\" + mic.guid).c_str());
+    {
+        ScopedSysFxValue render(L"Render", mic.guid, 1);  // not this endpoint's branch
+        endpoint->ReadEndpointState();
+        EXPECT_EQ(endpoint->m_bSysFxEnabled, 1);
+    }
+    {
+        ScopedSysFxValue capture(L"Capture", mic.guid, 1);
+        endpoint->ReadEndpointState();
+        EXPECT_EQ(endpoint->m_bSysFxEnabled, 0);
+    }
+    endpoint->ReadEndpointState();
+    EXPECT_EQ(endpoint->m_bSysFxEnabled, 1);
+    KelvarCrvGUI_Uninitialize(h);
+}
+
+// Until the host names an endpoint, capture panels too show the default render endpoint; the
+// init string's endpoint only picks the settings stream.
+TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
+{
+    const RealEndpoint speakers = EndpointOf(eRender, true);
+    const RealEndpoint mic = EndpointOf(eCapture, true);
+    if (speakers.guid.empty() || mic.guid.empty())
+        GTEST_SKIP() << "needs a render and a capture endpoint (the test script provides them with PulseAudio)";
+    for (const char* code : {"ZP25", "ZP22", "ZP44"}) {
+        SCOPED_TRACE(code);
+        const std::string init = std::string(code) + ";APOQXCaptureLFX;" + Narrow(mic.id);
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        const CAudioProperties& device = FindPanel(h)->m_audioProperties;
+        ASSERT_NE(device.m_pEndpoint, nullptr);
+        EXPECT_EQ(device.m_pEndpoint->m_endpointKind, kEndpointRender);
+        EXPECT_EQ(device.m_pEndpoint->m_strEndpointGuid, speakers.guid.c_str());
+        EXPECT_EQ(device.ChannelCount(), 6);  // the test script's default sink
+        KelvarCrvGUI_Uninitialize(h);
+    }
+}
+
+// Showing a panel creates its own settings key under HKCU; "ShowJackPopup" is read from the
+// HKCU general key without creating it.
+TEST_F(SettingsTest, ShowingAPanelCreatesOnlyItsUserSettingsKey)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"dev", L"{dev}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"dev");
+    ScopedFakeEnumerator use(fake);
+    Bind(L"VexaAudio_DockA", 2, "dev");
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderDockA;dev", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(FindPanel(h)->m_nShowJackPopup, 1);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kDockGeneral + L"\\Stream2"));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    KelvarCrvGUI_Uninitialize(h);
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+
+    Bind(L"VexaAudio", 3, "dev");
+    h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;dev", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kGeneral + L"\\Stream3"));
+    KelvarCrvGUI_Uninitialize(h);
+}
+
+// Restores the thread's locale on the way out.
+struct ScopedThreadLocale {
+    explicit ScopedThreadLocale(LCID lcid) : previous(GetThreadLocale()) { ok = SetThreadLocale(lcid) != 0; }
+    ~ScopedThreadLocale() { SetThreadLocale(previous); }
+    LCID previous;
+    bool ok;
+};
+
+// Endpoint identifiers, from the init string and from the stream bindings, are ANSI strings in
+// the code page of the calling thread, which may differ from the process's.
+TEST_F(SettingsTest, EndpointIdentifiersUseTheThreadCodePage)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"d\u0439v", L"{dev}", eRender, DeviceFormat(2));  // 0xE9 is U+0439 in 1251, U+00E9 in 1252
+    fake.SetDefault(L"d\u0439v");
+    ScopedFakeEnumerator use(fake);
+    Bind(L"VexaAudio", 4, "d\xe9v");
+    ASSERT_EQ(GetACP(), 1252u);
+    ScopedThreadLocale russian(MAKELCID(MAKELANGID(LANG_RUSSIAN, SUBLANG_DEFAULT), SORT_DEFAULT));
+    ASSERT_TRUE(russian.ok);
+    wchar_t converted = 0;
+    ASSERT_EQ(MultiByteToWideChar(CP_THREAD_ACP, 0, "\xe9", 1, &converted, 1), 1);
+    ASSERT_EQ(converted, L'\u0439') << "the thread's code page did not follow its locale";
+
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u0439v"), (kGeneral + L"\\Stream4").c_str());
+    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;d\xe9v", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    EXPECT_EQ(FindPanel(h)->m_strSettingsPath, (kGeneral + L"\\Stream4").c_str());
+    KelvarCrvGUI_Uninitialize(h);
 }
 
 TEST_F(SettingsTest, ShowJackPopupIsWrittenWhenTheUserKeyIsMissing)
