@@ -148,6 +148,7 @@ int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wcha
 LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
 {
     // The device format may have changed, and with it whether the device can run the effects.
+    m_audioProperties.PropertyMessageTaken();
     m_audioProperties.Refresh();
     UpdateData(TRUE);
     UpdateData(FALSE);

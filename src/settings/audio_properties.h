@@ -30,6 +30,11 @@ public:
     bool Register(HWND hWnd);
     // Notifications go to this window from now on (the window exists only after registering).
     void SetNotifyWindow(HWND hWnd);
+    // The panel has taken the pending property message off its queue.
+    void PropertyMessageTaken()
+    {
+        if (m_pClient) m_pClient->PropertyMessageTaken();
+    }
     // Follows another endpoint; identifiers of kDeviceIdChars characters or more are refused.
     bool SetEndpoint(const wchar_t* pszDeviceId, HWND hWnd);
 

@@ -80,7 +80,9 @@ HRESULT CNotificationClient::OnPropertyValueChanged(LPCWSTR pwstrDeviceId, const
 void CNotificationClient::PropertyChanged(const wchar_t*, const PROPERTYKEY&)
 {
     // A null window would post to the notification thread itself.
-    if (HWND hWnd = m_hWnd.load()) ::PostMessageW(hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+    const HWND hWnd = m_hWnd.load();
+    if (!hWnd || m_bPropertyPending.exchange(true)) return;
+    if (!::PostMessageW(hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0)) m_bPropertyPending.store(false);
 }
 
 void CNotificationClient::PropertyValue(const wchar_t*, const PROPERTYKEY&) {}

@@ -47,9 +47,17 @@ public:
     void DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState) override;
     void DefaultDeviceChanged(EDataFlow flow, ERole role, const wchar_t* pszDeviceId) override;
 
-    // The window notifications go to; null detaches, after which nothing is posted.
-    void SetWindow(HWND hWnd) { m_hWnd.store(hWnd); }
+    // The window notifications go to; null detaches, after which nothing is posted. A new
+    // window has no property message of the old one pending.
+    void SetWindow(HWND hWnd)
+    {
+        m_hWnd.store(hWnd);
+        m_bPropertyPending.store(false);
+    }
     HWND Window() const { return m_hWnd.load(); }
+    // The panel calls this as it starts handling WM_PANEL_PROPERTY_CHANGED: a change after
+    // this point posts a new message.
+    void PropertyMessageTaken() { m_bPropertyPending.store(false); }
 
 private:
     ~CNotificationClient() = default;
@@ -57,4 +65,8 @@ private:
     std::atomic<LONG> m_cRef{1};
     // Read on the audio threads; the panel's own window handle is not safe to read there.
     std::atomic<HWND> m_hWnd;
+    // At most one property message waits in the panel's queue: each one makes the panel
+    // re-read the device and all its controls, and a storm of changes would otherwise fill
+    // the queue faster than the panel empties it and freeze the host's window.
+    std::atomic<bool> m_bPropertyPending{false};
 };

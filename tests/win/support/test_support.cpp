@@ -78,9 +78,11 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
         MSG msg;
+        // The deadline holds also while messages keep coming (a notification storm).
         while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
             DispatchMessageW(&msg);
+            if (GetTickCount64() >= deadline) break;
         }
         if (condition()) return true;
         if (GetTickCount64() >= deadline) return false;

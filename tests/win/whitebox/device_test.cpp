@@ -216,6 +216,34 @@ TEST_F(DeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
     delete panel;
 }
 
+// A burst of property changes while the panel is busy costs it one refresh, not one each; a
+// change after the panel took the message is seen again.
+TEST_F(DeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
+{
+    FakeDeviceEnumerator fake;
+    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+    fake.SetDefault(L"a");
+    ScopedFakeEnumerator use(fake);
+    auto* panel = new NotifiedPanel;
+    CWnd parent;
+    parent.Attach(host.hwnd());
+    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
+    parent.Detach();
+    PumpMessages(20);
+    const int before = panel->updates;
+
+    for (int i = 0; i < 50; ++i) fake.FirePropertyValueChanged(L"a");
+    PumpMessages(20);
+    EXPECT_EQ(panel->updates, before + 1);
+
+    fake.SetFormat(L"a", DeviceFormat(8));
+    fake.FirePropertyValueChanged(L"a");
+    ASSERT_TRUE(PumpUntil([&] { return panel->updates == before + 2; }));
+    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 8);
+    panel->DestroyWindow();
+    delete panel;
+}
+
 TEST_F(DeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
 {
     FakeDeviceEnumerator fake;

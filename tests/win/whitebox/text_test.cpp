@@ -41,11 +41,20 @@ TEST_F(TextTest, EnglishTextsAndBuiltInFallbacks)
     // The table's own text wins over the built-in one.
     EXPECT_EQ(LoadUiString(1091), L"Don't remind me again.");
     EXPECT_EQ(LoadUiString(1074), L"YES");
-    // An empty text takes the built-in fallback; other empty texts stay empty.
     EXPECT_EQ(LoadUiString(1066), L"Save Settings");
     EXPECT_EQ(LoadUiString(1103), L"");
     EXPECT_EQ(LoadUiString(60000), L"");
+
+    // A resource module without the tables: the texts a panel cannot do without still have
+    // their built-in English, every other text stays empty.
+    const HINSTANCE saved = AfxGetResourceHandle();
+    AfxSetResourceHandle(GetModuleHandleW(L"kernel32.dll"));
     EXPECT_EQ(LoadTableString(1066, 0x0409), L"");
+    EXPECT_EQ(LoadUiString(1066), L"Save Settings");
+    EXPECT_EQ(LoadUiString(1091), L"Don\u2019t remind me again");
+    EXPECT_EQ(LoadUiString(1090), L"In order to enable %s, %s is disabled.");
+    EXPECT_EQ(LoadUiString(1069), L"");
+    AfxSetResourceHandle(saved);
 }
 
 // A language without a table of its own reads the table of the same script, else English.
