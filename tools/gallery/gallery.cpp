@@ -8,6 +8,7 @@
 #include <gdiplus.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -51,7 +52,12 @@ public:
         InitSkin();
         m_pBackground = SkinImage(2000);
         m_ptBackground = {-CDpiScaler::X(10), -CDpiScaler::Y(10)};
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, CDpiScaler::X(1000), CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
+        // No wider than the canvas covers: a strip beyond it is left unpainted, and a mirrored
+        // page's title (which starts at its right edge) would begin on that strip.
+        int nWidth = CDpiScaler::X(1000);
+        if (m_pBackground && !m_pBackground->IsNull())
+            nWidth = std::min(nWidth, m_pBackground->GetWidth() + static_cast<int>(m_ptBackground.x));
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, nWidth, CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
         CLayoutScope layout = LayoutScope();
         Build();
         return TRUE;

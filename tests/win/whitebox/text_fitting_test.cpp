@@ -2,8 +2,11 @@
 // with the shared skin's fonts.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
+#include <vector>
 
+#include "CrvGuiCompLib.h"
 #include "VexaAudioCorvane3.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
@@ -155,6 +158,80 @@ TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
         EXPECT_LE(need.right - need.left, after.right - after.left);
         EXPECT_LE(need.bottom - need.top, after.bottom - after.top);
         DestroyWindow(title->m_hWnd);
+    }
+}
+
+// Where a title's text starts, in pixels from the edge its reading starts at (the left edge
+// left to right, the right edge right to left), and how much ink it has. Ink is every pixel
+// that differs from the title painted without text, so the light canvas behind the white text
+// does not matter.
+struct TitleInk {
+    int nStart = -1;  // -1: no ink at all
+    long nInk = 0;
+};
+
+TitleInk InkOfTitle(CWnd* title, const CString& text, bool rtl)
+{
+    RECT rc;
+    GetClientRect(title->m_hWnd, &rc);
+    auto paint = [&](const wchar_t* s) {
+        SetWindowTextW(title->m_hWnd, s);
+        CMemoryDC dc(nullptr, rc.right, rc.bottom);
+        SendMessageW(title->m_hWnd, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+        return std::vector<DWORD>(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    };
+    const std::vector<DWORD> empty = paint(L"");
+    const std::vector<DWORD> inked = paint(text);
+    TitleInk ink;
+    for (int column = 0; column < rc.right; ++column) {
+        const int x = rtl ? rc.right - 1 - column : column;
+        for (int y = 0; y < rc.bottom; ++y) {
+            const size_t i = static_cast<size_t>(y) * rc.right + x;
+            const int diff = std::abs(static_cast<int>(inked[i] & 0xFF) - static_cast<int>(empty[i] & 0xFF)) +
+                             std::abs(static_cast<int>((inked[i] >> 8) & 0xFF) - static_cast<int>((empty[i] >> 8) & 0xFF)) +
+                             std::abs(static_cast<int>((inked[i] >> 16) & 0xFF) - static_cast<int>((empty[i] >> 16) & 0xFF));
+            if (diff && ink.nStart < 0) ink.nStart = column;
+            ink.nInk += diff;
+        }
+    }
+    return ink;
+}
+
+// The title's text starts as far from the edge its reading starts at in both directions, and
+// none of its first letter is lost at that edge: moved inward by its offset, the same text
+// leaves exactly as much ink.
+TEST_F(TextFittingTest, TitleTextStartsAsFarFromItsReadingEdgeInBothDirections)
+{
+    const struct {
+        const char* name;
+        CString text;
+    } texts[] = {
+        {"Hebrew", L"\x05E9\x05D9\x05E4\x05D5\x05E8 \x05E8\x05DE\x05E7\x05D5\x05DC\x05D9\x05DD"},
+        {"Arabic", L"\x062A\x062D\x0633\x064A\x0646 \x0627\x0644\x0635\x0648\x062A"},
+        {"Latin", L"Speaker Enhancement"},
+    };
+    POINT inward = {4, 0};
+    for (const auto& t : texts) {
+        SCOPED_TRACE(t.name);
+        int nStart[2] = {-1, -1};
+        for (const bool rtl : {false, true}) {
+            SCOPED_TRACE(rtl ? "right to left" : "left to right");
+            const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
+            SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
+            layout.reset();
+            layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+            CWnd* title = AddTitleLabel(panel, 1001, 0, 0, 0, 0);
+            ASSERT_NE(title, nullptr);
+            const TitleInk ink = InkOfTitle(title, t.text, rtl);
+            ASSERT_GE(ink.nStart, 0) << "no text drawn";
+            nStart[rtl] = ink.nStart;
+            SetTextParamer(title, 0, 0xFFFFFF, &inward, &g_fontTitle, DT_WORDBREAK);
+            const TitleInk moved = InkOfTitle(title, t.text, rtl);
+            EXPECT_EQ(moved.nStart, ink.nStart + inward.x);
+            EXPECT_EQ(moved.nInk, ink.nInk);
+            DestroyWindow(title->m_hWnd);
+        }
+        EXPECT_NEAR(nStart[1], nStart[0], 2);
     }
 }
 
