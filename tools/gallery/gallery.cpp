@@ -38,6 +38,7 @@ class CGalleryPage : public CGuiContainer {
 public:
     CGalleryPage() : CGuiContainer(L"ZP11", 0) {}
 
+    HWND TipWindow() const { return m_tip.m_hTooltip; }
     // The area that carries the tip, in screen coordinates.
     RECT TipArea() const
     {
@@ -159,7 +160,7 @@ private:
         }
 
         // Preset row: label, combo box, delete and save buttons.
-        CWnd* label = AddTextLabel(this, -1, 20, 626, 120, 24);
+        CWnd* label = AddTextLabel(this, -1, 0, 626, 140, 24);
         Text(label, LoadUiString(1058));
         CWnd* combo = AddPresetCombo(this, 150, 0, 620, 0, 0);
         if (combo) {
@@ -204,12 +205,14 @@ private:
     CString m_strTip;
 };
 
-bool SavePng(HWND hWnd, const std::wstring& file)
+bool SavePng(HWND hWnd, HWND hTip, const std::wstring& file)
 {
     // From the screen, as a person sees it: a mirrored window's own DC would flip the copy,
-    // and the tip is a window of its own above the page.
+    // and the tip is a window of its own above the page, which may reach past the page's edge.
     RECT rc;
     GetWindowRect(hWnd, &rc);
+    RECT tip;
+    if (hTip && IsWindowVisible(hTip) && GetWindowRect(hTip, &tip)) UnionRect(&rc, &rc, &tip);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     HDC screen = GetDC(nullptr);
     HDC mem = CreateCompatibleDC(screen);
@@ -302,7 +305,7 @@ int main()
 
     int rcode = 0;
     if (!options.screenshot.empty()) {
-        if (SavePng(page->m_hWnd, options.screenshot)) std::printf("gallery: %ls\n", options.screenshot.c_str());
+        if (SavePng(page->m_hWnd, page->TipWindow(), options.screenshot)) std::printf("gallery: %ls\n", options.screenshot.c_str());
         else rcode = 1;
     } else {
         MSG msg;
