@@ -4,10 +4,10 @@
 #include <objbase.h>
 
 #include "core/init_string.h"
-#include "host/catalogue.h"
+#include "core/catalogue.h"
 #include "presets/preset_store.h"
 #include "settings/registry_layout.h"
-#include "settings/settings_path.h"
+#include "settings/settings_path_resolver.h"
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 

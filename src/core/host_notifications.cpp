@@ -6,7 +6,7 @@
 #include "core/gui_container.h"
 #include "presets/preset_store.h"
 #include "presets/query_dialog.h"
-#include "settings/settings_path.h"
+#include "settings/settings_path_resolver.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
 

@@ -5,7 +5,7 @@
 #include "afx/afxwin.h"
 #include "core/gui_container.h"
 #include "core/init_string.h"
-#include "host/catalogue.h"
+#include "core/catalogue.h"
 #include "host/panel_factory.h"
 #include "host/panel_registry.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/afxstr.h"
-#include "host/catalogue.h"
+#include "core/catalogue.h"
 
 class CGuiContainer;
 

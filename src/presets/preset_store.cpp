@@ -7,7 +7,7 @@
 
 #include "afx/afxreg.h"
 #include "presets/preset_format.h"
-#include "settings/settings_paths.h"
+#include "settings/settings_path_rules.h"
 #include "skin/ui_text.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "settings/settings_paths.h"
+#include "settings/settings_path_rules.h"
 
 extern const wchar_t kCodecVendorKeyPath[];  // HKLM
 extern const wchar_t kHostKeyPath[];         // HKLM

@@ -13,7 +13,7 @@
 #include "settings/device_enumerator.h"
 #include "settings/endpoint_record.h"
 #include "settings/registry_layout.h"
-#include "settings/settings_path.h"
+#include "settings/settings_path_resolver.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"

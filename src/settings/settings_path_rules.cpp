@@ -1,4 +1,4 @@
-#include "settings_paths.h"
+#include "settings_path_rules.h"
 
 #include <cwchar>
 

@@ -1,4 +1,4 @@
-#include "settings/settings_paths.h"
+#include "settings/settings_path_rules.h"
 
 #include <gtest/gtest.h>
 

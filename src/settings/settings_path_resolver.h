@@ -2,7 +2,7 @@
 #pragma once
 
 #include "afx/afxstr.h"
-#include "settings/settings_paths.h"
+#include "settings/settings_path_rules.h"
 
 // The general key when either argument is empty; otherwise the base key of the kind name,
 // followed by the stream part of the stream the endpoint is bound to, if any.

@@ -1,4 +1,4 @@
-#include "settings_path.h"
+#include "settings_path_resolver.h"
 
 #include <windows.h>
 
