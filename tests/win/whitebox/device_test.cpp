@@ -37,6 +37,32 @@ protected:
     HostWindow host;
 };
 
+// The test's enumerator in place of the system's, with one stereo render endpoint "a" as the
+// default.
+class FakeDeviceTest : public DeviceTest {
+protected:
+    FakeDeviceTest()
+    {
+        fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
+        fake.SetDefault(L"a");
+    }
+
+    // A panel of `T` created in the host window; null when its window could not be made.
+    template <class T>
+    T* CreateInHost()
+    {
+        auto* panel = new T;
+        CWnd parent;
+        parent.Attach(host.hwnd());
+        const BOOL created = panel->Create(IDD_PANEL, &parent);
+        parent.Detach();
+        return created ? panel : nullptr;
+    }
+
+    FakeDeviceEnumerator fake;
+    ScopedFakeEnumerator use{fake};
+};
+
 // Wine's render endpoints with the given channel count, found through the system's enumerator.
 std::wstring RealEndpoint(int channels)
 {
@@ -100,12 +126,8 @@ TEST_F(DeviceTest, ChannelCountOfRealEndpointsReachesTheHost)
     }
 }
 
-TEST_F(DeviceTest, SecondRefreshWithTheSameFormatDoesNotReopen)
+TEST_F(FakeDeviceTest, SecondRefreshWithTheSameFormatDoesNotReopen)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     CAudioProperties device;
     EXPECT_EQ(device.Refresh(), 1);
     IPropertyStore* store = device.m_pPropertyStore;
@@ -139,12 +161,8 @@ TEST_F(DeviceTest, FormatBlobsOfAnySizeFillTheRecordFromTheFront)
     }
 }
 
-TEST_F(DeviceTest, EndpointThatDoesNotExistLeavesNoDevice)
+TEST_F(FakeDeviceTest, EndpointThatDoesNotExistLeavesNoDevice)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
     CGuiContainer* panel = FindPanel(h);
     ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 2);
@@ -181,17 +199,10 @@ struct NotifiedPanel : CKelvarPluginDlg {
     std::vector<std::wstring> active, unplugged;
 };
 
-TEST_F(DeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
+TEST_F(FakeDeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
-    auto* panel = new NotifiedPanel;
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
-    parent.Detach();
+    NotifiedPanel* panel = CreateInHost<NotifiedPanel>();
+    ASSERT_NE(panel, nullptr);
     ASSERT_EQ(fake.RegisteredClients(), 1u);
 
     fake.SetFormat(L"a", DeviceFormat(6));
@@ -218,17 +229,10 @@ TEST_F(DeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
 
 // A burst of property changes while the panel is busy costs it one refresh, not one each; a
 // change after the panel took the message is seen again.
-TEST_F(DeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
+TEST_F(FakeDeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
-    auto* panel = new NotifiedPanel;
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
-    parent.Detach();
+    NotifiedPanel* panel = CreateInHost<NotifiedPanel>();
+    ASSERT_NE(panel, nullptr);
     PumpMessages(20);
     const int before = panel->updates;
 
@@ -244,12 +248,8 @@ TEST_F(DeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
     delete panel;
 }
 
-TEST_F(DeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
+TEST_F(FakeDeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     NotifiedPanel panel;  // registered, but never given a window
     ASSERT_EQ(fake.RegisteredClients(), 1u);
     fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
@@ -258,12 +258,8 @@ TEST_F(DeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
 }
 
 // Every panel registers once and unregisters once, so no notification can reach a deleted one.
-TEST_F(DeviceTest, RegistrationsBalanceOverManyPanels)
+TEST_F(FakeDeviceTest, RegistrationsBalanceOverManyPanels)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     for (int i = 0; i < 200; ++i) {
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), i % 2 ? "ZP20" : "ZP25", 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
@@ -284,12 +280,8 @@ HRESULT NoEnumerator(IMMDeviceEnumerator**) { return CO_E_NOTINITIALIZED; }
 
 // Unregistering fails at teardown: the enumerator keeps its client, so the client must be an
 // object of its own that outlives the panel and posts nothing.
-TEST_F(DeviceTest, ClientOfAPanelThatCouldNotUnregisterOutlivesItSilently)
+TEST_F(FakeDeviceTest, ClientOfAPanelThatCouldNotUnregisterOutlivesItSilently)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     const auto* panelStart = reinterpret_cast<const BYTE*>(FindPanel(h));
@@ -314,12 +306,8 @@ TEST_F(DeviceTest, ClientOfAPanelThatCouldNotUnregisterOutlivesItSilently)
 }
 
 // Only the device object's destructor runs when a panel's constructor fails after registering.
-TEST_F(DeviceTest, DeviceObjectDestroyedWhileRegisteredLeavesNoDanglingClient)
+TEST_F(FakeDeviceTest, DeviceObjectDestroyedWhileRegisteredLeavesNoDanglingClient)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     {
         CAudioProperties device;
         device.Refresh();
@@ -344,17 +332,10 @@ TEST_F(DeviceTest, DeviceObjectDestroyedWhileRegisteredLeavesNoDanglingClient)
 }
 
 // A client the panel had to let go posts nothing, even while the panel's window lives on.
-TEST_F(DeviceTest, ClientLetGoPostsNothingToTheLiveWindow)
+TEST_F(FakeDeviceTest, ClientLetGoPostsNothingToTheLiveWindow)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
-    auto* panel = new NotifiedPanel;
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
-    parent.Detach();
+    NotifiedPanel* panel = CreateInHost<NotifiedPanel>();
+    ASSERT_NE(panel, nullptr);
 
     const DeviceEnumeratorFactory fakeFactory = SetDeviceEnumeratorFactory(NoEnumerator);
     panel->m_audioProperties.Unregister();
@@ -378,12 +359,8 @@ TEST_F(DeviceTest, ClientLetGoPostsNothingToTheLiveWindow)
 }
 
 // The audio service notifies from several threads at any moment of a panel's life.
-TEST_F(DeviceTest, NotificationsFromSeveralThreadsWhilePanelsComeAndGo)
+TEST_F(FakeDeviceTest, NotificationsFromSeveralThreadsWhilePanelsComeAndGo)
 {
-    FakeDeviceEnumerator fake;
-    fake.AddDevice(L"a", L"{a}", eRender, DeviceFormat(2));
-    fake.SetDefault(L"a");
-    ScopedFakeEnumerator use(fake);
     const int made = g_nDeviceIdCopiesMade.load();
     std::atomic<bool> stop{false};
     std::vector<std::thread> notifiers;
