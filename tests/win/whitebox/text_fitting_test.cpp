@@ -37,6 +37,16 @@ protected:
         for (HWND p : host.Children()) KelvarCrvGUI_Uninitialize(p);
     }
 
+    // A new title line on the panel, laid out in the given reading direction.
+    CWnd* TitleIn(bool rtl)
+    {
+        const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
+        SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
+        layout.reset();
+        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+        return AddTitleLabel(panel, 1001, 0, 0, 0, 0);
+    }
+
     static RECT Rect(CWnd* c)
     {
         RECT rc;
@@ -134,11 +144,7 @@ TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
         L"\x05E2\x05D5\x05D3 \x05D9\x05D5\x05EA\x05E8";
     for (const bool rtl : {false, true}) {
         SCOPED_TRACE(rtl ? "right to left" : "left to right");
-        const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
-        SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
-        layout.reset();
-        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
-        CWnd* title = AddTitleLabel(panel, 1001, 0, 0, 0, 0);
+        CWnd* title = TitleIn(rtl);
         ASSERT_NE(title, nullptr);
         RECT before;
         GetWindowRect(title->m_hWnd, &before);
@@ -216,11 +222,7 @@ TEST_F(TextFittingTest, TitleTextStartsAsFarFromItsReadingEdgeInBothDirections)
         int nStart[2] = {-1, -1};
         for (const bool rtl : {false, true}) {
             SCOPED_TRACE(rtl ? "right to left" : "left to right");
-            const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
-            SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
-            layout.reset();
-            layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
-            CWnd* title = AddTitleLabel(panel, 1001, 0, 0, 0, 0);
+            CWnd* title = TitleIn(rtl);
             ASSERT_NE(title, nullptr);
             const TitleInk ink = InkOfTitle(title, t.text, rtl);
             ASSERT_GE(ink.nStart, 0) << "no text drawn";
