@@ -119,6 +119,23 @@ public:
     // The layout step of every panel starts here: the first panel brings the shared skin up,
     // and device notifications reach its new window.
     void InitSkin();
+    // Hands the window to the notification client, then the dialog's own initialisation; the
+    // pages call it last.
+    BOOL OnInitDialog() override;
+
+    // The pages' shared layout steps (design units).
+    // The page's size, at (0, 0) of its parent.
+    void SizePage(int cx, int cy);
+    // The canvas and the page's origin on it; with bFollowParentTop a parent below the top of
+    // its root window moves the origin to minus that height.
+    void SetBackground(CImage* pCanvas, int x, int y, bool bFollowParentTop);
+    // The status word beside the master switch ("On" until UpdatePanelState says otherwise).
+    CWnd* AddStatusWord(int x, int y, int cx);
+    // The "Preset" caption over the preset list.
+    CWnd* AddPresetCaption(int x, int y);
+    void ShowStatusWord(CWnd* pStatus, bool bOn);
+    // A current endpoint is known and its system effects are switched off (read afresh).
+    bool IsCurrentEndpointDisabled();
     // Points the builders at this panel while the returned object lives.
     CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
 

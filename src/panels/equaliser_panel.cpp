@@ -1,13 +1,90 @@
 #include "equaliser_panel.h"
 
+#include "CrvGuiCompLib.h"
+#include "panels/tuning_dump.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "skin/ui_text.h"
+
 IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
+
+namespace {
+
+constexpr UINT kCanvas = 2064;
+constexpr UINT kMirroredCanvas = 2069;  // the scale printed for bands laid out right to left
+constexpr int kEqualiserPresets = 1;
+
+}  // namespace
 
 CKelvarEqPluginDlg::CKelvarEqPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
 
+CKelvarEqPluginDlg::~CKelvarEqPluginDlg() = default;
+
 BOOL CKelvarEqPluginDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    const bool bFamily = m_effectFamily == 1 || (m_effectFamily >= 3 && m_effectFamily <= 7);
+    if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
+    FillPresetList(kEqualiserPresets);
+    if (m_nTuning == 1) DumpFactoryPresets();
+    if (m_pSwitch) {
+        RefreshPanel();
+        UpdatePanelState();
+    }
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarEqPluginDlg::BuildLayout()
+{
     InitSkin();
-    FillPresetList(1);
-    return TRUE;
+    SizePage(636, 545);
+    CLayoutScope scope = LayoutScope();
+    SetBackground(SkinImage(g_bRtlLayout ? kMirroredCanvas : kCanvas), -162, -186, true);
+
+    m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
+    SetDescriptionText(m_pDescription, m_effectFamily == 1);
+    m_pStatusLabel = AddStatusWord(20, 60, 100);
+    m_pPresetLabel = AddPresetCaption(150, 60);
+    m_pSwitch = AddSwitch(this, IDC_EQ_ON, 20, 86, 72, 19);
+    m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
+    m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
+    m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
+    if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
+    m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+    for (int i = 0; i < kBandCount; ++i) {
+        const int x = g_bRtlLayout ? 430 - 43 * i : 40 + 43 * i;
+        CWnd* pBand = AddBandSlider(this, IDC_BAND_FIRST + i, x, 160, 11, 195);
+        m_apBands[i] = pBand;
+        if (!pBand) continue;
+        SliderSetRange(pBand, kBandTop, kBandBottom);
+        SliderSetHintValueFactor(pBand, 0.1f);
+    }
+}
+
+void CKelvarEqPluginDlg::UpdatePanelState()
+{
+    ShowStatusWord(m_pStatusLabel, m_nEqOn != 0 && !IsCurrentEndpointDisabled());
+}
+
+void CKelvarEqPluginDlg::DumpFactoryPresets()
+{
+    const CPresetTable& table = PresetTable(kEqualiserPresets);
+    for (int i = 0; i < table.GetSize(); ++i) {
+        if (!table[i].m_bFactory) continue;
+        ::OutputDebugStringW(TuningDumpLine(table[i].m_strName.str(), table[i].m_values).c_str());
+    }
+}
+
+LRESULT CKelvarEqPluginDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    HDC hdc = reinterpret_cast<HDC>(wParam);
+    // A page that built nothing has no canvas: it is erased the dialog's own way.
+    if (!::WindowFromDC(hdc) || !m_pBackground || m_pBackground->IsNull()) {
+        bHandled = FALSE;
+        return 0;
+    }
+    const DWORD layout = ::GetLayout(hdc);
+    ::SetLayout(hdc, 0);
+    if (m_panelLayout == 1 && m_catalogEdition == 2) m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    ::SetLayout(hdc, layout);
+    return 1;
 }

@@ -1,4 +1,5 @@
-// The equaliser panel: the ten bands and their presets.
+// The equaliser panel: the description line, the equaliser switch with its status word, the
+// preset list with its delete and save buttons, and ten band sliders over the canvas's scale.
 #pragma once
 
 #include "core/gui_container.h"
@@ -7,6 +8,32 @@ class CKelvarEqPluginDlg : public CGuiContainer {
     DECLARE_DYNAMIC(CKelvarEqPluginDlg)
 public:
     explicit CKelvarEqPluginDlg(CString strInit);
+    ~CKelvarEqPluginDlg() override;
 
     BOOL OnInitDialog() override;
+    void UpdatePanelState() override;
+
+    BEGIN_MSG_MAP(CKelvarEqPluginDlg)
+        MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+    END_MSG_MAP(CGuiContainer)
+
+    // The controls, owned by m_controls; null when not built.
+    CWnd* m_pPresetLabel = nullptr;
+    CWnd* m_pPresetCombo = nullptr;
+    CWnd* m_pDeleteButton = nullptr;
+    CWnd* m_apBands[kBandCount] = {};
+    CWnd* m_pSaveButton = nullptr;
+    CWnd* m_pDescription = nullptr;
+    CWnd* m_pSwitch = nullptr;
+    CWnd* m_pStatusLabel = nullptr;
+    CWnd* m_pSeparator = nullptr;
+
+    // Band sliders: gain in tenths of a decibel, +6 dB at the top; the drag hint in decibels.
+    static constexpr int kBandTop = 60;
+    static constexpr int kBandBottom = -60;
+
+private:
+    void BuildLayout();
+    void DumpFactoryPresets();
+    LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 };

@@ -1,4 +1,5 @@
-// The simple capture panel: microphone master switch and presets.
+// The simple capture panel: the section heading, the microphone-effect switch with its status
+// word, and the capture preset list.
 #pragma once
 
 #include "core/gui_container.h"
@@ -7,6 +8,18 @@ class CKelvarBasicPluginDlg_Capture : public CGuiContainer {
     DECLARE_DYNAMIC(CKelvarBasicPluginDlg_Capture)
 public:
     explicit CKelvarBasicPluginDlg_Capture(CString strInit);
+    ~CKelvarBasicPluginDlg_Capture() override;
 
     BOOL OnInitDialog() override;
+    void UpdatePanelState() override;
+
+    // The controls, owned by m_controls; null when not built.
+    CWnd* m_pSectionLabel = nullptr;
+    CWnd* m_pSwitch = nullptr;
+    CWnd* m_pPresetCombo = nullptr;
+    CWnd* m_pPresetLabel = nullptr;
+    CWnd* m_pStatusLabel = nullptr;
+
+private:
+    void BuildLayout();
 };

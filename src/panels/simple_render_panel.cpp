@@ -1,13 +1,121 @@
 #include "simple_render_panel.h"
 
+#include "panels/web_page.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
 IMPLEMENT_DYNAMIC(CKelvarBasicPluginDlg, CGuiContainer)
+
+namespace {
+
+// The layouts A to D by effect family. A logo variant of 0 is the plain word mark (PNG 1565).
+struct FamilyLayout {
+    int nFamily;
+    int nLogo;
+    unsigned nDescription;
+    bool bHeading;
+};
+
+constexpr FamilyLayout kLayouts[] = {
+    {5, 0, IDS_DESC_GENERIC, true},                     // A
+    {6, 0, IDS_DESC_VEXAAUDIO_PRO_BY_KELVAR, true},     // A
+    {7, 2, IDS_DESC_VEXAVOICE_PRO_BY_KELVAR, true},     // A
+    {3, 6, IDS_DESC_GENERIC, false},                    // B
+    {4, 1, IDS_DESC_VEXAVOICE_PRO_COMMUNICATION, true}, // B
+    {1, 3, IDS_DESC_GENERIC, true},                     // C, no heading on ZP39
+    {0, 7, IDS_DESC_GENERIC, false},                    // D
+};
+
+const FamilyLayout* LayoutOf(int nFamily)
+{
+    for (const FamilyLayout& layout : kLayouts)
+        if (layout.nFamily == nFamily) return &layout;
+    return nullptr;
+}
+
+constexpr UINT kWordMark = 1565;
+
+}  // namespace
 
 CKelvarBasicPluginDlg::CKelvarBasicPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
 
+// The controls go with m_controls in the base class, the skin share with it too.
+CKelvarBasicPluginDlg::~CKelvarBasicPluginDlg() = default;
+
 BOOL CKelvarBasicPluginDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    InitSkin();
+    if (m_panelLayout == 2 && m_catalogEdition == 2 && LayoutOf(m_effectFamily)) BuildLayout();
     FillPresetList(0);
+    if (m_pLogo) {
+        RECT rc;
+        ::GetClientRect(m_pLogo->m_hWnd, &rc);
+        // The emblem: the logo's left square, less its 2-pixel edge. A mirrored page still
+        // draws the logo unmirrored, so there the square lies at the logo's far end.
+        m_rcLogoLink = {2, 2, rc.bottom - 4, rc.bottom - 4};
+        if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
+            m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
+    }
+    // The page shows its state from the start, not "On" until the first change.
+    if (m_pSwitch) {
+        RefreshPanel();
+        UpdatePanelState();
+    }
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarBasicPluginDlg::BuildLayout()
+{
+    const FamilyLayout& layout = *LayoutOf(m_effectFamily);
+    const bool bHeading = layout.bHeading && !(m_effectFamily == 1 && m_strGuiType == L"ZP39");
+    const int y = bHeading ? 95 : 71;
+
+    InitSkin();
+    SizePage(636, 545);
+    SetBackground(SkinImage(2000), -100, -152, false);
+    CLayoutScope scope = LayoutScope();
+
+    if (layout.nLogo) m_pLogo = AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, layout.nLogo);
+    else m_pLogo = AddPicture(this, -1, 0, 0, 163, 27, SkinImage(kWordMark));
+
+    m_pDescription = AddTitleLabel(this, 1001, 0, 37, 580, 20);
+    FitLabel(m_pDescription, LoadUiString(layout.nDescription), &g_fontNormal);
+    if (bHeading) {
+        m_pSectionLabel = AddTextLabel(this, 1001, 0, 71, 580, 21);
+        FitLabel(m_pSectionLabel, LoadUiString(IDS_SPEAKER_ENHANCEMENT), &g_fontBold);
+    }
+    m_pStatusLabel = AddStatusWord(0, y, 100);
+    m_pPresetLabel = AddPresetCaption(150, y);
+    m_pSwitch = AddSwitch(this, IDC_RENDER_ON, 0, y + 26, 72, 19);
+    m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, y + 25, 300, 300);
+    if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
+}
+
+void CKelvarBasicPluginDlg::UpdatePanelState()
+{
+    bool bOn = m_nRenderOn != 0;
+    if (bOn) bOn = m_effectFamily == 0 ? IsDeviceAvailable() : !IsCurrentEndpointDisabled();
+    ShowStatusWord(m_pStatusLabel, bOn);
+}
+
+bool CKelvarBasicPluginDlg::IsOverLogoMark() const
+{
+    POINT pt;
+    if (!::GetCursorPos(&pt)) return false;
+    ::ScreenToClient(m_hWnd, &pt);
+    return ::PtInRect(&m_rcLogoLink, pt) != 0;
+}
+
+LRESULT CKelvarBasicPluginDlg::OnSetCursor(WPARAM, LPARAM, BOOL&)
+{
+    ::SetCursor(::LoadCursorW(nullptr, IsOverLogoMark() ? IDC_HAND : IDC_ARROW));
     return TRUE;
+}
+
+LRESULT CKelvarBasicPluginDlg::OnLButtonDown(WPARAM, LPARAM, BOOL& bHandled)
+{
+    if (IsOverLogoMark()) OpenProductWebPage();
+    bHandled = FALSE;
+    return 0;
 }

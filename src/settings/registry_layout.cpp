@@ -39,6 +39,16 @@ int ReadMachineGeneralDword(const wchar_t* pszName)
     return static_cast<int>(value);
 }
 
+CString ReadMachineGeneralString(const wchar_t* pszName)
+{
+    wchar_t buffer[2049];
+    DWORD cb = sizeof(buffer);
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kGeneralKeyPath, pszName, RRF_RT_REG_SZ, nullptr, buffer, &cb) !=
+        ERROR_SUCCESS)
+        return CString();
+    return CString(buffer);
+}
+
 void ReadGuiTypeInfo(BYTE bytes[4])
 {
     for (const wchar_t* path : {kGeneralKeyPath, kCodecVendorKeyPath}) {

@@ -323,6 +323,16 @@ CWnd* AddLogoImage(CWnd* pParent, int, int, int, int, int, CImage*, POINT*, int 
     return Show(pCtrl);
 }
 
+CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pImage)
+{
+    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, nId, {x, y, cx, cy}, nullptr, nullptr, true);
+    if (!pCtrl) return nullptr;
+    LabelStyle(pCtrl);
+    SetGdiImage(pCtrl, 0, 0, pImage);
+    RightToLeft(pCtrl);
+    return Show(pCtrl);
+}
+
 CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, POINT* pOrigin)
 {
     CWnd* pCtrl = Create(CreateEdit, CRVGUI_EDIT_SINGLE_LINE, pParent, 100, {57, 85, 365, 27}, pBackground, pOrigin);

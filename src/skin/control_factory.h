@@ -97,6 +97,9 @@ CWnd* AddTitleLabel(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage
 // Fixed: id -1; rectangle and image by logo variant 1 to 7.
 CWnd* AddLogoImage(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr,
                    int nLogo = 1);
+// A picture made as the logos are (label style, right-to-left where the page is), showing
+// one image of the skin.
+CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pImage);
 // Fixed: id 100, rectangle 57, 85, 365, 27.
 CWnd* AddNameEdit(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                   POINT* pOrigin = nullptr);

@@ -98,8 +98,10 @@ private:
         // Title and logo row.
         AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, 4);
         AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, 5);
+        // The description line as the simple render page fits it (which also gives it the
+        // labels' dark text).
         CWnd* title = AddTitleLabel(this, 1001, 0, 0, 0, 0);
-        Text(title, LoadUiString(1825));
+        FitLabel(title, LoadUiString(1908), &g_fontNormal);
         AddSeparator(this, -1, 20, 80, 0, 0);
 
         // Check boxes: clear, ticked, state 2, disabled clear and ticked, hover, pressed, focused.

@@ -51,6 +51,8 @@ struct Options {
     std::wstring screenshot;
     int width = 900;
     int height = 560;
+    bool sizeGiven = false;
+    bool rtl = false;  // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
 };
 
 std::string Narrow(const std::wstring& text, UINT codePage) {
@@ -83,11 +85,12 @@ std::string ErrorText(DWORD error) {
 void PrintUsage() {
     std::printf(
         "usage: sample_host [--init \"CODE;APOKindName;EndpointId\"] [CODE]\n"
-        "                   [--screenshot FILE.png] [--size WxH]\n"
+        "                   [--screenshot FILE.png] [--size WxH] [--rtl]\n"
         "  CODE          GUI-type code used as the whole init string (default ZP11)\n"
         "  --init        full initialisation string\n"
         "  --screenshot  render the window to FILE.png after it settles, then exit\n"
-        "  --size        client size of the host window (default 900x560)\n"
+        "  --size        client size of the host window (default: the panel and a margin)\n"
+        "  --rtl         a right-to-left host window\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
 }
@@ -122,6 +125,8 @@ int ParseArguments(Options* options) {
         if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             PrintUsage();
             result = kExitOk;
+        } else if (arg == L"--rtl") {
+            options->rtl = true;
         } else if (arg == L"--init" || arg == L"--screenshot" || arg == L"--size") {
             if (!hasValue) {
                 std::fprintf(stderr, "%s needs a value\n", ForConsole(arg).c_str());
@@ -141,6 +146,8 @@ int ParseArguments(Options* options) {
             } else if (!ParseSize(value, &options->width, &options->height)) {
                 std::fprintf(stderr, "--size expects WxH, got \"%s\"\n", ForConsole(value).c_str());
                 result = kExitUsage;
+            } else {
+                options->sizeGiven = true;
             }
         } else if (arg.size() > 1 && arg[0] == L'-' && arg[1] == L'-') {
             std::fprintf(stderr, "unknown option %s\n", ForConsole(arg).c_str());
@@ -305,7 +312,11 @@ bool SaveClientArea(HWND window, const std::wstring& file) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
 
-    HDC windowDc = GetDC(window);
+    // From the screen, as a person sees it: a mirrored window's own DC would flip the copy.
+    POINT origin = {0, 0};
+    ClientToScreen(window, &origin);
+    if (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) origin.x -= width;
+    HDC windowDc = GetDC(nullptr);
     if (!windowDc) {
         std::fprintf(stderr, "screenshot: GetDC failed\n");
         return false;
@@ -316,12 +327,12 @@ bool SaveClientArea(HWND window, const std::wstring& file) {
     bool copied = false;
     if (bitmap && memoryDc) {
         HGDIOBJ old = SelectObject(memoryDc, bitmap);
-        copied = BitBlt(memoryDc, 0, 0, width, height, windowDc, 0, 0, SRCCOPY | CAPTUREBLT) != FALSE;
+        copied = BitBlt(memoryDc, 0, 0, width, height, windowDc, origin.x, origin.y, SRCCOPY | CAPTUREBLT) != FALSE;
         GdiFlush();
         SelectObject(memoryDc, old);
     }
     if (memoryDc) DeleteDC(memoryDc);
-    ReleaseDC(window, windowDc);
+    ReleaseDC(nullptr, windowDc);
     if (!copied) {
         std::fprintf(stderr, "screenshot: capture failed (%s)\n", ErrorText(GetLastError()).c_str());
         if (bitmap) DeleteObject(bitmap);
@@ -358,7 +369,7 @@ HWND CreateHostWindow(Host* host, const Options& options) {
     RECT frame = {0, 0, options.width, options.height};
     AdjustWindowRectEx(&frame, style, FALSE, 0);
     std::wstring title = L"Vexa Audio sample host - " + options.init;
-    return CreateWindowExW(0, kWindowClass, title.c_str(), style, CW_USEDEFAULT, CW_USEDEFAULT,
+    return CreateWindowExW(options.rtl ? WS_EX_LAYOUTRTL : 0, kWindowClass, title.c_str(), style, 0, 0,
                            frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                            instance, host);
 }
@@ -384,6 +395,15 @@ int Run(Host* host, const Options& options) {
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT panelRect = {};
     GetWindowRect(host->panel, &panelRect);
+    if (!options.sizeGiven) {
+        // As large as the panel needs at the display's scale.
+        RECT frame = {0, 0, panelRect.right - panelRect.left + 2 * kPanelMargin,
+                      panelRect.bottom - panelRect.top + 2 * kPanelMargin};
+        const DWORD style = static_cast<DWORD>(GetWindowLongW(host->window, GWL_STYLE));
+        AdjustWindowRectEx(&frame, style, FALSE, 0);
+        SetWindowPos(host->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     std::printf("panel created for %s: %ldx%ld\n", initShown.c_str(),
                 static_cast<long>(panelRect.right - panelRect.left),
                 static_cast<long>(panelRect.bottom - panelRect.top));

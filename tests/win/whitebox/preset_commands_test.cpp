@@ -16,6 +16,7 @@
 #include "presets/query_dialog.h"
 #include "skin/control_factory.h"
 #include "afx_printers.h"
+#include "dialog_driving.h"
 #include "test_panel.h"
 
 using namespace testing_support;
@@ -67,24 +68,6 @@ HWND WaitForModal(DWORD threadId, HWND except = nullptr)
     }
     return nullptr;
 }
-
-std::wstring Texts(HWND dlg)
-{
-    std::wstring all;
-    EnumChildWindows(
-        dlg,
-        [](HWND h, LPARAM lp) -> BOOL {
-            wchar_t text[512] = {};
-            GetWindowTextW(h, text, 512);
-            *reinterpret_cast<std::wstring*>(lp) += std::wstring(text) + L"|";
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
-void Press(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
-void Type(HWND dlg, const wchar_t* text) { SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, (LPARAM)text); }
 
 class PresetCommandTest : public TestPanelFixture {
 protected:

@@ -1,0 +1,76 @@
+// What the pages' headers share: their size, their window of the canvas, the status word
+// beside the master switch and the caption over the preset list.
+#include "core/gui_container.h"
+
+#include "CrvGuiCompLib.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+constexpr COLORREF kStatusText = 0x505050;
+
+}  // namespace
+
+BOOL CGuiContainer::OnInitDialog()
+{
+    // Device notifications reach the page from now on, also a page that built nothing.
+    m_audioProperties.SetNotifyWindow(m_hWnd);
+    return CDialog::OnInitDialog();
+}
+
+void CGuiContainer::SizePage(int cx, int cy)
+{
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, CDpiScaler::X(cx), CDpiScaler::Y(cy), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CGuiContainer::SetBackground(CImage* pCanvas, int x, int y, bool bFollowParentTop)
+{
+    m_pBackground = pCanvas;
+    m_ptBackground = {CDpiScaler::X(x), CDpiScaler::Y(y)};
+    if (!bFollowParentTop) return;
+    // A page below the top of its window (a host's tabs above it, say) shows the canvas from
+    // that height, so that the canvas lines up with the host's own background.
+    // A parent that is the root window itself has its frame above its client area: its
+    // negative top would push the canvas down and leave a strip unpainted, so only a parent
+    // lying below the top counts.
+    HWND hParent = ::GetParent(m_hWnd);
+    HWND hRoot = hParent ? ::GetAncestor(hParent, GA_ROOT) : nullptr;
+    if (!hRoot || hRoot == hParent) return;
+    RECT rc;
+    ::GetWindowRect(hParent, &rc);
+    ::MapWindowPoints(nullptr, hRoot, reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.top > 0) m_ptBackground.y = -rc.top;
+}
+
+CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx)
+{
+    CWnd* pStatus = AddTextLabel(this, 1001, x, y, cx, 25);
+    if (!pStatus) return nullptr;
+    SizeToText(pStatus, LoadUiString(IDS_ON), 0);
+    SetTextParamer(pStatus, 0, kStatusText, nullptr, &g_fontNormal, DT_WORDBREAK);
+    return pStatus;
+}
+
+CWnd* CGuiContainer::AddPresetCaption(int x, int y)
+{
+    CWnd* pCaption = AddTextLabel(this, 1001, x, y, 325, 20);
+    SizeToText(pCaption, LoadUiString(IDS_PRESET), 0);
+    return pCaption;
+}
+
+void CGuiContainer::ShowStatusWord(CWnd* pStatus, bool bOn)
+{
+    SizeToText(pStatus, LoadUiString(bOn ? IDS_ON : IDS_OFF), 0);
+    if (pStatus) ::InvalidateRect(pStatus->m_hWnd, nullptr, TRUE);
+}
+
+bool CGuiContainer::IsCurrentEndpointDisabled()
+{
+    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
+    if (!pEndpoint) return false;
+    pEndpoint->ReadEndpointState();
+    return pEndpoint->m_bSysFxEnabled == 0;
+}

@@ -1,0 +1,15 @@
+#include "tuning_dump.h"
+
+#include <cwchar>
+
+std::wstring TuningDumpLine(const std::wstring& name, const std::map<int, int>& values)
+{
+    std::wstring line = L"\"" + name + L"\"";
+    for (int id = 130; id <= 139; ++id) {
+        const auto it = values.find(id);
+        wchar_t piece[64];
+        std::swprintf(piece, 64, L"\t%g", it == values.end() ? 0.0 : it->second / 10.0);
+        line += piece;
+    }
+    return line + L"\n";
+}

@@ -1,0 +1,34 @@
+#include "web_page.h"
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "panels/web_address_rule.h"
+#include "settings/registry_layout.h"
+
+namespace {
+
+bool ShellOpen(const wchar_t* pszAddress)
+{
+    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", pszAddress, nullptr, nullptr, 0));
+    return result > 32;
+}
+
+WebPageOpener g_pOpener = ShellOpen;
+
+}  // namespace
+
+WebPageOpener SetWebPageOpener(WebPageOpener pOpener)
+{
+    const WebPageOpener previous = g_pOpener;
+    g_pOpener = pOpener ? pOpener : ShellOpen;
+    return previous;
+}
+
+bool OpenProductWebPage()
+{
+    const std::wstring address = ProductWebPage(ReadMachineGeneralString(L"ProductWebPage").str());
+    return g_pOpener(address.c_str());
+}

@@ -1,0 +1,11 @@
+// Opening the product's web page from the logo link.
+#pragma once
+
+// Opens a web address; the default hands it to the shell's default browser. Tests replace it.
+using WebPageOpener = bool (*)(const wchar_t* pszAddress);
+// Replaces the opener; null restores the default. Returns the one it replaced.
+WebPageOpener SetWebPageOpener(WebPageOpener pOpener);
+
+// Opens the address of the HKLM setting "ProductWebPage" when it is a web address, else the
+// product's default page.
+bool OpenProductWebPage();
