@@ -10,7 +10,7 @@ bool StartsWithNoCase(const std::wstring& s, const wchar_t* prefix, size_t* pLen
 {
     size_t i = 0;
     for (; prefix[i]; ++i) {
-        if (i >= s.size() || std::towlower(s[i]) != prefix[i]) return false;
+        if (i >= s.size() || static_cast<wchar_t>(std::towlower(s[i])) != prefix[i]) return false;
     }
     *pLength = i;
     return true;

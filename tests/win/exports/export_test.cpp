@@ -3,47 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "dll.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
-
-struct Dll {
-    HMODULE module = nullptr;
-    PFN_KelvarCrvGUI_Initialize Initialize = nullptr;
-    PFN_KelvarCrvGUI_Uninitialize Uninitialize = nullptr;
-    PFN_KelvarCrvGUI_SetParameter SetParameter = nullptr;
-    PFN_KelvarCrvGUI_AddPreset AddPreset = nullptr;
-    PFN_KelvarCrvGUI_SetProperty SetProperty = nullptr;
-    PFN_KelvarCrvGUI_PromptTechnologyChange PromptTechnologyChange = nullptr;
-};
-
-template <class T>
-void Resolve(HMODULE m, const char* name, T& fn)
-{
-    fn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m, name)));
-}
-
-const Dll& TheDll()
-{
-    static Dll dll = [] {
-        Dll d;
-        d.module = LoadLibraryW(L"VexaAudioCorvane3.dll");
-        if (!d.module) return d;
-        Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
-        Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
-        Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
-        Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
-        Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
-        Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
-        return d;
-    }();
-    return dll;
-}
 
 const char* const kAllCodes[] = {
     "ZP11", "ZP20", "ZP21", "ZP22", "ZP23", "ZP24", "ZP25", "ZP10", "ZP26", "ZP27", "ZP28", "ZP29",
@@ -54,29 +23,16 @@ const char* const kAllCodes[] = {
 
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
-class ExportTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(dll.module, nullptr) << "VexaAudioCorvane3.dll did not load: " << GetLastError();
-        ASSERT_TRUE(dll.Initialize && dll.Uninitialize && dll.SetParameter && dll.AddPreset && dll.SetProperty &&
-                    dll.PromptTechnologyChange);
-        ASSERT_NE(host.hwnd(), nullptr);
-    }
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) dll.Uninitialize(panel);
-    }
+using ExportTest = DllHostTest;
 
-    HWND Create(const char* init, HostCallback cb = nullptr, void* user = nullptr)
-    {
-        return dll.Initialize(host.hwnd(), init, 0, cb, user);
-    }
-
-    const Dll& dll = TheDll();
-    ProductRegistry registry;
-    HostWindow host;
-};
+// The types the simple render, simple capture and equaliser pages build for.
+bool IsPage(const char* code)
+{
+    for (const char* page : {"ZP21", "ZP31", "ZP39", "ZP33", "ZP37", "ZP09", "ZP02", "ZP07", "ZP13", "ZP23", "ZP29",
+                             "ZP35", "ZP38", "ZP04", "ZP05", "ZP22", "ZP30", "ZP03", "ZP06"})
+        if (strcmp(code, page) == 0) return true;
+    return false;
+}
 
 // The template's 288 x 163 dialog units in pixels, for the panel's dialog font.
 SIZE TemplateSizeOf(HWND panel)
@@ -97,10 +53,11 @@ TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfTheTemplateSize)
         EXPECT_TRUE(GetWindowLongW(panel, GWL_STYLE) & WS_CHILD);
         RECT rc;
         GetClientRect(panel, &rc);
-        const SIZE expected = TemplateSizeOf(panel);
+        // A page sizes itself to the design; a type without a page yet keeps the template's size.
+        const SIZE expected = IsPage(code) ? SIZE{636, 545} : TemplateSizeOf(panel);
         EXPECT_EQ(rc.right, expected.cx);
         EXPECT_EQ(rc.bottom, expected.cy);
-        EXPECT_GT(rc.right, 288);  // pixels, not dialog units
+        EXPECT_GT(rc.right, 288);  // pixels, not dialog units (the tests run at 100 %)
         EXPECT_EQ(dll.Uninitialize(panel), 1);
         EXPECT_FALSE(IsWindow(panel));
     }

@@ -1,0 +1,71 @@
+// The built DLL, loaded once and its six exports resolved, as a host does it.
+#pragma once
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "VexaAudioCorvane3.h"
+#include "test_support.h"
+
+namespace testing_support {
+
+struct Dll {
+    HMODULE module = nullptr;
+    PFN_KelvarCrvGUI_Initialize Initialize = nullptr;
+    PFN_KelvarCrvGUI_Uninitialize Uninitialize = nullptr;
+    PFN_KelvarCrvGUI_SetParameter SetParameter = nullptr;
+    PFN_KelvarCrvGUI_AddPreset AddPreset = nullptr;
+    PFN_KelvarCrvGUI_SetProperty SetProperty = nullptr;
+    PFN_KelvarCrvGUI_PromptTechnologyChange PromptTechnologyChange = nullptr;
+};
+
+template <class T>
+inline void Resolve(HMODULE m, const char* name, T& fn)
+{
+    fn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m, name)));
+}
+
+inline const Dll& TheDll()
+{
+    static Dll dll = [] {
+        Dll d;
+        d.module = LoadLibraryW(L"VexaAudioCorvane3.dll");
+        if (!d.module) return d;
+        Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
+        Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
+        Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
+        Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
+        Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
+        Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
+        return d;
+    }();
+    return dll;
+}
+
+// A host window with the product's registry keys set aside; panels left open are closed.
+class DllHostTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(dll.module, nullptr) << "VexaAudioCorvane3.dll did not load: " << GetLastError();
+        ASSERT_TRUE(dll.Initialize && dll.Uninitialize && dll.SetParameter && dll.AddPreset && dll.SetProperty &&
+                    dll.PromptTechnologyChange);
+        ASSERT_NE(host.hwnd(), nullptr);
+    }
+    void TearDown() override
+    {
+        for (HWND panel : host.Children()) dll.Uninitialize(panel);
+    }
+
+    HWND Create(const char* init, HostCallback cb = nullptr, void* user = nullptr)
+    {
+        return dll.Initialize(host.hwnd(), init, 0, cb, user);
+    }
+
+    const Dll& dll = TheDll();
+    ProductRegistry registry;
+    HostWindow host;
+};
+
+}  // namespace testing_support
