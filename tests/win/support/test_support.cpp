@@ -31,10 +31,10 @@ void RegisterHostClass()
 
 }  // namespace
 
-HostWindow::HostWindow(int width, int height)
+HostWindow::HostWindow(int width, int height, DWORD exStyle)
 {
     RegisterHostClass();
-    m_hwnd = CreateWindowExW(0, kHostClass, L"test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
+    m_hwnd = CreateWindowExW(exStyle, kHostClass, L"test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
                              0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     PumpMessages(10);
 }

@@ -17,7 +17,8 @@ namespace testing_support {
 // A visible top-level window standing in for the host's panel area.
 class HostWindow {
 public:
-    explicit HostWindow(int width = 900, int height = 600);
+    // exStyle WS_EX_LAYOUTRTL gives a right-to-left host, whose children inherit the layout.
+    explicit HostWindow(int width = 900, int height = 600, DWORD exStyle = 0);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;

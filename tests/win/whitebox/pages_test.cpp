@@ -1,0 +1,359 @@
+// Layout facts of the three simple pages on real panels made by the export: rows by family,
+// the rows their classes refuse, right-to-left bands, the canvas origin under a host's tabs,
+// the logo link and the equaliser's tuning dump.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VexaAudioCorvane3.h"
+#include "host/panel_registry.h"
+#include "panels/equaliser_panel.h"
+#include "panels/simple_capture_panel.h"
+#include "panels/simple_render_panel.h"
+#include "panels/web_address_rule.h"
+#include "panels/web_page.h"
+#include "presets/preset_format.h"
+#include "settings/registry_layout.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+
+template <class T>
+T* Open(HWND parent, const char* code)
+{
+    return dynamic_cast<T*>(FindPanel(KelvarCrvGUI_Initialize(parent, code, 0, nullptr, nullptr)));
+}
+
+// A control's rectangle in its panel's client coordinates (logical ones in a mirrored panel).
+RECT Place(CWnd* panel, int id)
+{
+    RECT rc = {};
+    HWND h = panel->GetDlgItem(id);
+    if (!h) return rc;
+    GetWindowRect(h, &rc);
+    MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
+}
+
+// Rect of a control without its own identifier (the labels share 1001), by its window.
+RECT PlaceOf(CWnd* panel, CWnd* control)
+{
+    RECT rc = {};
+    if (!control) return rc;
+    GetWindowRect(control->m_hWnd, &rc);
+    MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
+}
+
+class PageLayoutTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        for (HostWindow* h : {&host, rtlHost.get()})
+            if (h)
+                for (HWND panel : h->Children()) KelvarCrvGUI_Uninitialize(panel);
+    }
+    // A right-to-left host, made when a test asks for it: a second window on top of the first
+    // would take the first one's mouse clicks.
+    HostWindow& RtlHost()
+    {
+        if (!rtlHost) rtlHost = std::make_unique<HostWindow>(900, 600, WS_EX_LAYOUTRTL);
+        return *rtlHost;
+    }
+    ProductRegistry registry;
+    HostWindow host;
+    std::unique_ptr<HostWindow> rtlHost;
+};
+
+TEST_F(PageLayoutTest, SimpleRenderRowsSitBelowTheHeadingWhereThereIsOne)
+{
+    struct Case {
+        const char* code;
+        bool heading;
+        int rowY;
+    };
+    const Case cases[] = {
+        {"ZP21", true, 95},   // A, family 5
+        {"ZP02", true, 95},   // A, family 6
+        {"ZP07", true, 95},   // A, family 7
+        {"ZP37", false, 71},  // B, family 3
+        {"ZP31", true, 95},   // B, family 4
+        {"ZP33", true, 95},   // C
+        {"ZP39", false, 71},  // C without its heading
+        {"ZP09", false, 71},  // D
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        auto* page = Open<CKelvarBasicPluginDlg>(host.hwnd(), c.code);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_pSectionLabel != nullptr, c.heading);
+        if (c.heading) {
+            EXPECT_EQ(PlaceOf(page, page->m_pSectionLabel).top, 71);
+        }
+        EXPECT_EQ(PlaceOf(page, page->m_pStatusLabel).top, c.rowY);
+        EXPECT_EQ(PlaceOf(page, page->m_pPresetLabel).top, c.rowY);
+        EXPECT_EQ(Place(page, IDC_RENDER_ON).top, c.rowY + 26);
+        EXPECT_EQ(Place(page, IDC_PRESET_LIST).top, c.rowY + 25);
+        ASSERT_NE(page->m_pLogo, nullptr);
+        EXPECT_EQ(PlaceOf(page, page->m_pLogo).left, 0);
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+TEST_F(PageLayoutTest, RowsTheClassesRefuseBuildNothingAndTakeNoSkin)
+{
+    // The capture page's family 1 row and the equaliser's family 0 row.
+    for (const char* code : {"ZP14", "ZP15"}) {
+        SCOPED_TRACE(code);
+        const int users = g_nSkinUsers;
+        HWND panel = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(GetWindow(panel, GW_CHILD), nullptr);
+        EXPECT_EQ(g_nSkinUsers, users);
+        PumpMessages(20);  // erasing and painting a page without a canvas
+        KelvarCrvGUI_Uninitialize(panel);
+        EXPECT_EQ(g_nSkinUsers, users);
+    }
+    const int users = g_nSkinUsers;
+    HWND built = KelvarCrvGUI_Initialize(host.hwnd(), "ZP22", 0, nullptr, nullptr);
+    ASSERT_NE(built, nullptr);
+    EXPECT_NE(GetWindow(built, GW_CHILD), nullptr);
+    EXPECT_EQ(g_nSkinUsers, users + 1);
+    KelvarCrvGUI_Uninitialize(built);
+    EXPECT_EQ(g_nSkinUsers, users);
+}
+
+TEST_F(PageLayoutTest, SimpleCapturePageRows)
+{
+    auto* page = Open<CKelvarBasicPluginDlg_Capture>(host.hwnd(), "ZP30");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(Place(page, IDC_CAPTURE_ON).top, 50);
+    EXPECT_EQ(Place(page, IDC_PRESET_LIST).top, 49);
+    EXPECT_EQ(Place(page, IDC_PRESET_LIST).left, 150);
+    EXPECT_EQ(page->GetDlgItem(IDC_RENDER_ON), nullptr);
+}
+
+TEST_F(PageLayoutTest, RightToLeftHostMirrorsTheBandsAndTheCanvas)
+{
+    struct Case {
+        HostWindow* host;
+        UINT canvas;
+        int first, last;
+    };
+    for (const Case& c : {Case{&host, 2064, 40, 427}, Case{&RtlHost(), 2069, 430, 43}}) {
+        SCOPED_TRACE(c.canvas);
+        auto* page = Open<CKelvarEqPluginDlg>(c.host->hwnd(), "ZP23");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(Place(page, IDC_BAND_FIRST).left, c.first);
+        EXPECT_EQ(Place(page, IDC_BAND_LAST).left, c.last);
+        EXPECT_EQ(Place(page, IDC_BAND_FIRST).top, 160);
+        EXPECT_EQ(page->m_pBackground, SkinImage(c.canvas));
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+TEST_F(PageLayoutTest, ParentBelowTheRootsTopShowsTheCanvasFromThatHeight)
+{
+    // The host's tab strip: the page's parent starts 40 pixels down the host's client area.
+    HWND tabs = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 40, 880, 560, host.hwnd(), nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    for (DWORD percent : {100u, 150u}) {
+        SCOPED_TRACE(percent);
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        auto* below = Open<CKelvarEqPluginDlg>(tabs, "ZP23");
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(below->m_ptBackground.y, -40);
+        EXPECT_EQ(below->m_ptBackground.x, CDpiScaler::X(-162));
+        // Straight in the root window: the design's origin.
+        auto* top = Open<CKelvarEqPluginDlg>(host.hwnd(), "ZP23");
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(top->m_ptBackground.y, CDpiScaler::Y(-186));
+        EXPECT_EQ(CDpiScaler::Y(-186), percent == 100 ? -186 : -279);
+        KelvarCrvGUI_Uninitialize(below->m_hWnd);
+        KelvarCrvGUI_Uninitialize(top->m_hWnd);
+    }
+    DestroyWindow(tabs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The logo link, clicked with the real mouse.
+
+std::vector<std::wstring> g_opened;
+bool RecordOpen(const wchar_t* address)
+{
+    g_opened.push_back(address);
+    return true;
+}
+
+bool g_buttonReleased = false;
+LRESULT CALLBACK WatchRelease(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code >= 0 && wParam == WM_LBUTTONUP) g_buttonReleased = true;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+class LogoLinkTest : public PageLayoutTest {
+protected:
+    void SetUp() override
+    {
+        g_opened.clear();
+        previous = SetWebPageOpener(RecordOpen);
+    }
+    void TearDown() override
+    {
+        SetWebPageOpener(previous);
+        PageLayoutTest::TearDown();
+    }
+    // Moves the pointer to a point of the page and clicks there; returns the cursor shown.
+    // Two clicks in one place in quick succession make a double click, which opens nothing:
+    // tests click at points farther apart than the double-click rectangle.
+    static HCURSOR ClickAt(CWnd* page, int x, int y)
+    {
+        POINT pt = {x, y};
+        ClientToScreen(page->m_hWnd, &pt);
+        SetCursorPos(pt.x, pt.y);
+        PumpMessages(30);
+        SendMessageW(page->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(page->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        const HCURSOR shown = GetCursor();
+        INPUT input[3] = {};
+        input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
+        input[0].mi.dx = pt.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+        input[0].mi.dy = pt.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+        input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+        input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+        input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+        // The click is over when the page's thread has taken the button's release.
+        g_buttonReleased = false;
+        HHOOK hook = SetWindowsHookExW(WH_MOUSE, WatchRelease, nullptr, GetCurrentThreadId());
+        SendInput(3, input, sizeof(INPUT));
+        EXPECT_TRUE(PumpUntil([] { return g_buttonReleased; })) << "the click did not arrive";
+        UnhookWindowsHookEx(hook);
+        return shown;
+    }
+    WebPageOpener previous = nullptr;
+};
+
+TEST_F(LogoLinkTest, OnlyTheLogosMarkOpensThePage)
+{
+    const HCURSOR hand = LoadCursorW(nullptr, IDC_HAND), arrow = LoadCursorW(nullptr, IDC_ARROW);
+    auto* page = Open<CKelvarBasicPluginDlg>(host.hwnd(), "ZP07");
+    ASSERT_NE(page, nullptr);
+    SetForegroundWindow(host.hwnd());
+    const RECT logo = PlaceOf(page, page->m_pLogo);
+    const int h = logo.bottom - logo.top;
+    ASSERT_EQ(page->m_rcLogoLink.right, h - 4);
+
+    EXPECT_EQ(ClickAt(page, h / 2, h / 2), hand);
+    ASSERT_EQ(g_opened, std::vector<std::wstring>{kDefaultProductWebPage}) << "the mark did not open the page";
+    // On the logo beyond its mark, and below it: the arrow, and nothing opens.
+    EXPECT_EQ(ClickAt(page, h + 10, h / 2), arrow);
+    EXPECT_EQ(ClickAt(page, h / 2, h + 4), arrow);
+    EXPECT_EQ(g_opened.size(), 1u);
+
+    // The address is a setting; one that names a program is never opened.
+    struct Case {
+        const wchar_t* configured;
+        const wchar_t* opened;
+    };
+    const Case cases[] = {{L"https://support.example.org/panel", L"https://support.example.org/panel"},
+                          {L"C:\\Windows\\system32\\calc.exe", kDefaultProductWebPage},
+                          {L"file:///C:/Windows/system32/cmd.exe", kDefaultProductWebPage}};
+    const POINT inside[] = {{6, 6}, {h - 10, h - 10}, {6, h - 10}};
+    for (int i = 0; i < 3; ++i) {
+        const std::wstring value = cases[i].configured;
+        SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"ProductWebPage", REG_SZ, value.c_str(),
+                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+        g_opened.clear();
+        ClickAt(page, inside[i].x, inside[i].y);
+        EXPECT_EQ(g_opened, std::vector<std::wstring>{cases[i].opened});
+    }
+}
+
+TEST_F(LogoLinkTest, MirroredPageFindsTheMarkAtTheLogosFarEnd)
+{
+    auto* page = Open<CKelvarBasicPluginDlg>(RtlHost().hwnd(), "ZP07");
+    ASSERT_NE(page, nullptr);
+    SetForegroundWindow(RtlHost().hwnd());
+    const RECT logo = PlaceOf(page, page->m_pLogo);
+    const int w = logo.right - logo.left, h = logo.bottom - logo.top;
+    // Client coordinates of a mirrored window run from its right edge.
+    ClickAt(page, w - h / 2, h / 2);
+    EXPECT_EQ(g_opened.size(), 1u);
+    ClickAt(page, h / 2, h / 2);
+    EXPECT_EQ(g_opened.size(), 1u);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tuning dump, caught as a debugger would: OutputDebugString raises an exception that a
+// debugger (here a vectored handler) sees first.
+
+std::vector<std::wstring> g_debugLines;
+
+LONG CALLBACK CatchDebugOutput(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD& r = *info->ExceptionRecord;
+    if (r.ExceptionCode == DBG_PRINTEXCEPTION_WIDE_C && r.NumberParameters >= 2) {
+        g_debugLines.emplace_back(reinterpret_cast<const wchar_t*>(r.ExceptionInformation[1]));
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    if (r.ExceptionCode == DBG_PRINTEXCEPTION_C && r.NumberParameters >= 2) {
+        const std::string narrow(reinterpret_cast<const char*>(r.ExceptionInformation[1]));
+        g_debugLines.emplace_back(narrow.begin(), narrow.end());
+        return EXCEPTION_CONTINUE_EXECUTION;
+    }
+    return EXCEPTION_CONTINUE_SEARCH;
+}
+
+TEST_F(PageLayoutTest, TuningModeDumpsEachFactoryEqualiserPreset)
+{
+    std::vector<uint8_t> factory, custom;
+    ASSERT_TRUE(WritePresetValue({{u"Rock", {}, {{130, 40}, {131, -35}, {139, 60}}}, {u"Flat", {}, {}}}, factory));
+    ASSERT_TRUE(WritePresetValue({{u"Mine", {}, {{130, 10}}}}, custom));
+    SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", REG_BINARY, factory.data(), static_cast<DWORD>(factory.size()));
+    SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets1", REG_BINARY, custom.data(), static_cast<DWORD>(custom.size()));
+
+    struct Case {
+        const wchar_t* what;
+        bool set;
+        DWORD tuning;
+        std::vector<std::wstring> lines;
+    };
+    const Case cases[] = {
+        {L"Tuning 1", true, 1,
+         {L"\"Rock\"\t4\t-3.5\t0\t0\t0\t0\t0\t0\t0\t6\n", L"\"Flat\"\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"}},
+        {L"Tuning 2", true, 2, {}},
+        {L"no Tuning", false, 0, {}},
+    };
+    PVOID handler = AddVectoredExceptionHandler(1, CatchDebugOutput);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.what)));
+        if (c.set) SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning", c.tuning);
+        else RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning");
+        g_debugLines.clear();
+        HWND panel = KelvarCrvGUI_Initialize(host.hwnd(), "ZP23", 0, nullptr, nullptr);
+        ASSERT_NE(panel, nullptr);
+        std::vector<std::wstring> dumped;
+        for (const std::wstring& line : g_debugLines)
+            if (!line.empty() && line[0] == L'"') dumped.push_back(line);
+        EXPECT_EQ(dumped, c.lines);
+        KelvarCrvGUI_Uninitialize(panel);
+    }
+    RemoveVectoredExceptionHandler(handler);
+}
+
+}  // namespace
