@@ -22,17 +22,40 @@ mkdir -p "$out"
 export HOME="$root/build/run-home"
 mkdir -p "$HOME"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
-codes=("${1:-}")
-[ -n "${1:-}" ] || codes=(ZP11 ZP20 ZP23 ZP21 ZP25 ZP22)
+# name, then the sample host's arguments. Language and scale are always given: the host
+# stores them in the prefix, so a later picture would otherwise inherit them.
+pages=""
+if [ -n "${1:-}" ]; then
+    pages="$(printf "%s" "$1" | cut -d";" -f1) --init $1 --lang 1033 --scale 100"
+else
+    # Every type of the simple render, simple capture and equaliser pages at 100 % and 150 %.
+    for code in ZP21 ZP02 ZP07 ZP37 ZP31 ZP33 ZP39 ZP09 ZP13 ZP22 ZP30 ZP03 ZP06 ZP14 \
+                ZP23 ZP29 ZP35 ZP38 ZP04 ZP05 ZP15; do
+        pages+="$code $code --lang 1033 --scale 100"$'\n'
+        pages+="$code-150 $code --lang 1033 --scale 150"$'\n'
+    done
+    # Each page in German, Japanese and Hebrew (right to left) at both scales.
+    for code in ZP21 ZP22 ZP23; do
+        for scale in 100 150; do
+            pages+="$code-de-$scale $code --lang 1031 --scale $scale"$'\n'
+            pages+="$code-ja-$scale $code --lang 1041 --scale $scale"$'\n'
+            pages+="$code-he-$scale $code --rtl --lang 1037 --scale $scale"$'\n'
+        done
+    done
+    pages+="ZP22-ar ZP22 --rtl --lang 1025 --scale 100"$'\n'
+    # Main pages, still to be built: their canvas.
+    pages+="ZP11 ZP11 --lang 1033 --scale 100"$'\n'"ZP20 ZP20 --lang 1033 --scale 100"$'\n'
+    pages+="ZP25 ZP25 --lang 1033 --scale 100"
+fi
 gallery="$root/build/win/bin/gallery.exe"
 xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
     . scripts/wine-env.sh
     vexa_wine_prefix
     status=0
-    for init in "$@"; do
-        name=$(printf "%s" "$init" | cut -d";" -f1)
-        wine "'"$host"'" "$init" --screenshot "'"$out"'/$name.png" || status=1
-    done
+    while read -r name args; do
+        [ -n "$name" ] || continue
+        wine "'"$host"'" $args --screenshot "'"$out"'/$name.png" >/dev/null || status=1
+    done <<<"$1"
     # The control gallery: every builder at 100 % and 150 %, right-to-left, and in every
     # language of the string tables; the scripts that Wine shapes itself also at 150 %.
     while read -r name args; do
@@ -78,5 +101,5 @@ ja-JP-150 --lang 1041 --scale 150
 LIST
     wineserver -k 2>/dev/null || true
     exit $status
-' run "${codes[@]}"
+' run "$pages"
 echo "screenshots of the sample host and the control gallery are in build/screenshots/"

@@ -53,7 +53,15 @@ struct Options {
     int height = 560;
     bool sizeGiven = false;
     bool rtl = false;  // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
+    DWORD language = 0;  // 0: leave the panel language as it is
+    DWORD scale = 0;     // 0: leave the host's scaling value as it is
 };
+
+// Where a host keeps the panel language and its own scaling percentage.
+const wchar_t kLanguageKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+const wchar_t kLanguageValue[] = L"LangID%d";
+const wchar_t kScalingKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
+const wchar_t kScalingValue[] = L"CplScalingFactor";
 
 std::string Narrow(const std::wstring& text, UINT codePage) {
     if (text.empty()) return std::string();
@@ -86,11 +94,15 @@ void PrintUsage() {
     std::printf(
         "usage: sample_host [--init \"CODE;APOKindName;EndpointId\"] [CODE]\n"
         "                   [--screenshot FILE.png] [--size WxH] [--rtl]\n"
+        "                   [--lang LANGID] [--scale PERCENT]\n"
         "  CODE          GUI-type code used as the whole init string (default ZP11)\n"
         "  --init        full initialisation string\n"
         "  --screenshot  render the window to FILE.png after it settles, then exit\n"
         "  --size        client size of the host window (default: the panel and a margin)\n"
         "  --rtl         a right-to-left host window\n"
+        "  --lang        panel language, a decimal language identifier (1031 German);\n"
+        "                stored as the host's language setting (HKCU)\n"
+        "  --scale       the host's scaling percentage (100 to 300), stored in HKLM\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
 }
@@ -127,6 +139,19 @@ int ParseArguments(Options* options) {
             result = kExitOk;
         } else if (arg == L"--rtl") {
             options->rtl = true;
+        } else if (arg == L"--lang" || arg == L"--scale") {
+            wchar_t* end = nullptr;
+            const unsigned long n = hasValue ? std::wcstoul(argv[++i], &end, 10) : 0;
+            const bool ok = end && *end == 0 && (arg == L"--lang" ? n > 0 && n <= 0xFFFF : n >= 100 && n <= 300);
+            if (!ok) {
+                std::fprintf(stderr, "%s needs a number%s\n", ForConsole(arg).c_str(),
+                             arg == L"--scale" ? " from 100 to 300" : " from 1 to 65535");
+                result = kExitUsage;
+            } else if (arg == L"--lang") {
+                options->language = n;
+            } else {
+                options->scale = n;
+            }
         } else if (arg == L"--init" || arg == L"--screenshot" || arg == L"--size") {
             if (!hasValue) {
                 std::fprintf(stderr, "%s needs a value\n", ForConsole(arg).c_str());
@@ -374,6 +399,19 @@ HWND CreateHostWindow(Host* host, const Options& options) {
                            instance, host);
 }
 
+// Writes the settings a host's own options would; the panel reads them when it opens.
+bool StoreHostSettings(const Options& options) {
+    LONG rc = ERROR_SUCCESS;
+    if (options.language)
+        rc = RegSetKeyValueW(HKEY_CURRENT_USER, kLanguageKey, kLanguageValue, REG_DWORD, &options.language,
+                             sizeof(DWORD));
+    if (rc == ERROR_SUCCESS && options.scale)
+        rc = RegSetKeyValueW(HKEY_LOCAL_MACHINE, kScalingKey, kScalingValue, REG_DWORD, &options.scale, sizeof(DWORD));
+    if (rc != ERROR_SUCCESS)
+        std::fprintf(stderr, "cannot store --lang or --scale (%s)\n", ErrorText(static_cast<DWORD>(rc)).c_str());
+    return rc == ERROR_SUCCESS;
+}
+
 int Run(Host* host, const Options& options) {
     host->window = CreateHostWindow(host, options);
     if (!host->window) {
@@ -445,6 +483,7 @@ int main() {
     int parsed = ParseArguments(&options);
     if (parsed >= 0) return parsed;
 
+    if (!StoreHostSettings(options)) return kExitUsage;
     const std::wstring dllPath = ExecutableDirectory() + L"VexaAudioCorvane3.dll";
     HMODULE library = LoadLibraryW(dllPath.c_str());
     if (!library) {

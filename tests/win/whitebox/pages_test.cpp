@@ -5,7 +5,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,6 +25,8 @@
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
+#include "skin/ui_text.h"
+#include "afx/afxgdi.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -188,6 +193,157 @@ TEST_F(PageLayoutTest, ParentBelowTheRootsTopShowsTheCanvasFromThatHeight)
         KelvarCrvGUI_Uninitialize(top->m_hWnd);
     }
     DestroyWindow(tabs);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Every text of a page legible: not cut by its label, under no other control, and dark enough
+// against the canvas behind it.
+
+struct PageText {
+    CWnd* label;
+    CFont* font;
+};
+
+std::vector<PageText> TextsOf(CGuiContainer* page)
+{
+    std::vector<PageText> texts;
+    auto add = [&](CWnd* label, CFont* font) {
+        if (label) texts.push_back({label, font});
+    };
+    if (auto* p = dynamic_cast<CKelvarBasicPluginDlg*>(page)) {
+        add(p->m_pDescription, &g_fontNormal);
+        add(p->m_pSectionLabel, &g_fontBold);
+        add(p->m_pStatusLabel, &g_fontNormal);
+        add(p->m_pPresetLabel, &g_fontNormal);
+    } else if (auto* c = dynamic_cast<CKelvarBasicPluginDlg_Capture*>(page)) {
+        add(c->m_pSectionLabel, &g_fontBold);
+        add(c->m_pStatusLabel, &g_fontNormal);
+        add(c->m_pPresetLabel, &g_fontNormal);
+    } else if (auto* e = dynamic_cast<CKelvarEqPluginDlg*>(page)) {
+        add(e->m_pDescription, &g_fontNormal);
+        add(e->m_pStatusLabel, &g_fontNormal);
+        add(e->m_pPresetLabel, &g_fontNormal);
+    }
+    return texts;
+}
+
+std::wstring WindowText(HWND h)
+{
+    wchar_t text[1024] = {};
+    GetWindowTextW(h, text, 1024);
+    return text;
+}
+
+double Luminance(DWORD rgb)
+{
+    auto channel = [](DWORD v) {
+        const double c = (v & 0xFF) / 255.0;
+        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
+}
+
+double Contrast(DWORD a, DWORD b)
+{
+    const double la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The best contrast between the label's ink and the canvas at the same pixel: the label
+// painted with its text and without it.
+double InkContrast(HWND label)
+{
+    RECT rc;
+    GetClientRect(label, &rc);
+    const std::wstring text = WindowText(label);
+    auto paint = [&](const wchar_t* s) {
+        SetWindowTextW(label, s);
+        CMemoryDC dc(nullptr, rc.right, rc.bottom);
+        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+        return std::vector<DWORD>(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    };
+    const std::vector<DWORD> blank = paint(L"");
+    const std::vector<DWORD> inked = paint(text.c_str());
+    double best = 0;
+    for (size_t i = 0; i < inked.size(); ++i)
+        if ((inked[i] & 0xFFFFFF) != (blank[i] & 0xFFFFFF)) best = std::max(best, Contrast(inked[i], blank[i]));
+    return best;
+}
+
+// What is wrong with the page's texts, one line each; empty when every text is legible.
+std::string LegibilityProblems(CGuiContainer* page)
+{
+    std::ostringstream problems;
+    const bool rtl = GetWindowLongW(page->m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
+    std::vector<std::pair<RECT, HWND>> inked;  // where each text's lines lie, panel coordinates
+    for (const PageText& t : TextsOf(page)) {
+        const std::wstring text = WindowText(t.label->m_hWnd);
+        const std::string name = std::to_string(text.size()) + "-character text at " +
+                                 std::to_string(PlaceOf(page, t.label).top);
+        if (text.empty()) {
+            problems << "empty label at " << PlaceOf(page, t.label).top << "\n";
+            continue;
+        }
+        const RECT label = PlaceOf(page, t.label);
+        HDC dc = GetDC(t.label->m_hWnd);
+        HGDIOBJ old = SelectObject(dc, t.font->GetSafeHandle());
+        RECT need = {0, 0, label.right - label.left, 0};
+        DrawTextW(dc, text.c_str(), -1, &need, DT_WORDBREAK | DT_CALCRECT | (rtl ? DT_RTLREADING : 0));
+        SelectObject(dc, old);
+        ReleaseDC(t.label->m_hWnd, dc);
+        if (need.right > label.right - label.left || need.bottom > label.bottom - label.top)
+            problems << name << ": needs " << need.right << "x" << need.bottom << ", has "
+                     << label.right - label.left << "x" << label.bottom - label.top << "\n";
+        const double contrast = InkContrast(t.label->m_hWnd);
+        if (contrast < 4.5) problems << name << ": contrast " << contrast << "\n";
+        inked.push_back({{label.left, label.top, label.left + need.right, label.top + need.bottom}, t.label->m_hWnd});
+    }
+    // No text runs under another control or another text.
+    for (const auto& [text, hLabel] : inked) {
+        for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            if (h == hLabel || !IsWindowVisible(h)) continue;
+            RECT other;
+            GetWindowRect(h, &other);
+            MapWindowPoints(nullptr, page->m_hWnd, reinterpret_cast<POINT*>(&other), 2);
+            if (other.left > other.right) std::swap(other.left, other.right);
+            for (const auto& [otherText, hOther] : inked)
+                if (hOther == h) other = otherText;
+            RECT overlap;
+            if (IntersectRect(&overlap, &text, &other))
+                problems << "text at " << text.top << " runs under control " << GetDlgCtrlID(h) << " at "
+                         << other.left << "," << other.top << "\n";
+        }
+    }
+    return problems.str();
+}
+
+TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
+{
+    const LANGID saved = UiLanguage();
+    struct Language {
+        DWORD id;
+        bool rtl;
+    };
+    for (DWORD percent : {100u, 150u}) {
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        for (const Language& language : {Language{1033, false}, Language{1031, false}, Language{1041, false},
+                                         Language{1037, true}}) {
+            SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
+            for (const char* code : {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29"}) {
+                SCOPED_TRACE(std::string(code) + " in " + std::to_string(language.id) + " at " +
+                             std::to_string(percent) + " %");
+                HostWindow& parent = language.rtl ? RtlHost() : host;
+                HWND panel = KelvarCrvGUI_Initialize(parent.hwnd(), code, 0, nullptr, nullptr);
+                ASSERT_NE(panel, nullptr);
+                CGuiContainer* page = FindPanel(panel);
+                ASSERT_EQ(CDpiScaler::Y(100), static_cast<int>(percent));
+                ASSERT_FALSE(TextsOf(page).empty());
+                EXPECT_EQ(LegibilityProblems(page), "");
+                KelvarCrvGUI_Uninitialize(panel);
+            }
+        }
+    }
+    SetUiLanguage(saved);
 }
 
 // ---------------------------------------------------------------------------------------------
