@@ -12,7 +12,9 @@ namespace {
 
 bool ShellOpen(const wchar_t* pszAddress)
 {
-    const auto result = reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", pszAddress, nullptr, nullptr, 0));
+    // Shown normally: a browser that is not yet running would start hidden with SW_HIDE.
+    const auto result =
+        reinterpret_cast<INT_PTR>(::ShellExecuteW(nullptr, L"open", pszAddress, nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 }
 
