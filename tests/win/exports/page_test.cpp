@@ -68,18 +68,7 @@ std::wstring StatusWord(HWND panel)
     return L"(none)";
 }
 
-std::vector<std::wstring> PresetNames(HWND panel)
-{
-    HWND combo = GetDlgItem(panel, kPresetList);
-    std::vector<std::wstring> items;
-    const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < n; ++i) {
-        wchar_t text[256] = {};
-        SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-        items.push_back(text);
-    }
-    return items;
-}
+std::vector<std::wstring> PresetNames(HWND panel) { return ComboItems(GetDlgItem(panel, kPresetList)); }
 
 // The user picks an entry of the preset list.
 void ChoosePreset(HWND panel, int index)
@@ -112,24 +101,6 @@ std::vector<PresetRecord> StoredUserEqualiserPresets()
     std::vector<uint8_t> bytes(size);
     RegGetValueW(HKEY_CURRENT_USER, kGeneralKey, L"Presets1", RRF_RT_REG_BINARY, nullptr, bytes.data(), &size);
     return ReadPresetValue(bytes, 5).records;
-}
-
-HWND FindHint()
-{
-    HWND found = nullptr;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM lp) -> BOOL {
-            wchar_t cls[64] = {};
-            GetClassNameW(h, cls, 64);
-            if (wcscmp(cls, L"CrvGuiSliderHint") == 0 && IsWindowVisible(h)) {
-                *reinterpret_cast<HWND*>(lp) = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
 }
 
 void Mouse(HWND h, UINT message, int x, int y, WPARAM keys = 0)
@@ -252,7 +223,7 @@ TEST_F(PageTest, BandThreeToTheTopByKeyboardOrMouseSendsSixDecibels)
     const int x = rc.right / 2, middle = rc.bottom / 2;
     Mouse(band, WM_LBUTTONDOWN, x, middle, MK_LBUTTON);
     Mouse(band, WM_MOUSEMOVE, x, middle - 1000, MK_LBUTTON);
-    HWND hint = FindHint();
+    HWND hint = FindShownWindow(L"CrvGuiSliderHint");
     ASSERT_NE(hint, nullptr);
     EXPECT_EQ(std::stod(TextOf(hint)), 6.0) << TextOf(hint);
     Mouse(band, WM_LBUTTONUP, x, middle - 1000);

@@ -46,25 +46,7 @@ protected:
 };
 
 // The hint being shown.
-HWND FindHint()
-{
-    struct Search {
-        HWND found = nullptr;
-    } search;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND hWnd, LPARAM lp) -> BOOL {
-            wchar_t cls[64] = {};
-            GetClassNameW(hWnd, cls, 64);
-            if (wcscmp(cls, L"CrvGuiSliderHint") == 0 && IsWindowVisible(hWnd)) {
-                reinterpret_cast<Search*>(lp)->found = hWnd;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND FindHint() { return testing_support::FindShownWindow(L"CrvGuiSliderHint"); }
 
 std::wstring TextOf(HWND hWnd)
 {

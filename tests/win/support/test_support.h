@@ -44,6 +44,11 @@ struct CallbackRecorder {
     static void Callback(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
 };
 
+// The calling thread's first visible top-level window of the class, or null.
+HWND FindShownWindow(const wchar_t* className);
+// The entries of a combo box's list, in order.
+std::vector<std::wstring> ComboItems(HWND combo);
+
 // Dispatches the thread's pending messages for the given time.
 void PumpMessages(DWORD milliseconds = 50);
 // Dispatches messages until the condition holds or the time is up; returns the condition.

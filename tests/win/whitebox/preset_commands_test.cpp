@@ -90,15 +90,7 @@ protected:
     }
     static std::vector<std::wstring> ComboItems(CGuiContainer* panel)
     {
-        HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
-        std::vector<std::wstring> items;
-        const int n = static_cast<int>(SendMessageW(combo, CB_GETCOUNT, 0, 0));
-        for (int i = 0; i < n; ++i) {
-            wchar_t text[256] = {};
-            SendMessageW(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-            items.push_back(text);
-        }
-        return items;
+        return testing_support::ComboItems(panel->GetDlgItem(IDC_PRESET_LIST));
     }
     static std::vector<std::wstring> TableNames(int set = 0)
     {
