@@ -56,6 +56,10 @@ xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
         [ -n "$name" ] || continue
         wine "'"$host"'" $args --screenshot "'"$out"'/$name.png" >/dev/null || status=1
     done <<<"$1"
+    # The gallery sets its own language and scale; the values the host pictures stored in
+    # the prefix would override them when its panel is set up.
+    wine reg delete "HKCU\\Software\\Kelvar Audio\\VexaAudio\\General" /v "LangID%d" /f >/dev/null 2>&1
+    wine reg delete "HKLM\\Software\\Corvane\\Audio\\GUI_INFORMATION" /v CplScalingFactor /f >/dev/null 2>&1
     # The control gallery: every builder at 100 % and 150 %, right-to-left, and in every
     # language of the string tables; the scripts that Wine shapes itself also at 150 %.
     while read -r name args; do

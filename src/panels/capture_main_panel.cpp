@@ -1,13 +1,366 @@
 #include "capture_main_panel.h"
 
+#include <commctrl.h>
+#include <shlwapi.h>
+#include <windowsx.h>
+
+#include <initializer_list>
+#include <utility>
+
+#include "CrvGuiCompLib.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
 IMPLEMENT_DYNAMIC(CKelvarCapturePluginDlg, CGuiContainer)
 
-CKelvarCapturePluginDlg::CKelvarCapturePluginDlg(CString strInit, int nMicrophoneMode) : CGuiContainer(strInit, 2), m_nMicrophoneMode(nMicrophoneMode) {}
+namespace {
+
+constexpr UINT kSpeechLogo = 2071;
+constexpr int kTipAbove = 22;  // pixels between the tip and the top of its control
+
+// The tool record as the loaded common controls take it: version 6 knows the whole record,
+// older ones only the part up to lParam.
+UINT ToolInfoSize()
+{
+    static const UINT size = [] {
+        HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
+        auto* pGetVersion =
+            hComCtl ? reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(::GetProcAddress(hComCtl, "DllGetVersion")))
+                    : nullptr;
+        DLLVERSIONINFO info = {};
+        info.cbSize = sizeof(info);
+        if (pGetVersion && SUCCEEDED(pGetVersion(&info)) && info.dwMajorVersion >= 6)
+            return static_cast<UINT>(sizeof(TTTOOLINFOW));
+        return static_cast<UINT>(TTTOOLINFOW_V2_SIZE);
+    }();
+    return size;
+}
+
+// The control's rectangle in screen coordinates, left edge first also in a mirrored panel.
+RECT ScreenRectOf(HWND hControl)
+{
+    RECT rc;
+    ::GetClientRect(hControl, &rc);
+    ::MapWindowPoints(hControl, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
+}
+
+bool IsFamily(int nFamily, std::initializer_list<int> families)
+{
+    for (int f : families)
+        if (f == nFamily) return true;
+    return false;
+}
+
+}  // namespace
+
+CKelvarCapturePluginDlg::CKelvarCapturePluginDlg(CString strInit, int nMicMode)
+    : CGuiContainer(strInit, 2), m_nMicMode(nMicMode)
+{
+}
+
+// The controls go with m_controls in the base class, the skin share with it too.
+CKelvarCapturePluginDlg::~CKelvarCapturePluginDlg()
+{
+    if (m_hHoverTip && ::IsWindow(m_hHoverTip)) ::DestroyWindow(m_hHoverTip);
+    m_hHoverTip = nullptr;
+    delete m_pSpeechTip;
+    m_pSpeechTip = nullptr;
+}
+
+CKelvarCapturePluginDlg::Layout CKelvarCapturePluginDlg::ChooseLayout() const
+{
+    if (m_strGuiType == L"ZP44" || m_strGuiType == L"ZP45") return Layout::C;
+    if (IsFamily(m_effectFamily, {2, 4, 7}) && m_panelLayout == 3 && m_catalogEdition == 2) return Layout::A;
+    return Layout::B;
+}
 
 BOOL CKelvarCapturePluginDlg::OnInitDialog()
 {
-    CDialog::OnInitDialog();
+    const Layout layout = ChooseLayout();
     InitSkin();
+    SizePage(636, 545);
+    {
+        CLayoutScope scope = LayoutScope();
+        SetBackground(SkinImage(2000), -162, -152, true);
+        BuildCommon();
+        BuildEffectRows(layout);
+        if (layout != Layout::B) BuildSpeechRow();
+        m_hHoverTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                        ::GetModuleHandleW(nullptr), nullptr);
+        // The labels' font, for the same reasons as the speech tip: it scales and has every script.
+        if (m_hHoverTip && g_fontNormal.GetSafeHandle())
+            ::SendMessageW(m_hHoverTip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
+        SizeCheckBoxes(layout);
+        if (layout != Layout::B && m_nMicMode == 0) ArrangeBeamModes(CDpiScaler::Y(225));
+    }
     FillPresetList(2);
-    return TRUE;
+    // The base class's enabling pass first, so that the page starts in its real state.
+    RefreshPanel();
+    UpdatePanelState();
+    if (g_bRtlLayout) {
+        // Setting the style again makes each child lay itself out for the mirrored panel.
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
+        }
+    }
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarCapturePluginDlg::BuildCommon()
+{
+    m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
+    SetDescriptionText(m_pDescription, m_effectFamily == 1);
+    m_pStatusLabel = AddStatusWord(20, 60, 120);
+    m_pPresetLabel = AddPresetCaption(150, 60);
+    m_pSwitch = AddSwitch(this, IDC_CAPTURE_ON, 20, 86, 72, 19);
+    m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
+    m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
+    m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
+    if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
+    m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+    m_pNoiseReduction = AddEffect(IDC_CAPTURE_NOISE_REDUCTION, 155, IDS_EXPLAIN_CAPTURE_NR, &m_pNoiseReductionText);
+}
+
+CWnd* CKelvarCapturePluginDlg::AddEffect(int nId, int y, unsigned nExplanation, CWnd** ppExplanation, int cx, int cy)
+{
+    CWnd* pCheck = AddCheckBox(this, nId, 20, y, cx, cy);
+    *ppExplanation = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
+    FitLabel(*ppExplanation, LoadUiString(nExplanation), &g_fontTitle);
+    return pCheck;
+}
+
+void CKelvarCapturePluginDlg::BuildEffectRows(Layout layout)
+{
+    const bool bKeyboard = IsFamily(m_effectFamily, {4, 7}) && !(m_nOptions & 0x2);
+    auto beamRow = [&](bool bAutomatic) {
+        m_pBeam = AddEffect(IDC_BEAM, 225, IDS_EXPLAIN_BEAM, &m_pBeamText);
+        m_pBeamSingle = AddRadioButton(this, IDC_BEAM_SINGLE, 166, 225, 204, 30);
+        m_pBeamConference = AddRadioButton(this, IDC_BEAM_CONFERENCE, 372, 225, 150, 30);
+        if (bAutomatic) m_pBeamAuto = AddRadioButton(this, IDC_BEAM_AUTO, 500, 225, 150, 30);
+    };
+    // The rows below the first one: echo cancelling, then Typeguard and EssTamer where shown.
+    auto rowsFrom = [&](int y, bool bLaterRows) {
+        m_pEchoCancel = AddEffect(IDC_ECHO_CANCEL, y, IDS_EXPLAIN_ECHO_CANCEL, &m_pEchoCancelText);
+        if (!bLaterRows) return;
+        y += 70;
+        if (bKeyboard) {
+            m_pKeyboard = AddEffect(IDC_KEYBOARD, y, IDS_EXPLAIN_KEYBOARD, &m_pKeyboardText);
+            y += 70;
+        }
+        m_pSibilance = AddEffect(IDC_SIBILANCE, y, IDS_EXPLAIN_SIBILANCE, &m_pSibilanceText);
+    };
+    switch (layout) {
+    case Layout::A:
+        if (m_nMicMode == 2) {
+            m_pEchoCancel = AddEffect(IDC_ECHO_CANCEL, 225, IDS_EXPLAIN_ECHO_CANCEL, &m_pEchoCancelText, 150, 30);
+        } else if (m_nMicMode == 0) {
+            beamRow(m_effectFamily == 7);
+            rowsFrom(295, true);
+        } else {
+            rowsFrom(225, true);
+        }
+        break;
+    case Layout::B:
+        rowsFrom(225, false);
+        break;
+    case Layout::C:
+        if (m_nMicMode == 0) {
+            beamRow(true);
+            rowsFrom(295, false);
+        } else {
+            rowsFrom(225, false);
+        }
+        break;
+    }
+}
+
+void CKelvarCapturePluginDlg::BuildSpeechRow()
+{
+    if (!(m_nOptions & 0x10)) return;
+    m_pSpeechLogo = AddPicture(this, -1, 20, 505, 168, 26, SkinImage(kSpeechLogo));
+    m_pSpeechLabel = AddTextLabel(this, 1001, 193, 512, 410, 26);
+    FitLabel(m_pSpeechLabel, LoadUiString(IDS_SPEECH_RECOGNITION), &g_fontTitle);
+    m_pSpeechTip = new CCustomTooltip;
+    if (m_pSpeechTip->Create(m_hWnd) && m_pSpeechLogo) {
+        RECT rc;
+        ::GetWindowRect(m_pSpeechLogo->m_hWnd, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        if (rc.left > rc.right) std::swap(rc.left, rc.right);
+        m_pSpeechTip->AddTool(m_hWnd, rc, LoadUiString(IDS_TIP_SPEECH_RECOGNITION), 1);
+    }
+}
+
+void CKelvarCapturePluginDlg::SizeCheckBoxes(Layout layout)
+{
+    SizeToText(m_pNoiseReduction, LoadUiString(IDS_CAPTURE_NR), 32);
+    if (layout == Layout::A && m_nMicMode != 2) {
+        SizeToText(m_pSibilance, LoadUiString(IDS_SIBILANCE), 32);
+        if (IsFamily(m_effectFamily, {4, 7})) SizeToText(m_pKeyboard, LoadUiString(IDS_KEYBOARD), 32);
+    }
+    SizeToText(m_pEchoCancel, LoadUiString(IDS_ECHO_CANCEL), 32);
+    if (layout != Layout::B && m_nMicMode == 0) {
+        SizeToText(m_pBeam, LoadUiString(IDS_BEAM), 32);
+        SizeToText(m_pBeamSingle, LoadUiString(IDS_BEAM_SINGLE_SPEAKER), 32);
+        SizeToText(m_pBeamConference, LoadUiString(IDS_BEAM_CONFERENCE), 32);
+        SizeToText(m_pBeamAuto, LoadUiString(IDS_BEAM_AUTOMATIC), 32);
+    }
+}
+
+void CKelvarCapturePluginDlg::ArrangeBeamModes(int y)
+{
+    if (!m_pBeam) return;
+    RECT rcBeam;
+    ::GetWindowRect(m_pBeam->m_hWnd, &rcBeam);
+    const int w = rcBeam.right - rcBeam.left;
+    if (w <= 0) return;
+    // Pixels, not design units: the gaps follow the caption as drawn.
+    int x = w + 35;
+    CWnd* const radios[] = {m_pBeamSingle, m_pBeamConference, m_pBeamAuto};
+    for (CWnd* pRadio : radios) {
+        if (!pRadio) continue;
+        ::SetWindowPos(pRadio->m_hWnd, nullptr, x, y, 0, 0,
+                       SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        RECT rc;
+        ::GetWindowRect(pRadio->m_hWnd, &rc);
+        x += rc.right - rc.left + 15;
+    }
+}
+
+void CKelvarCapturePluginDlg::UpdatePanelState()
+{
+    if (m_panelLayout == 3) ShowStatusWord(m_pStatusLabel, m_nCaptureOn != 0 && !IsCurrentEndpointDisabled());
+    const int input = m_nInputDeviceType;
+    m_bInput8To10 = input >= 8 && input <= 10;
+    m_bInputNot0Or7 = input != 0 && input != 7;
+
+    const bool bFamily7 = m_effectFamily == 7;
+    const bool bOn = m_nCaptureOn != 0 && !IsCurrentEndpointDisabled();
+    const bool bLive = bOn && m_nCaptureDisabled == 0;
+    const bool bSpeakerOut = m_nOutputDeviceType == 0;
+    const bool bNotRecording = m_nRecordingMode == 0;
+    const bool bInputOk = input == 0 || input == 7 ||
+                          (bFamily7 && (input == 2 || input == 4 || input == 6 || (input >= 40 && input <= 59)));
+    const bool bBeam = bLive && bSpeakerOut && m_nMicMode == 0 && bNotRecording;
+    const bool bBeamModes = bBeam && m_nBeamOn != 0 && bNotRecording;
+
+    auto enable = [](CWnd* pControl, bool bEnable) {
+        if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
+    };
+    if (m_pSaveButton) enable(m_pSaveButton, m_nCaptureDisabled == 0 && ::IsWindowEnabled(m_pSaveButton->m_hWnd));
+    enable(m_pNoiseReduction, bLive);
+    enable(m_pEchoCancel, bLive && bSpeakerOut && bInputOk && bNotRecording);
+    enable(m_pBeam, bBeam);
+    enable(m_pBeamSingle, bBeamModes);
+    enable(m_pBeamConference, bBeamModes);
+    enable(m_pBeamAuto, bBeamModes);
+    enable(m_pSibilance, bLive && m_nMicMode != 2 && (bFamily7 ? bSpeakerOut : !bSpeakerOut));
+    enable(m_pKeyboard, bLive && bSpeakerOut && bNotRecording);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tracking tip over disabled effects.
+
+LRESULT CKelvarCapturePluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (m_panelLayout == 3) {
+        if (uMsg == WM_MOUSELEAVE) HideHoverTip();
+        else if (uMsg == WM_MOUSEMOVE) TrackHover(lParam);
+    }
+    return CGuiContainer::WindowProc(uMsg, wParam, lParam);
+}
+
+bool CKelvarCapturePluginDlg::IsOverDisabled(CWnd* pControl, POINT ptScreen) const
+{
+    if (!pControl || ::IsWindowEnabled(pControl->m_hWnd)) return false;
+    const RECT rc = ScreenRectOf(pControl->m_hWnd);
+    return ::PtInRect(&rc, ptScreen) != 0;
+}
+
+void CKelvarCapturePluginDlg::TrackHover(LPARAM lParam)
+{
+    if (!m_hHoverTip || !IsDeviceAvailable() || m_nCaptureOn == 0) return;
+    // Only while the panel's window tree is the one the user works in.
+    const HWND hForeground = ::GetForegroundWindow();
+    bool bForeground = false;
+    for (HWND h = m_hWnd; h && h != ::GetDesktopWindow(); h = ::GetAncestor(h, GA_PARENT))
+        bForeground |= h == hForeground;
+    if (!bForeground) return;
+
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(m_hWnd, &pt);
+    CWnd* pOver = IsOverDisabled(m_pBeam, pt) ? m_pBeam : IsOverDisabled(m_pEchoCancel, pt) ? m_pEchoCancel : nullptr;
+    if (!pOver) pOver = IsOverDisabled(m_pSibilance, pt) ? m_pSibilance : IsOverDisabled(m_pKeyboard, pt) ? m_pKeyboard : nullptr;
+    // A shown tip stays while the pointer is over any of the four; it goes when over none.
+    if (pOver) {
+        if (!m_bHoverTipShown) ShowHoverTip(pOver);
+    } else if (m_bHoverTipShown) {
+        HideHoverTip();
+    }
+}
+
+CString CKelvarCapturePluginDlg::HoverTextFor(CWnd* pControl) const
+{
+    const bool bRecording = m_nRecordingMode == 1;
+    unsigned id = 0;
+    if (pControl == m_pBeam) {
+        id = bRecording ? IDS_TIP_BEAM_RECORDING_MODE : IDS_TIP_BEAM_INTEGRATED_ONLY;
+    } else if (pControl == m_pEchoCancel) {
+        if (bRecording) id = IDS_TIP_EC_RECORDING_MODE;
+        else if (m_nOutputDeviceType == 1) id = IDS_TIP_EC_INTEGRATED_ONLY;
+        else if (m_bInput8To10) id = IDS_TIP_EC_SURROUND;
+        else if (m_bInputNot0Or7) id = IDS_TIP_EC_HEADPHONE;
+    } else if (pControl == m_pSibilance) {
+        id = m_effectFamily == 7 ? IDS_TIP_SIBILANCE_INTEGRATED_ONLY : IDS_TIP_SIBILANCE_EXTERNAL_ONLY;
+    } else if (pControl == m_pKeyboard) {
+        id = bRecording ? IDS_TIP_KEYBOARD_RECORDING_MODE : IDS_TIP_KEYBOARD_INTEGRATED_ONLY;
+    }
+    return id ? LoadUiString(id) : CString();
+}
+
+void CKelvarCapturePluginDlg::ShowHoverTip(CWnd* pControl)
+{
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&track);
+    m_strHoverTip = HoverTextFor(pControl);
+
+    TTTOOLINFOW ti = {};
+    ti.cbSize = ToolInfoSize();
+    ti.uFlags = TTF_TRACK | (g_bRtlLayout ? TTF_RTLREADING : 0);
+    ti.hwnd = m_hWnd;
+    ti.uId = 1;
+    ti.lpszText = const_cast<wchar_t*>(m_strHoverTip.GetString());
+    TTTOOLINFOW known = {};
+    known.cbSize = ti.cbSize;
+    known.hwnd = m_hWnd;
+    known.uId = 1;
+    if (!::SendMessageW(m_hHoverTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known)))
+        ::SendMessageW(m_hHoverTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+    ::SendMessageW(m_hHoverTip, TTM_SETMAXTIPWIDTH, 0, 1000);
+    ::SendMessageW(m_hHoverTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
+
+    const RECT rc = ScreenRectOf(pControl->m_hWnd);
+    ::SendMessageW(m_hHoverTip, TTM_TRACKPOSITION, 0, MAKELPARAM(rc.left, rc.top - kTipAbove));
+    ::SendMessageW(m_hHoverTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    m_bHoverTipShown = 1;
+}
+
+void CKelvarCapturePluginDlg::HideHoverTip()
+{
+    if (m_hHoverTip) {
+        TTTOOLINFOW ti = {};
+        ti.cbSize = ToolInfoSize();
+        ti.hwnd = m_hWnd;
+        ti.uId = 1;
+        ::SendMessageW(m_hHoverTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+    }
+    m_strHoverTip.Empty();
+    m_bHoverTipShown = 0;
 }

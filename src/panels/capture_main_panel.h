@@ -1,15 +1,72 @@
-// The capture main panel: the microphone effects and presets.
+// The capture main panel: the microphone switch with its status word, the capture presets, and
+// one check box per microphone effect with a line of explanation, the beam modes after the
+// VexaBeam caption, and a tracking tip that says why a disabled effect is unavailable.
 #pragma once
 
+#include <string>
+
 #include "core/gui_container.h"
+#include "skin/custom_tooltip.h"
 
 class CKelvarCapturePluginDlg : public CGuiContainer {
     DECLARE_DYNAMIC(CKelvarCapturePluginDlg)
 public:
-    explicit CKelvarCapturePluginDlg(CString strInit, int nMicrophoneMode);
+    explicit CKelvarCapturePluginDlg(CString strInit, int nMicMode);
+    ~CKelvarCapturePluginDlg() override;
 
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
+    void UpdatePanelState() override;
 
     // 0, 1 for single-array microphones, 2 for the conference microphone.
-    int m_nMicrophoneMode;
+    int m_nMicMode;
+    int m_bInputNot0Or7 = 0;
+    int m_bInput8To10 = 0;
+
+    // The controls, owned by m_controls; null when not built.
+    CWnd* m_pNoiseReduction = nullptr;  // 161
+    CWnd* m_pBeam = nullptr;            // 160
+    CWnd* m_pEchoCancel = nullptr;      // 162
+    CWnd* m_pSibilance = nullptr;       // 163
+    CWnd* m_pSpare = nullptr;
+    CWnd* m_pSwitch = nullptr;          // 166
+    CWnd* m_pBeamSingle = nullptr;      // 164
+    CWnd* m_pBeamConference = nullptr;  // 165
+    CWnd* m_pBeamAuto = nullptr;        // 172
+    CWnd* m_pSaveButton = nullptr;
+    CWnd* m_pDeleteButton = nullptr;
+    CWnd* m_pDescription = nullptr;
+    CWnd* m_pPresetLabel = nullptr;
+    CWnd* m_pNoiseReductionText = nullptr;
+    CWnd* m_pBeamText = nullptr;
+    CWnd* m_pEchoCancelText = nullptr;
+    CWnd* m_pSibilanceText = nullptr;
+    CWnd* m_pSpeechLogo = nullptr;
+    CWnd* m_pSpeechLabel = nullptr;
+    CWnd* m_pPresetCombo = nullptr;
+    CWnd* m_pKeyboard = nullptr;        // 175
+    CWnd* m_pKeyboardText = nullptr;
+    CWnd* m_pStatusLabel = nullptr;
+    CWnd* m_pSeparator = nullptr;
+
+    HWND m_hHoverTip = nullptr;
+    int m_bHoverTipShown = 0;
+    CString m_strHoverTip;
+    CCustomTooltip* m_pSpeechTip = nullptr;
+
+private:
+    enum class Layout { A, B, C };
+    Layout ChooseLayout() const;
+    void BuildCommon();
+    void BuildEffectRows(Layout layout);
+    void BuildSpeechRow();
+    void SizeCheckBoxes(Layout layout);
+    void ArrangeBeamModes(int y);
+    CWnd* AddEffect(int nId, int y, unsigned nExplanation, CWnd** ppExplanation, int cx = 190, int cy = 29);
+
+    void TrackHover(LPARAM lParam);
+    bool IsOverDisabled(CWnd* pControl, POINT ptScreen) const;
+    CString HoverTextFor(CWnd* pControl) const;
+    void ShowHoverTip(CWnd* pControl);
+    void HideHoverTip();
 };

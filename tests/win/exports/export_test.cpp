@@ -25,11 +25,12 @@ const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
 using ExportTest = DllHostTest;
 
-// The types the simple render, simple capture and equaliser pages build for.
+// The types the simple render, simple capture, equaliser and capture main pages build for.
 bool IsPage(const char* code)
 {
-    for (const char* page : {"ZP21", "ZP31", "ZP39", "ZP33", "ZP37", "ZP09", "ZP02", "ZP07", "ZP13", "ZP23", "ZP29",
-                             "ZP35", "ZP38", "ZP04", "ZP05", "ZP22", "ZP30", "ZP03", "ZP06"})
+    for (const char* page : {"ZP21", "ZP31", "ZP39", "ZP33", "ZP37", "ZP09", "ZP02", "ZP07", "ZP13", "ZP23",
+                             "ZP29", "ZP35", "ZP38", "ZP04", "ZP05", "ZP22", "ZP30", "ZP03", "ZP06", "ZP25",
+                             "ZP10", "ZP26", "ZP27", "ZP32", "ZP44", "ZP45", "ZP42", "ZP43", "ZP17", "ZP18"})
         if (strcmp(code, page) == 0) return true;
     return false;
 }

@@ -83,7 +83,7 @@ TEST_F(PanelTest, MicrophoneModeFollowsTheCode)
         SCOPED_TRACE(code);
         auto* panel = dynamic_cast<CKelvarCapturePluginDlg*>(Create(code));
         ASSERT_NE(panel, nullptr);
-        EXPECT_EQ(panel->m_nMicrophoneMode, mode);
+        EXPECT_EQ(panel->m_nMicMode, mode);
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
     }
 }
