@@ -78,6 +78,17 @@ void ChoosePreset(HWND panel, int index)
     SendMessageW(panel, WM_COMMAND, MAKEWPARAM(kPresetList, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
 }
 
+std::string Batches(const CallbackRecorder& rec)
+{
+    std::string all;
+    for (const Pairs& batch : rec.batches) {
+        all += "[";
+        for (const auto& [id, value] : batch) all += " " + std::to_string(id) + "=" + std::to_string(value);
+        all += " ]";
+    }
+    return all;
+}
+
 bool Sent(const CallbackRecorder& rec, int32_t id, int32_t value)
 {
     for (const Pairs& batch : rec.batches)
@@ -265,6 +276,109 @@ TEST_F(PageTest, EqualiserSavesAndDeletesAPresetThroughTheDialog)
     EXPECT_NE(question.find(L"\"Evening\""), std::wstring::npos) << question;
     EXPECT_TRUE(StoredUserEqualiserPresets().empty());
     EXPECT_TRUE(PresetNames(panel).empty());
+}
+
+// ---------------------------------------------------------------------------------------------
+// The capture main page.
+
+TEST_F(PageTest, CaptureSwitchEffectsAndBeamModesSendTheirPairs)
+{
+    HWND panel = Open("ZP42");
+    ASSERT_NE(panel, nullptr);
+    dll.SetParameter(panel, 90, 0);  // speakers out, the built-in microphone in
+    dll.SetParameter(panel, 168, 0);
+    rec.batches.clear();
+    SendMessageW(GetDlgItem(panel, 166), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Sent(rec, 166, 1));
+    for (int id : {161, 160, 162, 175, 163}) {
+        SCOPED_TRACE(id);
+        HWND box = GetDlgItem(panel, id);
+        ASSERT_TRUE(box && IsWindowEnabled(box));
+        rec.batches.clear();
+        SendMessageW(box, BM_CLICK, 0, 0);
+        EXPECT_TRUE(Sent(rec, id, 1));
+    }
+    // The beam modes, now that VexaBeam is on: conference and automatic send their own state,
+    // single speaker sends the group's value (1 single speaker).
+    struct Mode {
+        int id, value;
+    };
+    for (const Mode& m : {Mode{165, 1}, Mode{172, 1}, Mode{164, 1}}) {
+        SCOPED_TRACE(m.id);
+        HWND radio = GetDlgItem(panel, m.id);
+        ASSERT_TRUE(radio && IsWindowEnabled(radio));
+        rec.batches.clear();
+        SendMessageW(radio, BM_CLICK, 0, 0);
+        EXPECT_TRUE(Sent(rec, m.id, m.value)) << Batches(rec);
+        EXPECT_EQ(SendMessageW(radio, BM_GETCHECK, 0, 0), BST_CHECKED);
+    }
+}
+
+TEST_F(PageTest, HostStateChangesAvailabilityWithoutCallingBack)
+{
+    HWND panel = Open("ZP25");
+    ASSERT_NE(panel, nullptr);
+    dll.SetParameter(panel, 90, 0);
+    dll.SetParameter(panel, 168, 0);
+    dll.SetParameter(panel, 166, 1);
+    HWND ec = GetDlgItem(panel, 162), nr = GetDlgItem(panel, 161);
+    ASSERT_TRUE(IsWindowEnabled(ec) && IsWindowEnabled(nr));
+    rec.batches.clear();
+    struct Step {
+        int id, value;
+        bool ec, nr;
+    };
+    const Step steps[] = {
+        {207, 1, false, true},  // recording mode
+        {207, 0, true, true},
+        {168, 3, false, true},  // an input device echo cancelling cannot serve
+        {168, 0, true, true},
+        {201, 1, false, false},  // capture disabled by the host
+        {201, 0, true, true},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.id) + "=" + std::to_string(s.value));
+        EXPECT_EQ(dll.SetParameter(panel, s.id, s.value), 1);
+        EXPECT_EQ(IsWindowEnabled(ec) != 0, s.ec);
+        EXPECT_EQ(IsWindowEnabled(nr) != 0, s.nr);
+    }
+    EXPECT_TRUE(rec.batches.empty());
+}
+
+TEST_F(PageTest, CapturePresetSkipsWhatTheDevicesCannotUse)
+{
+    struct Case {
+        const char* code;
+        int output, input;
+        bool echoSent, sibilanceSent;
+    };
+    const Case cases[] = {
+        {"ZP26", 0, 0, true, false},  // family 4 on speakers: no EssTamer
+        {"ZP26", 1, 0, false, true},
+        {"ZP42", 0, 2, true, true},   // family 7 takes input 2
+        {"ZP42", 1, 0, false, false},
+        {"ZP25", 0, 2, false, true},  // family 2 does not
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.code) + " output " + std::to_string(c.output) + " input " +
+                     std::to_string(c.input));
+        HWND panel = Open(c.code);
+        ASSERT_NE(panel, nullptr);
+        dll.SetParameter(panel, 90, c.output);
+        dll.SetParameter(panel, 168, c.input);
+        dll.SetParameter(panel, 166, 1);
+        const int32_t ids[] = {161, 162, 163}, values[] = {1, 1, 1};
+        // The factory presets are the process's: a host hands them over again for each panel.
+        dll.AddPreset(panel, nullptr, 0, nullptr, nullptr);
+        ASSERT_EQ(dll.AddPreset(panel, L"Meeting", 3, ids, values), 1);
+        ASSERT_EQ(PresetNames(panel), std::vector<std::wstring>{L"Meeting"});
+        rec.batches.clear();
+        ChoosePreset(panel, 0);
+        EXPECT_TRUE(Sent(rec, 161, 1));
+        EXPECT_EQ(Sent(rec, 162, 1), c.echoSent);
+        EXPECT_EQ(Sent(rec, 163, 1), c.sibilanceSent);
+        EXPECT_EQ(dll.Uninitialize(panel), 1);
+    }
 }
 
 }  // namespace
