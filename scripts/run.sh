@@ -43,9 +43,14 @@ else
         done
     done
     pages+="ZP22-ar ZP22 --rtl --lang 1025 --scale 100"$'\n'
-    # Main pages, still to be built: their canvas.
-    pages+="ZP11 ZP11 --lang 1033 --scale 100"$'\n'"ZP20 ZP20 --lang 1033 --scale 100"$'\n'
-    pages+="ZP25 ZP25 --lang 1033 --scale 100"
+    # Every type of the capture main page; one at 150 %, one right to left.
+    for code in ZP25 ZP10 ZP26 ZP27 ZP32 ZP44 ZP45 ZP42 ZP43 ZP17 ZP18; do
+        pages+="$code $code --lang 1033 --scale 100"$'\n'
+    done
+    pages+="ZP42-150 ZP42 --lang 1033 --scale 150"$'\n'"ZP42-he ZP42 --rtl --lang 1037 --scale 100"$'\n'
+    pages+="ZP42-de ZP42 --lang 1031 --scale 100"$'\n'"ZP42-ja-150 ZP42 --lang 1041 --scale 150"$'\n'
+    # The main render pages, still to be built: their canvas.
+    pages+="ZP11 ZP11 --lang 1033 --scale 100"$'\n'"ZP20 ZP20 --lang 1033 --scale 100"
 fi
 gallery="$root/build/win/bin/gallery.exe"
 xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '

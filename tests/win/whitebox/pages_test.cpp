@@ -15,6 +15,7 @@
 
 #include "VexaAudioCorvane3.h"
 #include "host/panel_registry.h"
+#include "panels/capture_main_panel.h"
 #include "panels/equaliser_panel.h"
 #include "panels/simple_capture_panel.h"
 #include "panels/simple_render_panel.h"
@@ -223,6 +224,13 @@ std::vector<PageText> TextsOf(CGuiContainer* page)
         add(e->m_pDescription, &g_fontNormal);
         add(e->m_pStatusLabel, &g_fontNormal);
         add(e->m_pPresetLabel, &g_fontNormal);
+    } else if (auto* m = dynamic_cast<CKelvarCapturePluginDlg*>(page)) {
+        add(m->m_pDescription, &g_fontNormal);
+        add(m->m_pStatusLabel, &g_fontNormal);
+        add(m->m_pPresetLabel, &g_fontNormal);
+        for (CWnd* explanation : {m->m_pNoiseReductionText, m->m_pBeamText, m->m_pEchoCancelText, m->m_pKeyboardText,
+                                  m->m_pSibilanceText, m->m_pSpeechLabel})
+            add(explanation, &g_fontTitle);
     }
     return texts;
 }
@@ -320,6 +328,7 @@ std::string LegibilityProblems(CGuiContainer* page)
 TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
 {
     const LANGID saved = UiLanguage();
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", 0x10);  // with the speech row
     struct Language {
         DWORD id;
         bool rtl;
@@ -329,7 +338,7 @@ TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
         for (const Language& language : {Language{1033, false}, Language{1031, false}, Language{1041, false},
                                          Language{1037, true}}) {
             SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
-            for (const char* code : {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29"}) {
+            for (const char* code : {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29", "ZP42", "ZP44"}) {
                 SCOPED_TRACE(std::string(code) + " in " + std::to_string(language.id) + " at " +
                              std::to_string(percent) + " %");
                 HostWindow& parent = language.rtl ? RtlHost() : host;
