@@ -211,6 +211,15 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 1));  // no change: the mark is cleared
     EXPECT_EQ(panel->m_bStateChanged, 0);
     EXPECT_TRUE(MatchesSequence(log, {}));
+    // Off: the state changed, so the panel's display runs although effects are off now.
+    EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 0));
+    EXPECT_EQ(panel->m_nRenderOff, 1);
+    EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
+    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
+    log.Clear();
+    EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 0));
+    EXPECT_TRUE(MatchesSequence(log, {}));
+    panel->SetParameter(IDC_RENDER_ON, 1);
 
     EXPECT_TRUE(panel->SetParameter(IDC_BEAM_CONFERENCE, 1));
     EXPECT_EQ(panel->m_nBeamSingle + panel->m_nBeamConference * 2 + panel->m_nBeamAuto * 4, 2);
@@ -230,9 +239,12 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     PresetTable(2).Add(CSinglePreset{{{103, 1}}, {}, L"Speech", 0});
     panel->m_strPresetName = L"Speech";
     panel->m_bPresetModified = 1;
+    WriteCurrentPresetIndex(panel->PresetContextOf(), 0);
+    ASSERT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), 0);
     EXPECT_TRUE(panel->SetParameter(IDP_PRESET_INDEX, -1));
     EXPECT_EQ(panel->m_strPresetName, L"");
     EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), -1);  // the stored index is gone
 
     EXPECT_FALSE(panel->SetParameter(123, 0));
     // Null property data: kind 1 follows no endpoint, kind 2 is string resource 0, an empty
@@ -324,6 +336,29 @@ TEST_F(RoutingTest, HandMoveDuringAGlideSendsNothing)
     EXPECT_EQ(panel->m_sliders[0].m_dStep, (0.0 - shown) / 10);
     PumpUntil([&] { return panel->m_sliders.IsEmpty(); });
     EXPECT_EQ(Position(panel, IDC_BASS_AMOUNT), 0);
+}
+
+TEST_F(RoutingTest, SecondPresetDuringAGlideGoesOnFromTheShownPositions)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    SliderSetRange(CWnd::FromHandlePermanent(panel->GetDlgItem(IDC_BASS_AMOUNT)), -50, 50);
+    PresetTable(0).Add(CSinglePreset{{{IDC_BASS_AMOUNT, 40}}, {}, L"Loud", 1});
+    PresetTable(0).Add(CSinglePreset{{{IDC_BASS_AMOUNT, -20}}, {}, L"Soft", 1});
+    ASSERT_EQ(panel->ApplyPreset(L"Loud"), 1);
+    for (int i = 0; i < 3; ++i) SendMessageW(panel->m_hWnd, WM_TIMER, kSliderTimerId, 0);
+    const int shown = Position(panel, IDC_BASS_AMOUNT);
+    ASSERT_EQ(shown, 16);  // the start's step and three more, 4 each towards 40
+    ASSERT_EQ(panel->ApplyPreset(L"Soft"), 1);
+    ASSERT_EQ(panel->m_sliders.GetSize(), 1);
+    EXPECT_EQ(panel->m_sliders[0].m_dStep, (-20.0 - shown) / 10);
+    std::vector<int> positions{Position(panel, IDC_BASS_AMOUNT)};
+    while (panel->IsSliderAnimating(IDC_BASS_AMOUNT) && positions.size() < 20) {
+        SendMessageW(panel->m_hWnd, WM_TIMER, kSliderTimerId, 0);
+        positions.push_back(Position(panel, IDC_BASS_AMOUNT));
+    }
+    EXPECT_EQ(positions, (std::vector<int>{12, 8, 5, 1, -1, -5, -9, -12, -16, -20}));
 }
 
 // ---------------------------------------------------------------------------------------------
