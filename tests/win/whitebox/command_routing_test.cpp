@@ -119,6 +119,51 @@ TEST_F(RoutingTest, SliderMoveIsSentWithItsPosition)
     EXPECT_EQ(panel->m_nStereoAmount, 1);
 }
 
+TEST_F(RoutingTest, ScrollMessagesAreHandledAsTheSlidersMove)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    HWND slider = panel->GetDlgItem(IDC_STEREO_AMOUNT);
+    struct Case {
+        UINT message, code;
+        bool sent;
+    };
+    const Case cases[] = {
+        {WM_HSCROLL, SB_THUMBPOSITION, true}, {WM_HSCROLL, SB_THUMBTRACK, true}, {WM_VSCROLL, SB_ENDSCROLL, true},
+        {WM_HSCROLL, SB_LINEDOWN, false},     {WM_VSCROLL, SB_PAGEUP, false},
+    };
+    int position = 10;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.message) + "/" + std::to_string(c.code));
+        SliderSetPos(CWnd::FromHandlePermanent(slider), ++position);  // the program's move sends nothing
+        log.Clear();
+        SendMessageW(panel->m_hWnd, c.message, MAKEWPARAM(c.code, 0), reinterpret_cast<LPARAM>(slider));
+        if (c.sent) {
+            EXPECT_TRUE(MatchesSequence(log, {"callback(108," + std::to_string(position) + ")", "UpdatePanelState",
+                                              "OnControlChanged(108)"}));
+        } else {
+            EXPECT_TRUE(MatchesSequence(log, {}));
+        }
+    }
+}
+
+TEST_F(RoutingTest, PresetListSelectsTheEntryOfExactlyTheName)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Rock", 1});
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"ROCK", 0});
+    SavePresets(panel->PresetContextOf());
+    panel->FillPresetList(0);
+    HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
+    for (int expected : {1, 0}) {
+        panel->m_strPresetName = expected == 1 ? L"ROCK" : L"Rock";
+        panel->UpdateData(FALSE);
+        EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), expected);
+    }
+}
+
 TEST_F(RoutingTest, PerSetSliderIsSentAsItsTarget)
 {
     CTestPanel* panel = Open("ZP20", [](CTestPanel* p) {
