@@ -102,6 +102,9 @@ private:
         // labels' dark text).
         CWnd* title = AddTitleLabel(this, 1001, 0, 0, 0, 0);
         FitLabel(title, LoadUiString(1908), &g_fontNormal);
+        // The builder's place (y 37) lies under the large logo, which no page shows with it.
+        if (title)
+            ::SetWindowPos(title->m_hWnd, nullptr, 0, CDpiScaler::Y(50), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         AddSeparator(this, -1, 20, 80, 0, 0);
 
         // Check boxes: clear, ticked, state 2, disabled clear and ticked, hover, pressed, focused.

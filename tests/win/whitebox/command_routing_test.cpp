@@ -417,7 +417,8 @@ TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
         AddCheckBox(p, IDC_BASS_BOOST, 250, 100, 190, 29);
     });
     ASSERT_NE(panel, nullptr);
-    // ZP11 is family 1 in a render layout: internal speakers make 116 and 117 unavailable.
+    // As a family-1 panel in a render layout (ZP11 itself is family 0, which the output rule
+    // leaves alone): internal speakers make 116 and 117 unavailable.
     panel->m_effectFamily = 1;
     panel->SetParameter(IDC_RENDER_ON, 1);
     panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 0);
