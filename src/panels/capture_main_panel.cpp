@@ -103,15 +103,23 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
     // The base class's enabling pass first, so that the page starts in its real state.
     RefreshPanel();
     UpdatePanelState();
-    if (g_bRtlLayout) {
-        // Setting the style again makes each child lay itself out for the mirrored panel.
+    if (IsMirrored()) {
+        // Setting the style again makes each mirrored child lay itself out for the mirrored
+        // panel; the children the builders leave unmirrored (buttons, sliders) stay so.
         for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
             const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
+            if (!(ex & WS_EX_LAYOUTRTL)) continue;
             ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex);
         }
     }
     return CGuiContainer::OnInitDialog();
+}
+
+bool CKelvarCapturePluginDlg::IsMirrored() const
+{
+    // The builders' flag holds only inside a layout scope; afterwards the panel's own style.
+    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
 void CKelvarCapturePluginDlg::BuildCommon()
@@ -333,7 +341,7 @@ void CKelvarCapturePluginDlg::ShowHoverTip(CWnd* pControl)
 
     TTTOOLINFOW ti = {};
     ti.cbSize = ToolInfoSize();
-    ti.uFlags = TTF_TRACK | (g_bRtlLayout ? TTF_RTLREADING : 0);
+    ti.uFlags = TTF_TRACK | (IsMirrored() ? TTF_RTLREADING : 0);
     ti.hwnd = m_hWnd;
     ti.uId = 1;
     ti.lpszText = const_cast<wchar_t*>(m_strHoverTip.GetString());

@@ -57,6 +57,7 @@ public:
 private:
     enum class Layout { A, B, C };
     Layout ChooseLayout() const;
+    bool IsMirrored() const;
     void BuildCommon();
     void BuildEffectRows(Layout layout);
     void BuildSpeechRow();

@@ -323,3 +323,27 @@ TEST_F(PaintTest, MirroredControlsPlaceImagesFromTheRight)
 }
 
 }  // namespace
+
+namespace {
+
+// What the user sees: painted on the screen, a mirrored check box shows its box at its right
+// end and its caption to the left of it, as printing it does.
+TEST_F(PaintTest, MirroredCheckBoxLooksOnTheScreenAsItPrints)
+{
+    Prepare(true);
+    auto small = MakeImage(
+        10, 10, [](int x, int) { return x < 5 ? kRed : kBlue; }, [](int, int) { return BYTE(255); });
+    ControlPtr box = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 50, 90, 29);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, small.get());
+    SetWindowLongPtrW(box->m_hWnd, GWL_EXSTYLE, WS_EX_LAYOUTRTL | WS_EX_RTLREADING);
+    const Pixels printed = Capture(box->m_hWnd);
+    const Pixels shown = CaptureScreen(box->m_hWnd);
+    for (const Pixels* p : {&printed, &shown}) {
+        SCOPED_TRACE(p == &printed ? "printed" : "on the screen");
+        EXPECT_EQ(p->At(80, 5), kRed);
+        EXPECT_EQ(p->At(85, 5), kBlue);
+        EXPECT_NE(p->At(5, 5), kRed);
+    }
+}
+
+}  // namespace

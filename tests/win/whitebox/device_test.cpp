@@ -260,8 +260,10 @@ TEST_F(FakeDeviceTest, CopyIsFreedWhenTheWindowIsAlreadyGone)
 // Every panel registers once and unregisters once, so no notification can reach a deleted one.
 TEST_F(FakeDeviceTest, RegistrationsBalanceOverManyPanels)
 {
+    // A render and a capture panel in turn, of types whose classes build no page, so that no
+    // round loads the whole skin again.
     for (int i = 0; i < 200; ++i) {
-        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), i % 2 ? "ZP20" : "ZP25", 0, nullptr, nullptr);
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), i % 2 ? "ZP15" : "ZP14", 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
         if (i % 3 == 0) KelvarCrvGUI_SetProperty(h, 0, 1, L"a");  // re-registers
         ASSERT_EQ(fake.RegisteredClients(), 1u);
