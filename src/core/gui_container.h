@@ -134,6 +134,8 @@ public:
     // The "Preset" caption over the preset list.
     CWnd* AddPresetCaption(int x, int y);
     void ShowStatusWord(CWnd* pStatus, bool bOn);
+    // Builds the header of the equaliser and capture main pages into their fields.
+    void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, int nStatusWidth);
     // A current endpoint is known and its system effects are switched off (read afresh).
     bool IsCurrentEndpointDisabled();
     // Points the builders at this panel while the returned object lives.
@@ -236,4 +238,18 @@ private:
     } m_liveCount;
     bool m_bHoldsSkin = false;
     bool m_bDefaultErase = false;
+};
+
+// The header the equaliser and capture main pages share: description, status word, preset
+// caption, switch, preset list with its delete and save buttons, and the separator below.
+// The controls are owned by the panel's control set; null when not built.
+struct CEffectHeader {
+    CWnd* m_pDescription = nullptr;
+    CWnd* m_pStatusLabel = nullptr;
+    CWnd* m_pPresetLabel = nullptr;
+    CWnd* m_pSwitch = nullptr;
+    CWnd* m_pPresetCombo = nullptr;
+    CWnd* m_pDeleteButton = nullptr;
+    CWnd* m_pSaveButton = nullptr;
+    CWnd* m_pSeparator = nullptr;
 };

@@ -61,6 +61,20 @@ CWnd* CGuiContainer::AddPresetCaption(int x, int y)
     return pCaption;
 }
 
+void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, int nStatusWidth)
+{
+    h.m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
+    SetDescriptionText(h.m_pDescription, m_effectFamily == 1);
+    h.m_pStatusLabel = AddStatusWord(20, 60, nStatusWidth);
+    h.m_pPresetLabel = AddPresetCaption(150, 60);
+    h.m_pSwitch = AddSwitch(this, nSwitchId, 20, 86, 72, 19);
+    h.m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
+    h.m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
+    h.m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
+    if (h.m_pSwitch) ::SetWindowTextW(h.m_pSwitch->m_hWnd, L"");
+    h.m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+}
+
 void CGuiContainer::ShowStatusWord(CWnd* pStatus, bool bOn)
 {
     SizeToText(pStatus, LoadUiString(bOn ? IDS_ON : IDS_OFF), 0);

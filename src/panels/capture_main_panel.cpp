@@ -124,16 +124,7 @@ bool CKelvarCapturePluginDlg::IsMirrored() const
 
 void CKelvarCapturePluginDlg::BuildCommon()
 {
-    m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
-    SetDescriptionText(m_pDescription, m_effectFamily == 1);
-    m_pStatusLabel = AddStatusWord(20, 60, 120);
-    m_pPresetLabel = AddPresetCaption(150, 60);
-    m_pSwitch = AddSwitch(this, IDC_CAPTURE_ON, 20, 86, 72, 19);
-    m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
-    m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
-    m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
-    if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
-    m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+    AddEffectHeader(*this, IDC_CAPTURE_ON, 120);
     m_pNoiseReduction = AddEffect(IDC_CAPTURE_NOISE_REDUCTION, 155, IDS_EXPLAIN_CAPTURE_NR, &m_pNoiseReductionText);
 }
 

@@ -8,7 +8,7 @@
 #include "core/gui_container.h"
 #include "skin/custom_tooltip.h"
 
-class CKelvarCapturePluginDlg : public CGuiContainer {
+class CKelvarCapturePluginDlg : public CGuiContainer, public CEffectHeader {
     DECLARE_DYNAMIC(CKelvarCapturePluginDlg)
 public:
     explicit CKelvarCapturePluginDlg(CString strInit, int nMicMode);
@@ -23,31 +23,24 @@ public:
     int m_bInputNot0Or7 = 0;
     int m_bInput8To10 = 0;
 
-    // The controls, owned by m_controls; null when not built.
+    // The effect controls (the header's come with CEffectHeader, switch 166), owned by
+    // m_controls; null when not built.
     CWnd* m_pNoiseReduction = nullptr;  // 161
     CWnd* m_pBeam = nullptr;            // 160
     CWnd* m_pEchoCancel = nullptr;      // 162
     CWnd* m_pSibilance = nullptr;       // 163
     CWnd* m_pSpare = nullptr;
-    CWnd* m_pSwitch = nullptr;          // 166
     CWnd* m_pBeamSingle = nullptr;      // 164
     CWnd* m_pBeamConference = nullptr;  // 165
     CWnd* m_pBeamAuto = nullptr;        // 172
-    CWnd* m_pSaveButton = nullptr;
-    CWnd* m_pDeleteButton = nullptr;
-    CWnd* m_pDescription = nullptr;
-    CWnd* m_pPresetLabel = nullptr;
     CWnd* m_pNoiseReductionText = nullptr;
     CWnd* m_pBeamText = nullptr;
     CWnd* m_pEchoCancelText = nullptr;
     CWnd* m_pSibilanceText = nullptr;
     CWnd* m_pSpeechLogo = nullptr;
     CWnd* m_pSpeechLabel = nullptr;
-    CWnd* m_pPresetCombo = nullptr;
     CWnd* m_pKeyboard = nullptr;        // 175
     CWnd* m_pKeyboardText = nullptr;
-    CWnd* m_pStatusLabel = nullptr;
-    CWnd* m_pSeparator = nullptr;
 
     HWND m_hHoverTip = nullptr;
     int m_bHoverTipShown = 0;

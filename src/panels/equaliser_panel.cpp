@@ -40,16 +40,7 @@ void CKelvarEqPluginDlg::BuildLayout()
     CLayoutScope scope = LayoutScope();
     SetBackground(SkinImage(g_bRtlLayout ? kMirroredCanvas : kCanvas), -162, -186, true);
 
-    m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
-    SetDescriptionText(m_pDescription, m_effectFamily == 1);
-    m_pStatusLabel = AddStatusWord(20, 60, 100);
-    m_pPresetLabel = AddPresetCaption(150, 60);
-    m_pSwitch = AddSwitch(this, IDC_EQ_ON, 20, 86, 72, 19);
-    m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
-    m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
-    m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
-    if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
-    m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+    AddEffectHeader(*this, IDC_EQ_ON, 100);
     for (int i = 0; i < kBandCount; ++i) {
         const int x = g_bRtlLayout ? 430 - 43 * i : 40 + 43 * i;
         CWnd* pBand = AddBandSlider(this, IDC_BAND_FIRST + i, x, 160, 11, 195);

@@ -4,7 +4,7 @@
 
 #include "core/gui_container.h"
 
-class CKelvarEqPluginDlg : public CGuiContainer {
+class CKelvarEqPluginDlg : public CGuiContainer, public CEffectHeader {
     DECLARE_DYNAMIC(CKelvarEqPluginDlg)
 public:
     explicit CKelvarEqPluginDlg(CString strInit);
@@ -17,16 +17,9 @@ public:
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
     END_MSG_MAP(CGuiContainer)
 
-    // The controls, owned by m_controls; null when not built.
-    CWnd* m_pPresetLabel = nullptr;
-    CWnd* m_pPresetCombo = nullptr;
-    CWnd* m_pDeleteButton = nullptr;
+    // The band sliders (the header's controls come with CEffectHeader), owned by m_controls;
+    // null when not built.
     CWnd* m_apBands[kBandCount] = {};
-    CWnd* m_pSaveButton = nullptr;
-    CWnd* m_pDescription = nullptr;
-    CWnd* m_pSwitch = nullptr;
-    CWnd* m_pStatusLabel = nullptr;
-    CWnd* m_pSeparator = nullptr;
 
     // Band sliders: gain in tenths of a decibel, +6 dB at the top; the drag hint in decibels.
     static constexpr int kBandTop = 60;
