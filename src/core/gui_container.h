@@ -130,12 +130,13 @@ public:
     // its root window moves the origin to minus that height.
     void SetBackground(CImage* pCanvas, int x, int y, bool bFollowParentTop);
     // The status word beside the master switch ("On" until UpdatePanelState says otherwise).
-    CWnd* AddStatusWord(int x, int y, int cx);
+    CWnd* AddStatusWord(int x, int y, int cx, CImage* pCanvas = nullptr);
     // The "Preset" caption over the preset list.
-    CWnd* AddPresetCaption(int x, int y);
+    CWnd* AddPresetCaption(int x, int y, CImage* pCanvas = nullptr);
     void ShowStatusWord(CWnd* pStatus, bool bOn);
-    // Builds the header of the equaliser and capture main pages into their fields.
-    void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, int nStatusWidth);
+    // Builds the header of the equaliser and capture main pages into their fields; the
+    // controls show pCanvas behind them (null: the builders' default canvas).
+    void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, int nStatusWidth, CImage* pCanvas);
     // A current endpoint is known and its system effects are switched off (read afresh).
     bool IsCurrentEndpointDisabled();
     // Points the builders at this panel while the returned object lives.

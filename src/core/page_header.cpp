@@ -45,32 +45,32 @@ void CGuiContainer::SetBackground(CImage* pCanvas, int x, int y, bool bFollowPar
     if (rc.top > 0) m_ptBackground.y = -rc.top;
 }
 
-CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx)
+CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx, CImage* pCanvas)
 {
-    CWnd* pStatus = AddTextLabel(this, 1001, x, y, cx, 25);
+    CWnd* pStatus = AddTextLabel(this, 1001, x, y, cx, 25, pCanvas);
     if (!pStatus) return nullptr;
     SizeToText(pStatus, LoadUiString(IDS_ON), 0);
     SetTextParamer(pStatus, 0, kStatusText, nullptr, &g_fontNormal, DT_WORDBREAK);
     return pStatus;
 }
 
-CWnd* CGuiContainer::AddPresetCaption(int x, int y)
+CWnd* CGuiContainer::AddPresetCaption(int x, int y, CImage* pCanvas)
 {
-    CWnd* pCaption = AddTextLabel(this, 1001, x, y, 325, 20);
+    CWnd* pCaption = AddTextLabel(this, 1001, x, y, 325, 20, pCanvas);
     SizeToText(pCaption, LoadUiString(IDS_PRESET), 0);
     return pCaption;
 }
 
-void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, int nStatusWidth)
+void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, int nStatusWidth, CImage* pCanvas)
 {
-    h.m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20);
+    h.m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20, pCanvas);
     SetDescriptionText(h.m_pDescription, m_effectFamily == 1);
-    h.m_pStatusLabel = AddStatusWord(20, 60, nStatusWidth);
-    h.m_pPresetLabel = AddPresetCaption(150, 60);
-    h.m_pSwitch = AddSwitch(this, nSwitchId, 20, 86, 72, 19);
-    h.m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300);
-    h.m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32);
-    h.m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32);
+    h.m_pStatusLabel = AddStatusWord(20, 60, nStatusWidth, pCanvas);
+    h.m_pPresetLabel = AddPresetCaption(150, 60, pCanvas);
+    h.m_pSwitch = AddSwitch(this, nSwitchId, 20, 86, 72, 19, pCanvas);
+    h.m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300, pCanvas);
+    h.m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32, pCanvas);
+    h.m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32, pCanvas);
     if (h.m_pSwitch) ::SetWindowTextW(h.m_pSwitch->m_hWnd, L"");
     h.m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
 }

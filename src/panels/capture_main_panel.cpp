@@ -104,13 +104,12 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
     RefreshPanel();
     UpdatePanelState();
     if (IsMirrored()) {
-        // Setting the style again makes each mirrored child lay itself out for the mirrored
-        // panel; the children the builders leave unmirrored (buttons, sliders) stay so.
+        // Every child mirrored, also the buttons the builders leave unmirrored: check boxes
+        // and radio buttons then show their box on the reading side of their caption.
         for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
             const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
-            if (!(ex & WS_EX_LAYOUTRTL)) continue;
             ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
         }
     }
     return CGuiContainer::OnInitDialog();
@@ -124,7 +123,7 @@ bool CKelvarCapturePluginDlg::IsMirrored() const
 
 void CKelvarCapturePluginDlg::BuildCommon()
 {
-    AddEffectHeader(*this, IDC_CAPTURE_ON, 120);
+    AddEffectHeader(*this, IDC_CAPTURE_ON, 120, nullptr);
     m_pNoiseReduction = AddEffect(IDC_CAPTURE_NOISE_REDUCTION, 155, IDS_EXPLAIN_CAPTURE_NR, &m_pNoiseReductionText);
 }
 

@@ -43,7 +43,7 @@ CString ReadMachineGeneralString(const wchar_t* pszName)
 {
     wchar_t buffer[2049];
     DWORD cb = sizeof(buffer);
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kGeneralKeyPath, pszName, RRF_RT_REG_SZ, nullptr, buffer, &cb) !=
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kGeneralKeyPath, pszName, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, buffer, &cb) !=
         ERROR_SUCCESS)
         return CString();
     return CString(buffer);

@@ -456,8 +456,10 @@ int Run(Host* host, const Options& options) {
             std::fprintf(stderr, "screenshot: the window closed before it could be captured\n");
             return kExitScreenshot;
         }
+        // The picture is taken from the screen: nothing may lie over the window meanwhile.
+        SetWindowPos(host->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         RedrawWindow(host->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        bool saved = SaveClientArea(host->window, options.screenshot);
+        bool saved = PumpFor(host, 50) && SaveClientArea(host->window, options.screenshot);
         if (saved) {
             std::printf("screenshot: %s\n", ForConsole(options.screenshot).c_str());
             std::fflush(stdout);

@@ -306,6 +306,16 @@ TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)
     }
 }
 
+TEST_F(CapturePageTest, RightToLeftHostMirrorsEveryControl)
+{
+    HostWindow rtl(900, 600, WS_EX_LAYOUTRTL);
+    HWND h = KelvarCrvGUI_Initialize(rtl.hwnd(), "ZP42", 0, nullptr, nullptr);
+    ASSERT_NE(h, nullptr);
+    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+        EXPECT_TRUE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) << GetDlgCtrlID(c);
+    KelvarCrvGUI_Uninitialize(h);
+}
+
 TEST_F(CapturePageTest, SpeechRecognitionRowOnlyWithItsOptionBit)
 {
     for (DWORD options : {0u, 0x10u}) {

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "CrvGuiCompLib.h"
 #include "VexaAudioCorvane3.h"
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
@@ -168,6 +169,13 @@ TEST_F(PageLayoutTest, RightToLeftHostMirrorsTheBandsAndTheCanvas)
         EXPECT_EQ(Place(page, IDC_BAND_LAST).left, c.last);
         EXPECT_EQ(Place(page, IDC_BAND_FIRST).top, 160);
         EXPECT_EQ(page->m_pBackground, SkinImage(c.canvas));
+        // Each slider and the header show that canvas behind them, with its printed scale.
+        for (int id : {IDC_BAND_FIRST, IDC_BAND_LAST, IDC_EQ_ON, IDC_PRESET_LIST}) {
+            CrvGuiControlParams params = {};
+            params.cbSize = sizeof(params);
+            ASSERT_TRUE(GetControlParams(CWnd::FromHandlePermanent(page->GetDlgItem(id)), &params)) << id;
+            EXPECT_EQ(params.pBackground, SkinImage(c.canvas)) << id;
+        }
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
     }
 }
