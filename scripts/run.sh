@@ -12,7 +12,7 @@ export VEXA_ROOT="$root" VEXA_WINEPREFIX="$root/build/wineprefix"
 host="$root/build/win/bin/sample_host.exe"
 
 if [ -n "${DISPLAY:-}" ]; then
-    bash -c ". scripts/wine-env.sh; vexa_wine_prefix; wine '$host' ${1:-ZP11}"
+    bash -c ". scripts/wine-env.sh; vexa_wine_prefix; wine '$host' ${1:-ZP23}"
     exit
 fi
 
