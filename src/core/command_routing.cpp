@@ -35,24 +35,23 @@ CGuiContainer::CCallScope::~CCallScope()
     }
 }
 
+bool CGuiContainer::IsCurrentEndpointDisabled()
+{
+    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
+    if (!pEndpoint) return false;
+    pEndpoint->ReadEndpointState();
+    return pEndpoint->m_bSysFxEnabled == 0;
+}
+
 bool CGuiContainer::IsDeviceAvailable()
 {
     if (!ChannelsSuitPanel(m_effectFamily, m_panelLayout, OutputChannelCount())) return false;
-    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
-    if (!pEndpoint) return true;
-    pEndpoint->ReadEndpointState();
-    return pEndpoint->m_bSysFxEnabled != 0;
+    return !IsCurrentEndpointDisabled();
 }
 
 void CGuiContainer::ShowUnavailableMessage()
 {
-    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
-    bool bSysFxOff = false;
-    if (pEndpoint) {
-        pEndpoint->ReadEndpointState();
-        bSysFxOff = pEndpoint->m_bSysFxEnabled == 0;
-    }
-    ShowMessage(this, LoadUiString(bSysFxOff ? IDS_DEVICE_DISABLED : IDS_STEREO_ONLY));
+    ShowMessage(this, LoadUiString(IsCurrentEndpointDisabled() ? IDS_DEVICE_DISABLED : IDS_STEREO_ONLY));
 }
 
 bool CGuiContainer::QueryValue(int nId, int* pnValue)

@@ -84,6 +84,8 @@ public:
     // Whether the identifier has a value, and the value.
     bool QueryValue(int nId, int* pnValue);
     bool IsDeviceAvailable();
+    // A current endpoint is known and its system effects are switched off (read afresh).
+    bool IsCurrentEndpointDisabled();
     void RefreshPanel();
 
     // Animated sliders (timer 1).
@@ -134,11 +136,12 @@ public:
     // The "Preset" caption over the preset list.
     CWnd* AddPresetCaption(int x, int y, CImage* pCanvas = nullptr);
     void ShowStatusWord(CWnd* pStatus, bool bOn);
+    // The enabling pass and the page's own display, so that a built page starts in its real
+    // state (not "On" with everything enabled until the first change).
+    void ShowInitialState();
     // Builds the header of the equaliser and capture main pages into their fields; the
     // controls show pCanvas behind them (null: the builders' default canvas).
     void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, int nStatusWidth, CImage* pCanvas);
-    // A current endpoint is known and its system effects are switched off (read afresh).
-    bool IsCurrentEndpointDisabled();
     // Points the builders at this panel while the returned object lives.
     CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
 

@@ -75,16 +75,14 @@ void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, int nStatus
     h.m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
 }
 
+void CGuiContainer::ShowInitialState()
+{
+    RefreshPanel();
+    UpdatePanelState();
+}
+
 void CGuiContainer::ShowStatusWord(CWnd* pStatus, bool bOn)
 {
     SizeToText(pStatus, LoadUiString(bOn ? IDS_ON : IDS_OFF), 0);
     if (pStatus) ::InvalidateRect(pStatus->m_hWnd, nullptr, TRUE);
-}
-
-bool CGuiContainer::IsCurrentEndpointDisabled()
-{
-    CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
-    if (!pEndpoint) return false;
-    pEndpoint->ReadEndpointState();
-    return pEndpoint->m_bSysFxEnabled == 0;
 }

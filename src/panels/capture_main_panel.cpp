@@ -100,9 +100,7 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
         if (layout != Layout::B && m_nMicMode == 0) ArrangeBeamModes(CDpiScaler::Y(225));
     }
     FillPresetList(2);
-    // The base class's enabling pass first, so that the page starts in its real state.
-    RefreshPanel();
-    UpdatePanelState();
+    ShowInitialState();
     if (IsMirrored()) {
         // Every child mirrored, also the buttons the builders leave unmirrored: check boxes
         // and radio buttons then show their box on the reading side of their caption.

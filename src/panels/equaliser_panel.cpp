@@ -26,10 +26,7 @@ BOOL CKelvarEqPluginDlg::OnInitDialog()
     if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
     FillPresetList(kEqualiserPresets);
     if (m_nTuning == 1) DumpFactoryPresets();
-    if (m_pSwitch) {
-        RefreshPanel();
-        UpdatePanelState();
-    }
+    if (m_pSwitch) ShowInitialState();
     return CGuiContainer::OnInitDialog();
 }
 

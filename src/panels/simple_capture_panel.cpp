@@ -16,10 +16,7 @@ BOOL CKelvarBasicPluginDlg_Capture::OnInitDialog()
     const bool bFamily = m_effectFamily == 2 || m_effectFamily == 4 || m_effectFamily == 7;
     if (bFamily && m_panelLayout == 3 && m_catalogEdition == 2) BuildLayout();
     FillPresetList(2);
-    if (m_pSwitch) {
-        RefreshPanel();
-        UpdatePanelState();
-    }
+    if (m_pSwitch) ShowInitialState();
     return CGuiContainer::OnInitDialog();
 }
 

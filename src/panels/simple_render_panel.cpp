@@ -57,11 +57,7 @@ BOOL CKelvarBasicPluginDlg::OnInitDialog()
         if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
             m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
     }
-    // The page shows its state from the start, not "On" until the first change.
-    if (m_pSwitch) {
-        RefreshPanel();
-        UpdatePanelState();
-    }
+    if (m_pSwitch) ShowInitialState();
     return CGuiContainer::OnInitDialog();
 }
 

@@ -315,12 +315,7 @@ CWnd* AddLogoImage(CWnd* pParent, int, int, int, int, int, CImage*, POINT*, int 
     };
     if (nLogo < 1 || nLogo > 7) return nullptr;
     const Logo& logo = kLogos[nLogo - 1];
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, logo.rect, nullptr, nullptr, true);
-    if (!pCtrl) return nullptr;
-    LabelStyle(pCtrl);
-    SetGdiImage(pCtrl, 0, 0, SkinImage(logo.image));
-    RightToLeft(pCtrl);
-    return Show(pCtrl);
+    return AddPicture(pParent, -1, logo.rect.x, logo.rect.y, logo.rect.cx, logo.rect.cy, SkinImage(logo.image));
 }
 
 CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pImage)

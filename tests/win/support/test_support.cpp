@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cwchar>
+#include <utility>
 
 namespace testing_support {
 
@@ -25,6 +26,15 @@ HWND FindShownWindow(const wchar_t* className)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+RECT RectInParent(HWND hChild)
+{
+    RECT rc = {};
+    if (!hChild || !GetWindowRect(hChild, &rc)) return RECT{};
+    MapWindowPoints(nullptr, GetParent(hChild), reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
 }
 
 std::vector<std::wstring> ComboItems(HWND combo)

@@ -46,6 +46,9 @@ struct CallbackRecorder {
 
 // The calling thread's first visible top-level window of the class, or null.
 HWND FindShownWindow(const wchar_t* className);
+// A child window's rectangle in its parent's client coordinates, left edge first also in a
+// mirrored parent (whose coordinates run from its right edge); empty for no window.
+RECT RectInParent(HWND hChild);
 // The entries of a combo box's list, in order.
 std::vector<std::wstring> ComboItems(HWND combo);
 

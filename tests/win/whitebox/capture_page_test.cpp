@@ -22,16 +22,6 @@ namespace {
 
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
-RECT PlaceOf(CWnd* panel, HWND h)
-{
-    RECT rc = {};
-    if (!h) return rc;
-    GetWindowRect(h, &rc);
-    MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left > rc.right) std::swap(rc.left, rc.right);
-    return rc;
-}
-
 class CapturePageTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,10 +73,10 @@ TEST_F(CapturePageTest, EffectRowsFollowTheMicrophoneModeFamilyAndOptions)
         for (int id : c.present) EXPECT_TRUE(Exists(page, id)) << id;
         for (int id : c.absent) EXPECT_FALSE(Exists(page, id)) << id;
         if (c.sibilanceY >= 0) {
-            EXPECT_EQ(PlaceOf(page, page->GetDlgItem(163)).top, c.sibilanceY);
-            EXPECT_EQ(PlaceOf(page, page->m_pSibilanceText->m_hWnd).top, c.sibilanceY + 30);
+            EXPECT_EQ(RectInParent(page->GetDlgItem(163)).top, c.sibilanceY);
+            EXPECT_EQ(RectInParent(page->m_pSibilanceText->m_hWnd).top, c.sibilanceY + 30);
         }
-        EXPECT_EQ(PlaceOf(page, page->GetDlgItem(161)).top, 155);
+        EXPECT_EQ(RectInParent(page->GetDlgItem(161)).top, 155);
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
     }
 }
@@ -98,10 +88,10 @@ TEST_F(CapturePageTest, BeamModesFollowTheVexaBeamCaptionInEveryLanguage)
         SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language);
         CKelvarCapturePluginDlg* page = Open("ZP42");
         ASSERT_NE(page, nullptr);
-        const RECT beam = PlaceOf(page, page->GetDlgItem(160));
-        const RECT single = PlaceOf(page, page->GetDlgItem(164));
-        const RECT conference = PlaceOf(page, page->GetDlgItem(165));
-        const RECT automatic = PlaceOf(page, page->GetDlgItem(172));
+        const RECT beam = RectInParent(page->GetDlgItem(160));
+        const RECT single = RectInParent(page->GetDlgItem(164));
+        const RECT conference = RectInParent(page->GetDlgItem(165));
+        const RECT automatic = RectInParent(page->GetDlgItem(172));
         // The captions were sized to their texts first.
         EXPECT_GT(single.right - single.left, 32);
         EXPECT_EQ(single.left, beam.right - beam.left + 35);
@@ -209,7 +199,7 @@ protected:
     }
     static void MoveOver(CKelvarCapturePluginDlg* page, int id)
     {
-        const RECT rc = PlaceOf(page, page->GetDlgItem(id));
+        const RECT rc = RectInParent(page->GetDlgItem(id));
         SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
         PumpMessages(20);
     }
@@ -329,7 +319,7 @@ TEST_F(CapturePageTest, SpeechRecognitionRowOnlyWithItsOptionBit)
             EXPECT_EQ(page->m_pSpeechLogo != nullptr, expected);
             EXPECT_EQ(page->m_pSpeechTip != nullptr, expected);
             if (expected) {
-                EXPECT_EQ(PlaceOf(page, page->m_pSpeechLogo->m_hWnd).top, 505);
+                EXPECT_EQ(RectInParent(page->m_pSpeechLogo->m_hWnd).top, 505);
                 ASSERT_NE(page->m_pSpeechTip->m_hTooltip, nullptr);
                 EXPECT_EQ(SendMessageW(page->m_pSpeechTip->m_hTooltip, TTM_GETTOOLCOUNT, 0, 0), 1);
             }

@@ -43,28 +43,10 @@ T* Open(HWND parent, const char* code)
     return dynamic_cast<T*>(FindPanel(KelvarCrvGUI_Initialize(parent, code, 0, nullptr, nullptr)));
 }
 
-// A control's rectangle in its panel's client coordinates (logical ones in a mirrored panel).
-RECT Place(CWnd* panel, int id)
-{
-    RECT rc = {};
-    HWND h = panel->GetDlgItem(id);
-    if (!h) return rc;
-    GetWindowRect(h, &rc);
-    MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left > rc.right) std::swap(rc.left, rc.right);
-    return rc;
-}
-
-// Rect of a control without its own identifier (the labels share 1001), by its window.
-RECT PlaceOf(CWnd* panel, CWnd* control)
-{
-    RECT rc = {};
-    if (!control) return rc;
-    GetWindowRect(control->m_hWnd, &rc);
-    MapWindowPoints(nullptr, panel->m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left > rc.right) std::swap(rc.left, rc.right);
-    return rc;
-}
+// A control's rectangle in its panel's client coordinates (logical ones in a mirrored panel),
+// by identifier or, for the labels that share 1001, by its window.
+RECT Place(CWnd* panel, int id) { return RectInParent(panel->GetDlgItem(id)); }
+RECT PlaceOf(CWnd* control) { return control ? RectInParent(control->m_hWnd) : RECT{}; }
 
 class PageLayoutTest : public ::testing::Test {
 protected:
@@ -109,14 +91,14 @@ TEST_F(PageLayoutTest, SimpleRenderRowsSitBelowTheHeadingWhereThereIsOne)
         ASSERT_NE(page, nullptr);
         EXPECT_EQ(page->m_pSectionLabel != nullptr, c.heading);
         if (c.heading) {
-            EXPECT_EQ(PlaceOf(page, page->m_pSectionLabel).top, 71);
+            EXPECT_EQ(PlaceOf(page->m_pSectionLabel).top, 71);
         }
-        EXPECT_EQ(PlaceOf(page, page->m_pStatusLabel).top, c.rowY);
-        EXPECT_EQ(PlaceOf(page, page->m_pPresetLabel).top, c.rowY);
+        EXPECT_EQ(PlaceOf(page->m_pStatusLabel).top, c.rowY);
+        EXPECT_EQ(PlaceOf(page->m_pPresetLabel).top, c.rowY);
         EXPECT_EQ(Place(page, IDC_RENDER_ON).top, c.rowY + 26);
         EXPECT_EQ(Place(page, IDC_PRESET_LIST).top, c.rowY + 25);
         ASSERT_NE(page->m_pLogo, nullptr);
-        EXPECT_EQ(PlaceOf(page, page->m_pLogo).left, 0);
+        EXPECT_EQ(PlaceOf(page->m_pLogo).left, 0);
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
     }
 }
@@ -295,12 +277,12 @@ std::string LegibilityProblems(CGuiContainer* page)
     for (const PageText& t : TextsOf(page)) {
         const std::wstring text = WindowText(t.label->m_hWnd);
         const std::string name = std::to_string(text.size()) + "-character text at " +
-                                 std::to_string(PlaceOf(page, t.label).top);
+                                 std::to_string(PlaceOf(t.label).top);
         if (text.empty()) {
-            problems << "empty label at " << PlaceOf(page, t.label).top << "\n";
+            problems << "empty label at " << PlaceOf(t.label).top << "\n";
             continue;
         }
-        const RECT label = PlaceOf(page, t.label);
+        const RECT label = PlaceOf(t.label);
         HDC dc = GetDC(t.label->m_hWnd);
         HGDIOBJ old = SelectObject(dc, t.font->GetSafeHandle());
         RECT need = {0, 0, label.right - label.left, 0};
@@ -318,10 +300,7 @@ std::string LegibilityProblems(CGuiContainer* page)
     for (const auto& [text, hLabel] : inked) {
         for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
             if (h == hLabel || !IsWindowVisible(h)) continue;
-            RECT other;
-            GetWindowRect(h, &other);
-            MapWindowPoints(nullptr, page->m_hWnd, reinterpret_cast<POINT*>(&other), 2);
-            if (other.left > other.right) std::swap(other.left, other.right);
+            RECT other = RectInParent(h);
             for (const auto& [otherText, hOther] : inked)
                 if (hOther == h) other = otherText;
             RECT overlap;
@@ -427,7 +406,7 @@ TEST_F(LogoLinkTest, OnlyTheLogosMarkOpensThePage)
     auto* page = Open<CKelvarBasicPluginDlg>(host.hwnd(), "ZP07");
     ASSERT_NE(page, nullptr);
     SetForegroundWindow(host.hwnd());
-    const RECT logo = PlaceOf(page, page->m_pLogo);
+    const RECT logo = PlaceOf(page->m_pLogo);
     const int h = logo.bottom - logo.top;
     ASSERT_EQ(page->m_rcLogoLink.right, h - 4);
 
@@ -462,7 +441,7 @@ TEST_F(LogoLinkTest, MirroredPageFindsTheMarkAtTheLogosFarEnd)
     auto* page = Open<CKelvarBasicPluginDlg>(RtlHost().hwnd(), "ZP07");
     ASSERT_NE(page, nullptr);
     SetForegroundWindow(RtlHost().hwnd());
-    const RECT logo = PlaceOf(page, page->m_pLogo);
+    const RECT logo = PlaceOf(page->m_pLogo);
     const int w = logo.right - logo.left, h = logo.bottom - logo.top;
     // Client coordinates of a mirrored window run from its right edge.
     ClickAt(page, w - h / 2, h / 2);
