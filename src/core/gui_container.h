@@ -139,9 +139,10 @@ public:
     // The enabling pass and the page's own display, so that a built page starts in its real
     // state (not "On" with everything enabled until the first change).
     void ShowInitialState();
-    // Builds the header of the equaliser and capture main pages into their fields; the
-    // controls show pCanvas behind them (null: the builders' default canvas).
-    void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, int nStatusWidth, CImage* pCanvas);
+    // Builds the header of the main pages into their fields at the given places; the controls
+    // show pCanvas behind them (null: the builders' default canvas).
+    void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, const struct CHeaderPlace& place,
+                         CImage* pCanvas);
     // Points the builders at this panel while the returned object lives.
     CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
 
@@ -256,4 +257,13 @@ struct CEffectHeader {
     CWnd* m_pDeleteButton = nullptr;
     CWnd* m_pSaveButton = nullptr;
     CWnd* m_pSeparator = nullptr;
+};
+
+// Where the header's controls go (design units); the defaults are the equaliser's.
+struct CHeaderPlace {
+    int titleY = 15, titleCx = 580;
+    int statusY = 60, statusCx = 100;
+    int switchY = 86, comboY = 85, deleteY = 86, saveY = 84;
+    int separatorX = 1, separatorY = 140;
+    bool bWideSeparator = false;
 };

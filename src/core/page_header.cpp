@@ -61,22 +61,24 @@ CWnd* CGuiContainer::AddPresetCaption(int x, int y, CImage* pCanvas)
     return pCaption;
 }
 
-void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, int nStatusWidth, CImage* pCanvas)
+void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, const CHeaderPlace& at, CImage* pCanvas)
 {
-    h.m_pDescription = AddTextLabel(this, 1001, 20, 15, 580, 20, pCanvas);
+    h.m_pDescription = AddTextLabel(this, 1001, 20, at.titleY, at.titleCx, 20, pCanvas);
     SetDescriptionText(h.m_pDescription, m_effectFamily == 1);
-    h.m_pStatusLabel = AddStatusWord(20, 60, nStatusWidth, pCanvas);
-    h.m_pPresetLabel = AddPresetCaption(150, 60, pCanvas);
-    h.m_pSwitch = AddSwitch(this, nSwitchId, 20, 86, 72, 19, pCanvas);
-    h.m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, 85, 300, 300, pCanvas);
-    h.m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, 86, 38, 32, pCanvas);
-    h.m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, 84, 38, 32, pCanvas);
+    h.m_pStatusLabel = AddStatusWord(20, at.statusY, at.statusCx, pCanvas);
+    h.m_pPresetLabel = AddPresetCaption(150, at.statusY, pCanvas);
+    h.m_pSwitch = AddSwitch(this, nSwitchId, 20, at.switchY, 72, 19, pCanvas);
+    h.m_pPresetCombo = AddPresetCombo(this, IDC_PRESET_LIST, 150, at.comboY, 300, 300, pCanvas);
+    h.m_pDeleteButton = AddDeletePresetButton(this, IDC_DELETE_PRESET, 460, at.deleteY, 38, 32, pCanvas);
+    h.m_pSaveButton = AddSavePresetButton(this, IDC_SAVE_PRESET, 503, at.saveY, 38, 32, pCanvas);
     if (h.m_pSwitch) ::SetWindowTextW(h.m_pSwitch->m_hWnd, L"");
-    h.m_pSeparator = AddSeparator(this, -1, 1, 140, 635, 2);
+    h.m_pSeparator = at.bWideSeparator ? AddWideSeparator(this, -1, 1, at.separatorY, 653, 2)
+                                       : AddSeparator(this, -1, at.separatorX, at.separatorY, 635, 2);
 }
 
 void CGuiContainer::ShowInitialState()
 {
+    UpdateData(FALSE);
     RefreshPanel();
     UpdatePanelState();
 }

@@ -1,13 +1,13 @@
 #include "capture_main_panel.h"
 
 #include <commctrl.h>
-#include <shlwapi.h>
 #include <windowsx.h>
 
 #include <initializer_list>
 #include <utility>
 
 #include "CrvGuiCompLib.h"
+#include "panels/hover_tip.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
@@ -19,35 +19,6 @@ IMPLEMENT_DYNAMIC(CKelvarCapturePluginDlg, CGuiContainer)
 namespace {
 
 constexpr UINT kSpeechLogo = 2071;
-constexpr int kTipAbove = 22;  // pixels between the tip and the top of its control
-
-// The tool record as the loaded common controls take it: version 6 knows the whole record,
-// older ones only the part up to lParam.
-UINT ToolInfoSize()
-{
-    static const UINT size = [] {
-        HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
-        auto* pGetVersion =
-            hComCtl ? reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(::GetProcAddress(hComCtl, "DllGetVersion")))
-                    : nullptr;
-        DLLVERSIONINFO info = {};
-        info.cbSize = sizeof(info);
-        if (pGetVersion && SUCCEEDED(pGetVersion(&info)) && info.dwMajorVersion >= 6)
-            return static_cast<UINT>(sizeof(TTTOOLINFOW));
-        return static_cast<UINT>(TTTOOLINFOW_V2_SIZE);
-    }();
-    return size;
-}
-
-// The control's rectangle in screen coordinates, left edge first also in a mirrored panel.
-RECT ScreenRectOf(HWND hControl)
-{
-    RECT rc;
-    ::GetClientRect(hControl, &rc);
-    ::MapWindowPoints(hControl, nullptr, reinterpret_cast<POINT*>(&rc), 2);
-    if (rc.left > rc.right) std::swap(rc.left, rc.right);
-    return rc;
-}
 
 bool IsFamily(int nFamily, std::initializer_list<int> families)
 {
@@ -90,12 +61,7 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
         BuildCommon();
         BuildEffectRows(layout);
         if (layout != Layout::B) BuildSpeechRow();
-        m_hHoverTip = ::CreateWindowExW(0, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
-                                        ::GetModuleHandleW(nullptr), nullptr);
-        // The labels' font, for the same reasons as the speech tip: it scales and has every script.
-        if (m_hHoverTip && g_fontNormal.GetSafeHandle())
-            ::SendMessageW(m_hHoverTip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
+        m_hHoverTip = CreateHoverTipWindow();
         SizeCheckBoxes(layout);
         if (layout != Layout::B && m_nMicMode == 0) ArrangeBeamModes(CDpiScaler::Y(225));
     }
@@ -121,7 +87,9 @@ bool CKelvarCapturePluginDlg::IsMirrored() const
 
 void CKelvarCapturePluginDlg::BuildCommon()
 {
-    AddEffectHeader(*this, IDC_CAPTURE_ON, 120, nullptr);
+    CHeaderPlace place;
+    place.statusCx = 120;
+    AddEffectHeader(*this, IDC_CAPTURE_ON, place, nullptr);
     m_pNoiseReduction = AddEffect(IDC_CAPTURE_NOISE_REDUCTION, 155, IDS_EXPLAIN_CAPTURE_NR, &m_pNoiseReductionText);
 }
 
@@ -323,40 +291,14 @@ CString CKelvarCapturePluginDlg::HoverTextFor(CWnd* pControl) const
 
 void CKelvarCapturePluginDlg::ShowHoverTip(CWnd* pControl)
 {
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
-    ::TrackMouseEvent(&track);
     m_strHoverTip = HoverTextFor(pControl);
-
-    TTTOOLINFOW ti = {};
-    ti.cbSize = ToolInfoSize();
-    ti.uFlags = TTF_TRACK | (IsMirrored() ? TTF_RTLREADING : 0);
-    ti.hwnd = m_hWnd;
-    ti.uId = 1;
-    ti.lpszText = const_cast<wchar_t*>(m_strHoverTip.GetString());
-    TTTOOLINFOW known = {};
-    known.cbSize = ti.cbSize;
-    known.hwnd = m_hWnd;
-    known.uId = 1;
-    if (!::SendMessageW(m_hHoverTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known)))
-        ::SendMessageW(m_hHoverTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    ::SendMessageW(m_hHoverTip, TTM_SETMAXTIPWIDTH, 0, 1000);
-    ::SendMessageW(m_hHoverTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
-
-    const RECT rc = ScreenRectOf(pControl->m_hWnd);
-    ::SendMessageW(m_hHoverTip, TTM_TRACKPOSITION, 0, MAKELPARAM(rc.left, rc.top - kTipAbove));
-    ::SendMessageW(m_hHoverTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    ShowHoverTipFor(m_hHoverTip, m_hWnd, pControl->m_hWnd, m_strHoverTip, IsMirrored());
     m_bHoverTipShown = 1;
 }
 
 void CKelvarCapturePluginDlg::HideHoverTip()
 {
-    if (m_hHoverTip) {
-        TTTOOLINFOW ti = {};
-        ti.cbSize = ToolInfoSize();
-        ti.hwnd = m_hWnd;
-        ti.uId = 1;
-        ::SendMessageW(m_hHoverTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
-    }
+    HideHoverTipOf(m_hHoverTip, m_hWnd);
     m_strHoverTip.Empty();
     m_bHoverTipShown = 0;
 }

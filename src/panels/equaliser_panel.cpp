@@ -38,7 +38,7 @@ void CKelvarEqPluginDlg::BuildLayout()
     SetBackground(SkinImage(g_bRtlLayout ? kMirroredCanvas : kCanvas), -162, -186, true);
 
     // Every control shows this page's canvas, with its printed scale, behind it.
-    AddEffectHeader(*this, IDC_EQ_ON, 100, m_pBackground);
+    AddEffectHeader(*this, IDC_EQ_ON, CHeaderPlace(), m_pBackground);
     for (int i = 0; i < kBandCount; ++i) {
         const int x = g_bRtlLayout ? 430 - 43 * i : 40 + 43 * i;
         CWnd* pBand = AddBandSlider(this, IDC_BAND_FIRST + i, x, 160, 11, 195, m_pBackground);

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
@@ -55,6 +56,7 @@ struct Options {
     bool rtl = false;  // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
     DWORD language = 0;  // 0: leave the panel language as it is
     DWORD scale = 0;     // 0: leave the host's scaling value as it is
+    std::vector<std::pair<int32_t, int32_t>> params;  // sent once the page is open
 };
 
 // Where a host keeps the panel language and its own scaling percentage.
@@ -103,6 +105,8 @@ void PrintUsage() {
         "  --lang        panel language, a decimal language identifier (1031 German);\n"
         "                stored as the host's language setting (HKCU)\n"
         "  --scale       the host's scaling percentage (100 to 300), stored in HKLM\n"
+        "  --param       ID=VALUE sent with KelvarCrvGUI_SetParameter once the page is open\n"
+        "                (repeatable: --param 90=1 --param 102=1)\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
 }
@@ -151,6 +155,18 @@ int ParseArguments(Options* options) {
                 options->language = n;
             } else {
                 options->scale = n;
+            }
+        } else if (arg == L"--param") {
+            wchar_t* end = nullptr;
+            const wchar_t* text = hasValue ? argv[++i] : L"";
+            const long id = std::wcstol(text, &end, 10);
+            const wchar_t* rest = end && *end == L'=' ? end + 1 : nullptr;
+            const long value = rest ? std::wcstol(rest, &end, 10) : 0;
+            if (!rest || end == rest || *end != 0) {
+                std::fprintf(stderr, "--param expects ID=VALUE, got \"%s\"\n", ForConsole(text).c_str());
+                result = kExitUsage;
+            } else {
+                options->params.emplace_back(static_cast<int32_t>(id), static_cast<int32_t>(value));
             }
         } else if (arg == L"--init" || arg == L"--screenshot" || arg == L"--size") {
             if (!hasValue) {
@@ -428,6 +444,8 @@ int Run(Host* host, const Options& options) {
         DestroyWindow(host->window);
         return kExitInitialize;
     }
+
+    for (const auto& [id, value] : options.params) host->api.setParameter(host->panel, id, value);
 
     SetWindowPos(host->panel, nullptr, kPanelMargin, kPanelMargin, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -12,7 +12,7 @@
 #include "afx/afxcom.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
-#include "panels/main_render_panel.h"
+#include "panels/main_render/main_render_panel.h"
 #include "settings/audio_properties.h"
 #include "settings/device_enumerator.h"
 #include "fake_enumerator.h"

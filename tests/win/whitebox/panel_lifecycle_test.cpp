@@ -11,7 +11,7 @@
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
 #include "panels/equaliser_panel.h"
-#include "panels/main_render_panel.h"
+#include "panels/main_render/main_render_panel.h"
 #include "panels/simple_capture_panel.h"
 #include "panels/simple_render_panel.h"
 #include "fake_enumerator.h"

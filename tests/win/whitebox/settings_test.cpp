@@ -9,7 +9,7 @@
 #include "afx/afxcom.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
-#include "panels/main_render_panel.h"
+#include "panels/main_render/main_render_panel.h"
 #include "settings/device_enumerator.h"
 #include "settings/endpoint_record.h"
 #include "settings/registry_layout.h"

@@ -1,7 +1,7 @@
 // The main render page's choice among its eight layouts, rule by rule in their order.
 #include <gtest/gtest.h>
 
-#include "panels/main_layout_rule.h"
+#include "panels/main_render/layout_rules.h"
 
 namespace {
 

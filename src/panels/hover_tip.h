@@ -1,0 +1,16 @@
+// The tracking tip of the main pages: one tooltip window per page, shown on demand for a
+// control, its top-left corner 22 pixels above the control's. The page keeps the window and
+// its text; these steps drive it.
+#pragma once
+
+#include <windows.h>
+
+#include "afx/afxstr.h"
+
+// A "tooltips_class32" popup in the labels' font; null when it could not be made.
+HWND CreateHoverTipWindow();
+// Shows the tip with the text above the control; the tool is the page's one (page, 1).
+void ShowHoverTipFor(HWND hTip, HWND hPage, HWND hControl, const CString& strText, bool bRtlReading);
+void HideHoverTipOf(HWND hTip, HWND hPage);
+// The control's client rectangle in screen coordinates, left edge first also when mirrored.
+RECT ScreenRectOf(HWND hControl);

@@ -1,0 +1,153 @@
+// The main render page explains itself under the mouse: a disabled effect says why, the bass
+// mode radios and Noise Tracker say what they do, and a shortened row label shows its word.
+#include "main_render_panel.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <utility>
+
+#include "panels/hover_tip.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+bool IsInsideDisabled(CWnd* pControl, POINT ptScreen)
+{
+    if (!pControl || ::IsWindowEnabled(pControl->m_hWnd)) return false;
+    const RECT rc = ScreenRectOf(pControl->m_hWnd);
+    return ::PtInRect(&rc, ptScreen) != 0;
+}
+
+}  // namespace
+
+CString CKelvarPluginDlg::GetHoverTipText(CWnd* pControl) const
+{
+    unsigned id = 0;
+    if (!pControl) id = 0;
+    else if (pControl == m_pBassBoost) id = IDS_TIP_BASS_BOOST_EXTERNAL;
+    else if (pControl == m_pSpace) id = IDS_TIP_SPACE_HEADPHONE;
+    else if (pControl == m_pStereo || pControl == m_pStereoAmount) id = IDS_TIP_STEREO_HEADPHONE;
+    else if (pControl == m_pModeSimple) id = IDS_TIP_BASS_MODE_SIMPLE;
+    else if (pControl == m_pModeCustom) id = IDS_TIP_BASS_MODE_CUSTOM;
+    else if (pControl == m_pNoiseTracker) id = IDS_TIP_NOISE_TRACKER;
+    else if ((pControl == m_pRenderNR || pControl == m_pExciter) && m_nOnBattery) id = IDS_TIP_NEEDS_AC_POWER;
+    return id ? LoadUiString(id) : CString();
+}
+
+void CKelvarPluginDlg::ShowHoverTip(bool bShow, CWnd* pControl)
+{
+    if (!bShow) {
+        HideHoverTipOf(m_hHoverTip, m_hWnd);
+        m_strHoverTip.Empty();
+        return;
+    }
+    m_strHoverTip = GetHoverTipText(pControl);
+    ShowHoverTipFor(m_hHoverTip, m_hWnd, pControl ? pControl->m_hWnd : nullptr, m_strHoverTip, IsMirrored());
+}
+
+LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const int f = m_effectFamily;
+    const bool bTakesPart = f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
+    if (bTakesPart) {
+        if (uMsg == WM_MOUSEMOVE) {
+            TrackDisabledHover(lParam);
+        } else if (uMsg == WM_MOUSELEAVE && m_bHoverTipShown) {
+            ShowHoverTip(false, nullptr);
+            m_bHoverTipShown = 0;
+        }
+    }
+    return CGuiContainer::WindowProc(uMsg, wParam, lParam);
+}
+
+// A disabled child gets no mouse messages: they reach the page, which tests the cursor against
+// the controls that explain themselves.
+void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
+{
+    if (!IsDeviceAvailable() || m_nRenderOn == 0) return;
+    POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ::ClientToScreen(m_hWnd, &pt);
+    const bool bDeviceRules = m_effectFamily != 2 && m_effectFamily != 4;
+    CWnd* pOver = nullptr;
+    if (IsInsideDisabled(m_pBassBoost, pt)) pOver = m_pBassBoost;
+    else if (bDeviceRules && IsInsideDisabled(m_pSpace, pt)) pOver = m_pSpace;
+    else if (bDeviceRules && IsInsideDisabled(m_pStereo, pt)) pOver = m_pStereo;
+    else if (bDeviceRules && IsInsideDisabled(m_pStereoAmount, pt)) pOver = m_pStereoAmount;
+    else if (m_nOnBattery && IsInsideDisabled(m_pRenderNR, pt)) pOver = m_pRenderNR;
+    else if (m_nOnBattery && IsInsideDisabled(m_pExciter, pt)) pOver = m_pExciter;
+
+    if (pOver) {
+        // A shown tip stays while the cursor is over any of these controls.
+        if (!m_bHoverTipShown) {
+            ShowHoverTip(true, pOver);
+            m_bHoverTipShown = 1;
+        }
+    } else if (m_bHoverTipShown) {
+        ShowHoverTip(false, nullptr);
+        m_bHoverTipShown = 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Enabled controls that describe themselves: their own procedure is wrapped.
+
+void CKelvarPluginDlg::Subclass(CWnd* pControl)
+{
+    if (!pControl || !pControl->m_hWnd) return;
+    HWND h = pControl->m_hWnd;
+    const auto prev = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CKelvarPluginDlg::HoverSubclassProc)));
+    if (!prev) return;
+    m_savedProcs[h] = prev;
+    g_subclassOwners[h] = this;
+}
+
+LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    const auto owner = g_subclassOwners.find(hWnd);
+    if (owner == g_subclassOwners.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    CKelvarPluginDlg* pPage = owner->second;
+    const auto saved = pPage->m_savedProcs.find(hWnd);
+    if (saved == pPage->m_savedProcs.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    const WNDPROC prev = saved->second;
+
+    if (uMsg == WM_MOUSEMOVE && ::IsWindowEnabled(hWnd) && !pPage->m_bSubclassTipShown) {
+        pPage->ShowHoverTip(true, CWnd::FromHandlePermanent(hWnd));
+        pPage->m_bSubclassTipShown = 1;
+    } else if (uMsg == WM_MOUSELEAVE && ::IsWindowEnabled(hWnd) && pPage->m_bSubclassTipShown) {
+        pPage->ShowHoverTip(false, nullptr);
+        pPage->m_bSubclassTipShown = 0;
+    }
+    const LRESULT result = ::CallWindowProcW(prev, hWnd, uMsg, wParam, lParam);
+    if (uMsg == WM_DESTROY) {
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
+        pPage->m_savedProcs.erase(hWnd);
+        g_subclassOwners.erase(hWnd);
+    }
+    return result;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shortened labels: the label tooltip follows each one to where the last re-layout put it.
+
+void CKelvarPluginDlg::RefreshLabelTips()
+{
+    if (!m_pLabelTooltip || !m_pLabelTooltip->m_hTooltip) return;
+    for (const auto& [pLabel, nText] : m_labelTips) {
+        if (!pLabel || !pLabel->m_hWnd) continue;
+        const UINT_PTR id = static_cast<UINT_PTR>(::GetDlgCtrlID(pLabel->m_hWnd));
+        TTTOOLINFOW ti = {};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        ti.hwnd = m_hWnd;
+        ti.uId = id;
+        ::SendMessageW(m_pLabelTooltip->m_hTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        RECT rc;
+        ::GetWindowRect(pLabel->m_hWnd, &rc);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);
+        if (rc.left > rc.right) std::swap(rc.left, rc.right);
+        const CString strText = LoadUiString(nText);
+        m_pLabelTooltip->AddTool(m_hWnd, rc, strText, id);
+    }
+}

@@ -1,0 +1,204 @@
+#include "main_render_panel.h"
+
+#include <windowsx.h>
+
+#include "CrvGuiCompLib.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
+IMPLEMENT_DYNAMIC(CKelvarPluginDlg, CGuiContainer)
+
+std::map<HWND, CKelvarPluginDlg*> g_subclassOwners;
+
+namespace {
+
+// The speaker highlight: timer 1000 lights the group, timer 1001 puts the plain diagram back.
+constexpr UINT_PTR kHighlightOnTimer = 1000;
+constexpr UINT_PTR kHighlightOffTimer = 1001;
+constexpr UINT kHighlightOnDelay = 10;
+constexpr UINT kHighlightDuration = 1000;
+
+void Enable(CWnd* pControl, bool bEnable)
+{
+    if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
+}
+
+}  // namespace
+
+CKelvarPluginDlg::CKelvarPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
+
+// The controls go with m_controls in the base class, the skin share with it too (only a page
+// that built a layout took one).
+CKelvarPluginDlg::~CKelvarPluginDlg()
+{
+    delete m_pLabelTooltip;
+    m_pLabelTooltip = nullptr;
+    // Controls whose windows outlive the page (deleted with the control set below) get their
+    // own procedures back now: none may reach a page that is gone.
+    for (const auto& [hWnd, proc] : m_savedProcs) {
+        if (::IsWindow(hWnd)) ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
+        g_subclassOwners.erase(hWnd);
+    }
+    m_savedProcs.clear();
+    m_devicePictures.clear();
+    if (m_hHoverTip && ::IsWindow(m_hHoverTip)) ::DestroyWindow(m_hHoverTip);
+    m_hHoverTip = nullptr;
+    m_labelTips.clear();
+    m_strHoverTip.Empty();
+}
+
+BOOL CKelvarPluginDlg::OnInitDialog()
+{
+    MainLayoutInputs in;
+    in.effectFamily = m_effectFamily;
+    in.panelLayout = m_panelLayout;
+    in.catalogEdition = m_catalogEdition;
+    in.options = static_cast<uint32_t>(m_nOptions);
+    in.code = m_strGuiType.GetString();
+    m_layout = SelectMainLayout(in);
+    const bool bBuilt = m_layout != MainLayout::None && BuildLayout(m_layout);
+    FillPresetList(0);
+    if (IsMirrored()) {
+        // Each child re-mirrors, also those the builders left unmirrored: check boxes and radio
+        // buttons then show their box on the reading side of their caption.
+        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
+            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
+        }
+    }
+    if (bBuilt) ShowInitialState();
+    return CGuiContainer::OnInitDialog();
+}
+
+bool CKelvarPluginDlg::IsMirrored() const
+{
+    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// State
+
+int CKelvarPluginDlg::IsControlAllowed(int bEffectsOn, int nControlId)
+{
+    if (nControlId == IDC_LEVELER_NORMAL || nControlId == IDC_LEVELER_MIDNIGHT)
+        return bEffectsOn && m_nLevelerOn;
+    return bEffectsOn;
+}
+
+void CKelvarPluginDlg::UpdatePanelState()
+{
+    if ((m_effectFamily == 5 || m_effectFamily == 6) && m_panelLayout == 4) {
+        UpdateSpeakerPanel();
+        return;
+    }
+    if (m_effectFamily == 0) {
+        ShowStatusWord(m_pStatusLabel, IsDeviceAvailable() && m_nRenderOn != 0);
+        UpdateFamily0Picture();
+        return;
+    }
+    const bool bOn = m_nRenderOn != 0 && !IsCurrentEndpointDisabled();
+    ShowStatusWord(m_pStatusLabel, bOn);
+    const bool bFull = m_effectFamily == 1 || m_effectFamily == 3 || m_effectFamily == 6 || m_effectFamily == 7;
+    if (bFull && (m_panelLayout == 0 || m_panelLayout == 4)) UpdateDeviceRules(bOn);
+}
+
+void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)
+{
+    const int type = m_nOutputDeviceType;
+    const OutputKind kind = ClassifyOutput(type);
+    switch (kind) {
+    case OutputKind::Internal:
+        Enable(m_pSpace, false);
+        Enable(m_pBassBoost, false);
+        Enable(m_pStereo, bOn);
+        Enable(m_pStereoAmount, bOn);
+        break;
+    case OutputKind::External:
+        Enable(m_pSpace, false);
+        Enable(m_pStereo, bOn);
+        Enable(m_pStereoAmount, bOn);
+        Enable(m_pBassBoost, bOn);
+        break;
+    case OutputKind::Headphones:
+        Enable(m_pStereo, false);
+        Enable(m_pStereoAmount, false);
+        Enable(m_pBassBoost, false);
+        Enable(m_pSpace, bOn);
+        break;
+    case OutputKind::Unchanged:
+        break;
+    }
+    if (kind != OutputKind::Unchanged && m_bStateChanged) ShowDevicePicture(PictureFor(kind));
+    Enable(m_pNoiseTracker, bOn && type == 0);
+    Enable(m_pRenderNR, bOn && !m_nOnBattery);
+    Enable(m_pExciter, bOn && !m_nOnBattery);
+}
+
+void CKelvarPluginDlg::UpdateFamily0Picture()
+{
+    if (!m_bStateChanged) return;
+    const OutputKind kind = ClassifyOutput(m_nOutputDeviceType);
+    if (kind != OutputKind::Unchanged) ShowDevicePicture(PictureFor(kind));
+}
+
+CWnd* CKelvarPluginDlg::PictureFor(OutputKind kind) const
+{
+    switch (kind) {
+    case OutputKind::Internal: return m_pNotebookPicture;
+    case OutputKind::External: return m_pSpeakerPicture;
+    case OutputKind::Headphones: return m_pHeadphonesPicture;
+    case OutputKind::Unchanged: break;
+    }
+    return nullptr;
+}
+
+void CKelvarPluginDlg::ShowDevicePicture(CWnd* pPicture)
+{
+    if (!pPicture) return;
+    SetWindowRedraw(pPicture->m_hWnd, false);
+    for (CWnd* p : m_devicePictures)
+        if (p) ::ShowWindow(p->m_hWnd, p == pPicture ? SW_SHOW : SW_HIDE);
+    SetWindowRedraw(pPicture->m_hWnd, true);
+    ::RedrawWindow(pPicture->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The speaker highlight
+
+void CKelvarPluginDlg::OnControlChanged(int nControlId)
+{
+    if (m_effectFamily != 5 && m_effectFamily != 6) return;
+    const int group = HighlightGroupOf(nControlId, m_nBassModeGlobal == 1);
+    if (group == 0) return;
+    m_nHighlightChannels = m_nShownChannels;
+    m_nHighlightGroup = group;
+    SetTimer(kHighlightOnTimer, kHighlightOnDelay);
+}
+
+void CKelvarPluginDlg::ShowSpeakerPicture(int nChannels, int nGroup)
+{
+    if (!m_pSpeakerDiagram) return;
+    HWND h = m_pSpeakerDiagram->m_hWnd;
+    SetWindowRedraw(h, false);
+    SetSpeakerPicture(m_pSpeakerDiagram, nChannels, nGroup);
+    SetWindowRedraw(h, true);
+    ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+LRESULT CKelvarPluginDlg::OnTimer(UINT_PTR nIdEvent, BOOL& bHandled)
+{
+    if (nIdEvent == kHighlightOnTimer) {
+        ShowSpeakerPicture(m_nHighlightChannels, m_nHighlightGroup);
+        KillTimer(kHighlightOnTimer);
+        SetTimer(kHighlightOffTimer, kHighlightDuration);
+        return 0;
+    }
+    if (nIdEvent == kHighlightOffTimer) {
+        ShowSpeakerPicture(m_nHighlightChannels, 0);
+        KillTimer(kHighlightOffTimer);
+        return 0;
+    }
+    bHandled = FALSE;  // the animated sliders' timer and the rest
+    return 0;
+}

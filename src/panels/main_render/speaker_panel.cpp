@@ -1,0 +1,280 @@
+// The surround page's speaker area: bass and treble for all speakers ("Simple") or per speaker
+// set ("Custom"), laid out for the device's channel count, with the diagram of the speakers.
+#include "main_render_panel.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "CrvGuiCompLib.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
+
+namespace {
+
+constexpr SpeakerRow kAllRows[] = {SpeakerRow::Front, SpeakerRow::Center, SpeakerRow::Rear, SpeakerRow::Sides,
+                                   SpeakerRow::Sub};
+constexpr int kGlobalControls[] = {IDC_BASS, IDC_BASS_AMOUNT, IDC_SUB_BASS, IDC_SUB_BASS_AMOUNT, IDC_TREBLE,
+                                   IDC_TREBLE_AMOUNT};
+
+// Moves and sizes in design units and shows.
+void Place(CWnd* pControl, int x, int y, int cx, int cy)
+{
+    if (!pControl) return;
+    ::SetWindowPos(pControl->m_hWnd, nullptr, CDpiScaler::X(x), CDpiScaler::Y(y), CDpiScaler::X(cx), CDpiScaler::Y(cy),
+                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+void Show(CWnd* pControl, bool bShow)
+{
+    if (pControl) ::ShowWindow(pControl->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
+}
+
+void Enable(CWnd* pControl, bool bEnable)
+{
+    if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
+}
+
+double ScaleX() { return CDpiScaler::m_fScaleX; }
+
+}  // namespace
+
+void CKelvarPluginDlg::PlaceLabel(SpeakerRow row, int y, bool bFit)
+{
+    CWnd* pLabel = m_apRowLabels[static_cast<int>(row)];
+    if (!pLabel) return;
+    Place(pLabel, 20, y, m_nRowLabelWidth, 20);
+    const CString strText = LoadUiString(SpeakerSetOf(row).label);
+    if (!bFit) {
+        SetWrappedLabel(pLabel, strText);
+        return;
+    }
+    // A word too long for its label is cut, and the label tooltip shows it whole.
+    if (FitWithEllipsis(pLabel, strText)) m_labelTips[pLabel] = SpeakerSetOf(row).label;
+}
+
+void CKelvarPluginDlg::PlaceSpeakerArea()
+{
+    m_nBlockTop = 330;
+    m_nRowLabelWidth = 80;
+    m_nColumnX = CeilToDesign(25, ScaleX()) + 80;
+    m_nTrebleOffset = 165;
+    const int t = m_nBlockTop, x = m_nColumnX;
+
+    int y = 355;
+    for (SpeakerRow row : kAllRows) {
+        m_apRowLabels[static_cast<int>(row)] = AddTextLabel(this, -1, 20, y, m_nRowLabelWidth, 20);
+        PlaceLabel(row, y, row == SpeakerRow::Sub);
+        y += 40;
+    }
+    m_pBassHeader = AddTextLabel(this, -1, x, t, 100, 20);
+    m_pTrebleHeader = AddTextLabel(this, -1, x + m_nTrebleOffset, t, 100, 20);
+
+    const int k = CeilToDesign(MeasureText(LoadUiString(IDS_SUB_BASS)).cx, ScaleX());
+    struct GlobalRow {
+        CWnd** ppCheck;
+        int check;
+        CWnd** ppSlider;
+        int slider;
+        unsigned caption;
+    };
+    const GlobalRow globals[] = {
+        {&m_pBass, IDC_BASS, &m_pBassAmount, IDC_BASS_AMOUNT, IDS_BASS},
+        {&SpeakerControl(IDC_SUB_BASS), IDC_SUB_BASS, &SpeakerControl(IDC_SUB_BASS_AMOUNT), IDC_SUB_BASS_AMOUNT,
+         IDS_SUB_BASS},
+        {&m_pTreble, IDC_TREBLE, &m_pTrebleAmount, IDC_TREBLE_AMOUNT, IDS_TREBLE},
+    };
+    y = t + 40;
+    for (const GlobalRow& g : globals) {
+        *g.ppCheck = AddCheckBox(this, g.check, 20, y, k + 30, 30);
+        // Named from the start: a stereo device never lays these rows out again.
+        if (*g.ppCheck) ::SetWindowTextW((*g.ppCheck)->m_hWnd, LoadUiString(g.caption));
+        *g.ppSlider = AddMediumSlider(this, g.slider, k + 60, y, 201, 28);
+        y += 40;
+    }
+
+    y = t + 25;
+    for (SpeakerRow row : kAllRows) {
+        const SpeakerSet& set = SpeakerSetOf(row);
+        for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider}) {
+            if (id == 0) continue;
+            const bool bCheck = id == set.bassCheck || id == set.trebleCheck;
+            SpeakerControl(id) = bCheck ? AddCheckBox(this, id, 20, y, 26, 26) : AddShortSlider(this, id, 140, y, 126, 28);
+        }
+        y += 40;
+    }
+    SizeToText(m_pBassHeader, LoadUiString(IDS_HEADER_BASS), 0);
+    SizeToText(m_pTrebleHeader, LoadUiString(IDS_HEADER_TREBLE), 0);
+}
+
+void CKelvarPluginDlg::UpdateSpeakerPanel()
+{
+    ShowStatusWord(m_pStatusLabel, m_nRenderOn != 0 && !IsCurrentEndpointDisabled());
+    const int channels = OutputChannelCount();
+    const int mode = m_nBassModeGlobal == 1 ? 1 : 0;
+    if (channels == m_nShownChannels && mode == m_nShownBassMode) return;
+
+    SetWindowRedraw(m_hWnd, FALSE);
+    SpeakerPlan plan = PlanSpeakerArea(mode, channels);
+    // The first layout shows a count without a layout of its own (a mono device, say) as
+    // stereo, rather than every control where it was made, on top of each other.
+    if (plan.layout == SpeakerLayout::Unchanged && m_nShownChannels == -1) plan = PlanSpeakerArea(mode, 2);
+    auto enableGlobals = [this](bool bEnable, bool bSub) {
+        for (int id : kGlobalControls)
+            if (bSub || (id != IDC_SUB_BASS && id != IDC_SUB_BASS_AMOUNT)) Enable(Control(id), bEnable);
+    };
+    switch (plan.layout) {
+    case SpeakerLayout::StereoGlobal:
+        HidePerSetControls();
+        enableGlobals(false, true);
+        break;
+    case SpeakerLayout::Global4:
+        enableGlobals(true, false);
+        GlobalLayout(4);
+        break;
+    case SpeakerLayout::Global6:
+        enableGlobals(true, true);
+        GlobalLayout(6);
+        break;
+    case SpeakerLayout::Global8:
+        GlobalLayout(8);
+        enableGlobals(true, true);
+        break;
+    case SpeakerLayout::StereoPerSet:
+        EnableRows(false, kRowFront | kRowCenter | kRowSub | kRowRear | kRowSides);
+        break;
+    case SpeakerLayout::PerSet4:
+    case SpeakerLayout::PerSet6:
+        EnableRows(true, plan.enableGroups);
+        PerSetLayout(channels);
+        break;
+    case SpeakerLayout::PerSet8:
+        PerSetLayout(channels);
+        EnableRows(true, plan.enableGroups);
+        break;
+    case SpeakerLayout::Unchanged:
+        break;
+    }
+    RefreshLabelTips();
+    m_nShownChannels = channels;
+    m_nShownBassMode = mode;
+
+    if (channels != 0) {
+        if ((m_effectFamily == 5 || m_effectFamily == 6) && m_pHostCallback) {
+            const int32_t id = IDP_CHANNEL_COUNT, value = channels;
+            m_pHostCallback(&id, &value, 1, m_pHostUserData);
+        }
+        ShowSpeakerPicture(channels, 0);
+    }
+
+    // The host may have let the page go inside its callback.
+    if (!::IsWindow(m_hWnd)) return;
+    SetWindowRedraw(m_hWnd, TRUE);
+    RECT rcArea;
+    ::GetClientRect(m_hWnd, &rcArea);
+    if (m_pLowerSeparator) {
+        RECT rcLine;
+        ::GetWindowRect(m_pLowerSeparator->m_hWnd, &rcLine);
+        ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rcLine), 2);
+        rcArea.left = std::min(rcLine.left, rcLine.right);
+        rcArea.right = std::max(rcLine.left, rcLine.right);
+        rcArea.top = rcLine.bottom;
+    }
+    ::InvalidateRect(m_hWnd, &rcArea, TRUE);
+    ::UpdateWindow(m_hWnd);
+}
+
+void CKelvarPluginDlg::GlobalLayout(int nChannels)
+{
+    HidePerSetControls();
+    if (nChannels == 4) {
+        Show(SpeakerControl(IDC_SUB_BASS), false);
+        Show(SpeakerControl(IDC_SUB_BASS_AMOUNT), false);
+    }
+    const int x = nChannels == 4 ? 20 : 17;
+    const unsigned measure = nChannels == 4 ? IDS_TREBLE : IDS_SUB_BASS;
+    const int k = CeilToDesign(MeasureText(LoadUiString(measure)).cx, ScaleX());
+    struct Row {
+        CWnd* pCheck;
+        unsigned caption;
+        CWnd* pSlider;
+    };
+    const Row quad[] = {{m_pBass, IDS_BASS, m_pBassAmount}, {m_pTreble, IDS_TREBLE, m_pTrebleAmount}};
+    const Row surround[] = {{m_pBass, nChannels == 8 ? IDS_BASS_7_0 : IDS_BASS_5_0, m_pBassAmount},
+                            {SpeakerControl(IDC_SUB_BASS), IDS_SUB_BASS, SpeakerControl(IDC_SUB_BASS_AMOUNT)},
+                            {m_pTreble, IDS_TREBLE, m_pTrebleAmount}};
+    const Row* const first = nChannels == 4 ? quad : surround;
+    const Row* const last = nChannels == 4 ? std::end(quad) : std::end(surround);
+    m_nRunningY = m_nBlockTop;
+    for (const Row* p = first; p != last; ++p) {
+        const Row& row = *p;
+        Place(row.pCheck, x, m_nRunningY, k + 30, 30);
+        const CString strCaption = LoadUiString(row.caption);
+        if (row.pCheck && !strCaption.IsEmpty()) ::SetWindowTextW(row.pCheck->m_hWnd, strCaption);
+        Place(row.pSlider, k + 60, m_nRunningY, 201, 28);
+        m_nRunningY += 40;
+    }
+}
+
+void CKelvarPluginDlg::PerSetLayout(int nChannels)
+{
+    for (int id : kGlobalControls) Show(Control(id), false);
+    const std::vector<SpeakerRow> used = PerSetRows(nChannels);
+    auto isUsed = [&used](SpeakerRow row) { return std::find(used.begin(), used.end(), row) != used.end(); };
+    for (SpeakerRow row : kAllRows) {
+        if (isUsed(row)) continue;
+        const SpeakerSet& set = SpeakerSetOf(row);
+        Show(m_apRowLabels[static_cast<int>(row)], false);
+        for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider})
+            if (id) Show(SpeakerControl(id), false);
+    }
+
+    const int t = m_nBlockTop, x = m_nColumnX, o = m_nTrebleOffset;
+    m_nRunningY = t + 25;
+    for (SpeakerRow row : used) {
+        PlaceLabel(row, m_nRunningY, row == SpeakerRow::Sub);
+        m_nRunningY += 40;
+    }
+    Place(m_pBassHeader, x + 4, t, 100, 20);
+    Place(m_pTrebleHeader, x + o + 4, t, 100, 20);
+    SizeToText(m_pBassHeader, LoadUiString(IDS_HEADER_BASS), 0);
+    SizeToText(m_pTrebleHeader, LoadUiString(IDS_HEADER_TREBLE), 0);
+
+    m_nRunningY = t + 25;
+    for (SpeakerRow row : used) {
+        const SpeakerSet& set = SpeakerSetOf(row);
+        if (CWnd* pCheck = SpeakerControl(set.bassCheck)) {
+            Place(pCheck, x, m_nRunningY, 26, 26);
+            ::SetWindowTextW(pCheck->m_hWnd, L"");
+        }
+        Place(SpeakerControl(set.bassSlider), x + 31, m_nRunningY, 126, 28);
+        if (set.trebleCheck) {
+            Place(SpeakerControl(set.trebleCheck), x + o, m_nRunningY, 26, 26);
+            Place(SpeakerControl(set.trebleSlider), x + o + 31, m_nRunningY, 126, 28);
+        }
+        m_nRunningY += 40;
+    }
+}
+
+void CKelvarPluginDlg::EnableRows(bool bEnable, int nGroups)
+{
+    Enable(m_pBassHeader, bEnable);
+    Enable(m_pTrebleHeader, bEnable);
+    for (SpeakerRow row : kAllRows) {
+        const SpeakerSet& set = SpeakerSetOf(row);
+        if (!(nGroups & set.group)) continue;
+        Enable(m_apRowLabels[static_cast<int>(row)], bEnable);
+        for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider})
+            if (id) Enable(SpeakerControl(id), bEnable);
+    }
+}
+
+void CKelvarPluginDlg::HidePerSetControls()
+{
+    Show(m_pBassHeader, false);
+    Show(m_pTrebleHeader, false);
+    for (CWnd* pLabel : m_apRowLabels) Show(pLabel, false);
+    for (int id = IDC_SUB_BASS; id <= IDC_SET_FRONT_TREBLE_AMOUNT; ++id) Show(SpeakerControl(id), false);
+}
