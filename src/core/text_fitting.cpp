@@ -29,7 +29,12 @@ SIZE TextExtent(HWND hWnd, CFont* pFont, const CString& strText)
 
 void FittedTextParameters(CWnd* pControl, CFont* pFont)
 {
-    SetTextParamer(pControl, 0, kFittedText, nullptr, pFont, DT_WORDBREAK);
+    // The text keeps where it starts: a check box's caption begins past its box.
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    POINT offset = {0, 0};
+    if (GetControlParams(pControl, &params) && params.text[0].bSet) offset = params.text[0].ptOffset;
+    SetTextParamer(pControl, 0, kFittedText, &offset, pFont, DT_WORDBREAK);
 }
 
 RECT RectInParent(HWND hControl)

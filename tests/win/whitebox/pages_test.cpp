@@ -18,6 +18,7 @@
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
 #include "panels/equaliser_panel.h"
+#include "panels/main_render/main_render_panel.h"
 #include "panels/simple_capture_panel.h"
 #include "panels/simple_render_panel.h"
 #include "panels/web_address_rule.h"
@@ -221,6 +222,15 @@ std::vector<PageText> TextsOf(CGuiContainer* page)
         for (CWnd* explanation : {m->m_pNoiseReductionText, m->m_pBeamText, m->m_pEchoCancelText, m->m_pKeyboardText,
                                   m->m_pSibilanceText, m->m_pSpeechLabel})
             add(explanation, &g_fontTitle);
+    } else if (auto* r = dynamic_cast<CKelvarPluginDlg*>(page)) {
+        add(r->m_pDescription, &g_fontNormal);
+        add(r->m_pStatusLabel, &g_fontNormal);
+        add(r->m_pPresetLabel, &g_fontNormal);
+        for (CWnd* description : r->m_apDescriptions) add(description, &g_fontTitle);
+        // The speaker area's labels that the device's layout shows.
+        for (CWnd* label : {r->m_pBassHeader, r->m_pTrebleHeader, r->m_apRowLabels[0], r->m_apRowLabels[1],
+                            r->m_apRowLabels[2], r->m_apRowLabels[3], r->m_apRowLabels[4]})
+            if (label && IsWindowVisible(label->m_hWnd)) add(label, &g_fontNormal);
     }
     return texts;
 }
@@ -325,7 +335,8 @@ TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
         for (const Language& language : {Language{1033, false}, Language{1031, false}, Language{1041, false},
                                          Language{1037, true}}) {
             SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
-            for (const char* code : {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29", "ZP42", "ZP44"}) {
+            for (const char* code :
+                 {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29", "ZP42", "ZP44", "ZP40", "ZP36", "ZP01"}) {
                 SCOPED_TRACE(std::string(code) + " in " + std::to_string(language.id) + " at " +
                              std::to_string(percent) + " %");
                 HostWindow& parent = language.rtl ? RtlHost() : host;

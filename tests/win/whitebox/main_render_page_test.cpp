@@ -1,0 +1,681 @@
+// The main render page on real panels made by the export: the layout each code builds and the
+// facts of its rows and pictures, what the output device type and the power state allow, the
+// surround page's speaker area and highlight, and the hover help driven by mouse messages.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CrvGuiCompLib.h"
+#include "VexaAudioCorvane3.h"
+#include "host/panel_registry.h"
+#include "panels/main_render/main_render_panel.h"
+#include "settings/registry_layout.h"
+#include "skin/dpi_scaler.h"
+#include "skin/shared_skin.h"
+#include "skin/skin_images.h"
+#include "skin/ui_text.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+
+std::wstring TextOf(HWND h)
+{
+    wchar_t text[256] = {};
+    if (h) GetWindowTextW(h, text, 256);
+    return text;
+}
+
+CImage* ImageOf(CWnd* picture)
+{
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    if (!picture || !GetControlParams(picture, &params)) return nullptr;
+    return params.images[0][0].pImage;
+}
+
+bool Shown(HWND h) { return h && IsWindowVisible(h); }
+bool Enabled(HWND h) { return h && IsWindowEnabled(h); }
+
+class MainPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // A stereo device suits the stereo pages; the surround tests give their own count.
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+        SetForegroundWindow(host.hwnd());
+    }
+    void TearDown() override
+    {
+        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+    }
+    CKelvarPluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
+    {
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr,
+                                         recorder);
+        return dynamic_cast<CKelvarPluginDlg*>(FindPanel(h));
+    }
+    static void Set(CKelvarPluginDlg* page, int id, int value) { KelvarCrvGUI_SetParameter(page->m_hWnd, id, value); }
+    static RECT At(CKelvarPluginDlg* page, int id) { return RectInParent(page->GetDlgItem(id)); }
+
+    ProductRegistry registry;
+    HostWindow host{1000, 700};
+};
+
+// ---------------------------------------------------------------------------------------------
+// Layouts
+
+TEST_F(MainPageTest, EveryCodeBuildsItsLayout)
+{
+    struct Case {
+        const char* code;
+        MainLayout layout;
+        std::vector<int> present, absent;
+        size_t pictures;
+        bool hoverTip;
+    };
+    const Case cases[] = {
+        {"ZP11", MainLayout::Family0Compact, {103, 104, 105, 106, 109, 111, 112, 113}, {107, 110, 116, 117}, 3, false},
+        {"ZP08", MainLayout::Family0, {103, 105, 107, 108, 110, 109, 111}, {118, 116, 117, 202}, 0, false},
+        {"ZP12", MainLayout::Family0, {103, 107, 110, 111}, {118, 176, 178}, 0, false},  // surround row, family 0
+        {"ZP16", MainLayout::Family0, {103, 107, 110, 111}, {118}, 0, false},
+        {"ZP24", MainLayout::StereoFamily1, {103, 117, 105, 110, 118, 107, 108, 116, 109, 111}, {202, 203, 204}, 3, true},
+        {"ZP34", MainLayout::StereoFamily1, {117, 107}, {202}, 3, true},
+        {"ZP19", MainLayout::StereoFamily1, {117, 107}, {202}, 3, true},
+        {"ZP28", MainLayout::VolumeFamilies, {109, 111, 112, 113, 103, 104}, {105, 117, 107}, 0, false},
+        {"ZP36", MainLayout::VolumeFamilies, {109, 111, 103, 104}, {105, 117}, 3, false},
+        {"ZP40", MainLayout::StereoFamily6, {103, 117, 105, 110, 118, 107, 108, 116, 202, 203, 109, 111, 204}, {176}, 3, true},
+        {"ZP41", MainLayout::Family7, {103, 105, 110, 107, 116, 202, 203, 109, 111}, {117, 204}, 3, true},
+        {"ZP20", MainLayout::Surround, {109, 111, 176, 177, 178, 179, 103, 104, 105, 106, 180, 190, 199}, {107, 117, 202}, 0, true},
+        {"ZP01", MainLayout::Surround, {176, 178, 179, 182, 196, 197}, {110, 116}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CKelvarPluginDlg* page = Open(c.code);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->m_layout, c.layout);
+        for (int id : c.present) EXPECT_NE(page->GetDlgItem(id), nullptr) << id;
+        for (int id : c.absent) EXPECT_EQ(page->GetDlgItem(id), nullptr) << id;
+        EXPECT_EQ(page->m_devicePictures.size(), c.pictures);
+        EXPECT_EQ(page->m_hHoverTip != nullptr, c.hoverTip);
+        // The captions were set: every check box shows its effect's name.
+        if (HWND volume = page->GetDlgItem(109)) {
+            EXPECT_EQ(TextOf(volume), L"VexaVolume");
+        }
+        // Bass Boost's caption has room for a second line and still starts past its box.
+        if (page->m_pBassBoost) {
+            CrvGuiControlParams params = {};
+            params.cbSize = sizeof(params);
+            ASSERT_TRUE(GetControlParams(page->m_pBassBoost, &params));
+            EXPECT_EQ(params.text[0].ptOffset.x, CDpiScaler::X(30));
+            EXPECT_EQ(TextOf(page->m_pBassBoost->m_hWnd), L"Bass Boost");
+        }
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+TEST_F(MainPageTest, OptionBitsMoveRowsAndPictures)
+{
+    // Family 6 without Noise Tracker: the pictures move up a row.
+    for (DWORD options : {0u, 0x400u}) {
+        SCOPED_TRACE(options);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", options);
+        CKelvarPluginDlg* page = Open("ZP40");
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->GetDlgItem(204) != nullptr, options == 0);
+        ASSERT_NE(page->m_pNotebookPicture, nullptr);
+        EXPECT_EQ(RectInParent(page->m_pNotebookPicture->m_hWnd).top, CDpiScaler::Y(options ? 305 : 345));
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+    // Family 1 without VexaStereo: the rows below move up 40.
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", 0x20000);
+    CKelvarPluginDlg* page = Open("ZP24");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetDlgItem(107), nullptr);
+    EXPECT_EQ(page->GetDlgItem(108), nullptr);
+    EXPECT_EQ(At(page, 116).top, 275);
+    EXPECT_EQ(At(page, 109).top, 315);
+    EXPECT_EQ(At(page, 111).top, 355);
+    EXPECT_EQ(At(page, 112).top, 355);
+    for (CWnd* picture : page->m_devicePictures) {
+        EXPECT_EQ(RectInParent(picture->m_hWnd).left, 473);
+        EXPECT_EQ(RectInParent(picture->m_hWnd).top, 305);
+    }
+    KelvarCrvGUI_Uninitialize(page->m_hWnd);
+
+    // The option panel: logos, the header lower down, and the auto-popup row under a second line.
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", 0x20);
+    page = Open("ZP24");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_layout, MainLayout::OptionPanel);
+    EXPECT_NE(page->m_pLogo, nullptr);
+    EXPECT_NE(page->m_pBanner, nullptr);
+    EXPECT_EQ(At(page, 102).top, 122);
+    EXPECT_EQ(At(page, 103).top, 175);
+    EXPECT_EQ(At(page, 123).top, 475);
+    EXPECT_EQ(TextOf(page->GetDlgItem(123)), L"Enable auto popup dialog when device has been plugged in");
+    RECT size;
+    GetClientRect(page->m_hWnd, &size);
+    EXPECT_EQ(size.right, 656);
+    EXPECT_EQ(size.bottom, 530);
+}
+
+TEST_F(MainPageTest, SmallOrLargePicturesByEffectiveResolution)
+{
+    struct Case {
+        DWORD debugDpi, percent;
+        bool large;
+    } const cases[] = {{96, 100, false}, {96, 200, false}, {192, 100, true}, {192, 150, true}, {0, 100, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.debugDpi) + " dpi at " + std::to_string(c.percent) + " %");
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugDPI", c.debugDpi);
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", c.percent);
+        CKelvarPluginDlg* page = Open("ZP40");
+        ASSERT_NE(page, nullptr);
+        ASSERT_EQ(page->m_devicePictures.size(), 3u);
+        for (int i = 0; i < 3; ++i) {
+            const RECT rc = RectInParent(page->m_devicePictures[i]->m_hWnd);
+            // Large pictures keep their pixels at every scale; small ones scale as the page does.
+            EXPECT_EQ(rc.right - rc.left, c.large ? 271 : CDpiScaler::X(133));
+            EXPECT_EQ(rc.bottom - rc.top, c.large ? 225 : CDpiScaler::Y(146));
+            EXPECT_EQ(ImageOf(page->m_devicePictures[i]), SkinImage((c.large ? 2081u : 1093u) + i));
+        }
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+TEST_F(MainPageTest, TuningAddsSixNumberedRadios)
+{
+    for (DWORD tuning : {0u, 1u}) {
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning", tuning);
+        for (const char* code : {"ZP40", "ZP11", "ZP01"}) {
+            SCOPED_TRACE(std::string(code) + " tuning " + std::to_string(tuning));
+            CKelvarPluginDlg* page = Open(code);
+            ASSERT_NE(page, nullptr);
+            for (int i = 0; i < 6; ++i) {
+                HWND radio = page->GetDlgItem(154 + i);
+                ASSERT_EQ(radio != nullptr, tuning == 1) << i;
+                if (!radio) continue;
+                EXPECT_EQ(TextOf(radio), L"Snd" + std::to_wstring(i));
+                EXPECT_EQ(RectInParent(radio).left, 20 + 94 * (i % 3));
+                EXPECT_EQ(RectInParent(radio).top, 450 + 25 * (i / 3));
+            }
+            KelvarCrvGUI_Uninitialize(page->m_hWnd);
+        }
+    }
+}
+
+// A page that matched no layout took no share of the skin, so closing it must give none back.
+TEST_F(MainPageTest, EmptyPageLeavesTheSkinOfOtherPages)
+{
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    const int users = g_nSkinUsers;
+    auto* empty = new CKelvarPluginDlg(L"QQ99;APORenderGFX;x");
+    CWnd parent;
+    parent.Attach(host.hwnd());
+    ASSERT_TRUE(empty->Create(IDD_PANEL, &parent));
+    parent.Detach();
+    EXPECT_EQ(empty->m_layout, MainLayout::None);
+    EXPECT_EQ(GetWindow(empty->m_hWnd, GW_CHILD), nullptr);
+    EXPECT_EQ(g_nSkinUsers, users);
+    empty->DestroyWindow();
+    delete empty;
+    EXPECT_EQ(g_nSkinUsers, users);
+    ASSERT_NE(SkinImage(2000), nullptr);
+    EXPECT_FALSE(SkinImage(2000)->IsNull());
+    EXPECT_EQ(ImageOf(page->m_pNotebookPicture), SkinImage(1093));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The output device and the power state
+
+TEST_F(MainPageTest, OutputDeviceTypeDecidesEffectsAndPicture)
+{
+    enum Picture { Notebook, Headphones, Speaker };
+    struct Case {
+        int type;
+        // VexaSpace 116, VexaStereo 107 and 108, Bass Boost 117, Noise Tracker 204
+        bool space, stereo, bassBoost, noiseTracker;
+        Picture picture;
+    } const cases[] = {
+        {0, false, true, false, true, Notebook},    {2, false, true, true, false, Speaker},
+        {1, true, false, false, false, Headphones}, {21, true, false, false, false, Headphones},
+        {45, false, true, true, false, Speaker},    {7, false, true, false, false, Notebook},
+    };
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    CWnd* const pictures[] = {page->m_pNotebookPicture, page->m_pHeadphonesPicture, page->m_pSpeakerPicture};
+    auto shownPicture = [&]() {
+        int shown = -1, count = 0;
+        for (int i = 0; i < 3; ++i)
+            if (Shown(pictures[i]->m_hWnd)) shown = i, ++count;
+        return count == 1 ? shown : -1;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        Set(page, 90, c.type);
+        EXPECT_EQ(Enabled(page->GetDlgItem(116)), c.space);
+        EXPECT_EQ(Enabled(page->GetDlgItem(107)), c.stereo);
+        EXPECT_EQ(Enabled(page->GetDlgItem(108)), c.stereo);
+        EXPECT_EQ(Enabled(page->GetDlgItem(117)), c.bassBoost);
+        EXPECT_EQ(Enabled(page->GetDlgItem(204)), c.noiseTracker);
+        EXPECT_EQ(shownPicture(), c.picture);
+        EXPECT_TRUE(Enabled(page->GetDlgItem(202)));
+    }
+    // Type 12 after headphones: the device rules and the picture stay out of it, so the
+    // enabling pass alone decides; Noise Tracker is off for any type but 0.
+    Set(page, 90, 1);
+    Set(page, 90, 12);
+    EXPECT_EQ(shownPicture(), Headphones);
+    for (int id : {116, 107, 108, 117}) EXPECT_TRUE(Enabled(page->GetDlgItem(id))) << id;
+    EXPECT_FALSE(Enabled(page->GetDlgItem(204)));
+
+    // On battery the two effects that need AC power are off.
+    Set(page, 208, 1);
+    EXPECT_FALSE(Enabled(page->GetDlgItem(202)));
+    EXPECT_FALSE(Enabled(page->GetDlgItem(203)));
+    EXPECT_TRUE(Enabled(page->GetDlgItem(103)));
+    Set(page, 208, 0);
+    EXPECT_TRUE(Enabled(page->GetDlgItem(202)));
+    EXPECT_TRUE(Enabled(page->GetDlgItem(203)));
+    // Effects off: the status word says so and nothing can be used.
+    Set(page, 102, 0);
+    EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");
+    for (int id : {103, 116, 117, 202}) EXPECT_FALSE(Enabled(page->GetDlgItem(id))) << id;
+}
+
+TEST_F(MainPageTest, LevelerModesOnlyWhileVexaLevelerIsChecked)
+{
+    for (const char* code : {"ZP40", "ZP01", "ZP08"}) {
+        SCOPED_TRACE(code);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", std::string(code) == "ZP01" ? 6 : 2);
+        CKelvarPluginDlg* page = Open(code);
+        ASSERT_NE(page, nullptr);
+        Set(page, 102, 1);
+        EXPECT_TRUE(Enabled(page->GetDlgItem(111)));
+        EXPECT_FALSE(Enabled(page->GetDlgItem(112)));
+        EXPECT_FALSE(Enabled(page->GetDlgItem(113)));
+        Set(page, 111, 1);
+        EXPECT_TRUE(Enabled(page->GetDlgItem(112)));
+        EXPECT_TRUE(Enabled(page->GetDlgItem(113)));
+        Set(page, 102, 0);
+        EXPECT_FALSE(Enabled(page->GetDlgItem(112)));
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// The speaker area
+
+class SpeakerAreaTest : public MainPageTest {
+protected:
+    CKelvarPluginDlg* OpenWith(int channels, CallbackRecorder* recorder = nullptr)
+    {
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", static_cast<DWORD>(channels));
+        CKelvarPluginDlg* page = Open("ZP20", recorder);
+        if (page) Set(page, 102, 1);
+        return page;
+    }
+    // Every child's place, visibility and enabled state, for before/after comparisons.
+    static std::vector<std::wstring> Snapshot(CKelvarPluginDlg* page)
+    {
+        std::vector<std::wstring> lines;
+        for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            const RECT rc = RectInParent(h);
+            lines.push_back(std::to_wstring(GetDlgCtrlID(h)) + L" " + std::to_wstring(rc.left) + L"," +
+                            std::to_wstring(rc.top) + L" " + std::to_wstring(rc.right - rc.left) + L" " +
+                            (IsWindowVisible(h) ? L"shown " : L"hidden ") + (IsWindowEnabled(h) ? L"on " : L"off ") +
+                            TextOf(h));
+        }
+        return lines;
+    }
+};
+
+TEST_F(SpeakerAreaTest, StereoInGlobalModeKeepsOnlyBassAndTreble)
+{
+    CallbackRecorder recorder;
+    CKelvarPluginDlg* page = OpenWith(2, &recorder);
+    ASSERT_NE(page, nullptr);
+    for (int id : {103, 104, 105, 106}) EXPECT_TRUE(Shown(page->GetDlgItem(id))) << id;
+    for (int id = 180; id <= 199; ++id) EXPECT_FALSE(Shown(page->GetDlgItem(id))) << id;
+    EXPECT_FALSE(Shown(page->m_pBassHeader->m_hWnd));
+    for (CWnd* label : page->m_apRowLabels) EXPECT_FALSE(Shown(label->m_hWnd));
+    EXPECT_EQ(TextOf(page->GetDlgItem(103)), L"VexaBass");
+    EXPECT_EQ(ImageOf(page->m_pSpeakerDiagram), SkinImage(1943));
+
+    // The update itself, with effects on: the rows are disabled until the next enabling pass,
+    // the host hears the channel count, and the diagram keeps its picture.
+    recorder.batches.clear();
+    page->m_nShownChannels = -1;
+    page->UpdateSpeakerPanel();
+    for (int id : {103, 104, 105, 106}) EXPECT_FALSE(Enabled(page->GetDlgItem(id))) << id;
+    EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 2}}}));
+    EXPECT_EQ(ImageOf(page->m_pSpeakerDiagram), SkinImage(1943));
+    // Nothing changed: no second message.
+    page->UpdateSpeakerPanel();
+    EXPECT_EQ(recorder.batches.size(), 1u);
+}
+
+TEST_F(SpeakerAreaTest, CustomToSimpleOnSevenOneRelaysTheGlobalRows)
+{
+    CallbackRecorder recorder;
+    CKelvarPluginDlg* page = OpenWith(8, &recorder);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->m_audioProperties.ChannelCount(), 8) << "DebugChannels must be what lays the area out";
+    recorder.batches.clear();
+    Set(page, 179, 1);
+    EXPECT_EQ(page->m_nShownBassMode, 0);
+    EXPECT_FALSE(Shown(page->GetDlgItem(103)));
+    EXPECT_TRUE(Shown(page->GetDlgItem(190)));  // Sides
+    Set(page, 178, 1);
+    EXPECT_EQ(page->m_nShownBassMode, 1);
+    const struct {
+        int check, slider, y;
+        const wchar_t* caption;
+    } rows[] = {{103, 104, 330, L"VexaBass 7.0"}, {180, 181, 370, L"VexaBass Sub"}, {105, 106, 410, L"VexaTreble"}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.check);
+        EXPECT_TRUE(Shown(page->GetDlgItem(r.check)));
+        EXPECT_TRUE(Enabled(page->GetDlgItem(r.check)));
+        EXPECT_EQ(TextOf(page->GetDlgItem(r.check)), r.caption);
+        EXPECT_EQ(At(page, r.check).left, 17);
+        EXPECT_EQ(At(page, r.check).top, r.y);
+        EXPECT_EQ(At(page, r.slider).top, r.y);
+        EXPECT_EQ(At(page, r.slider).left, At(page, r.check).right - At(page, r.check).left - 30 + 60);  // K + 60
+    }
+    for (int id = 182; id <= 199; ++id) EXPECT_FALSE(Shown(page->GetDlgItem(id))) << id;
+    EXPECT_EQ(ImageOf(page->m_pSpeakerDiagram), SkinImage(1953));
+    // Each re-layout told the host the channel count.
+    EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 8}}, {{200, 8}}}));
+}
+
+TEST_F(SpeakerAreaTest, FiveOnePerSetShowsFourRowsWithoutSides)
+{
+    CKelvarPluginDlg* page = OpenWith(6);
+    ASSERT_NE(page, nullptr);
+    Set(page, 179, 1);
+    const struct {
+        SpeakerRow row;
+        std::vector<int> ids;
+        int y;
+    } rows[] = {{SpeakerRow::Front, {194, 195, 198, 199}, 355},
+                {SpeakerRow::Center, {182, 183, 184, 185}, 395},
+                {SpeakerRow::Rear, {186, 187, 188, 189}, 435},
+                {SpeakerRow::Sub, {196, 197}, 475}};
+    for (const auto& r : rows) {
+        SCOPED_TRACE(static_cast<int>(r.row));
+        HWND label = page->m_apRowLabels[static_cast<int>(r.row)]->m_hWnd;
+        EXPECT_TRUE(Shown(label));
+        EXPECT_TRUE(Enabled(label));
+        EXPECT_EQ(RectInParent(label).top, r.y);
+        for (int id : r.ids) {
+            EXPECT_TRUE(Shown(page->GetDlgItem(id))) << id;
+            EXPECT_TRUE(Enabled(page->GetDlgItem(id))) << id;
+            EXPECT_EQ(At(page, id).top, r.y) << id;
+        }
+    }
+    EXPECT_EQ(At(page, 194).left, 105);        // the column x
+    EXPECT_EQ(At(page, 198).left, 105 + 165);  // and the treble column
+    EXPECT_FALSE(Shown(page->m_apRowLabels[static_cast<int>(SpeakerRow::Sides)]->m_hWnd));
+    for (int id = 190; id <= 193; ++id) EXPECT_FALSE(Shown(page->GetDlgItem(id))) << id;
+    for (int id : {103, 104, 180, 181, 105, 106}) EXPECT_FALSE(Shown(page->GetDlgItem(id))) << id;
+    EXPECT_TRUE(Shown(page->m_pBassHeader->m_hWnd));
+    EXPECT_EQ(ImageOf(page->m_pSpeakerDiagram), SkinImage(1947));
+}
+
+TEST_F(SpeakerAreaTest, ChannelCountWithoutLayoutChangesNoControl)
+{
+    CallbackRecorder recorder;
+    CKelvarPluginDlg* page = OpenWith(6, &recorder);
+    ASSERT_NE(page, nullptr);
+    const std::vector<std::wstring> before = Snapshot(page);
+    recorder.batches.clear();
+    page->m_nDebugChannels = 3;
+    page->UpdatePanelState();
+    EXPECT_EQ(page->m_nShownChannels, 3);
+    EXPECT_EQ(Snapshot(page), before);
+    EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 3}}}));
+    // Back to 4 channels: the quadraphonic rows.
+    page->m_nDebugChannels = 4;
+    page->UpdatePanelState();
+    EXPECT_FALSE(Shown(page->GetDlgItem(180)));
+    EXPECT_EQ(TextOf(page->GetDlgItem(103)), L"VexaBass");
+    EXPECT_EQ(At(page, 103).left, 20);
+    EXPECT_EQ(ImageOf(page->m_pSpeakerDiagram), SkinImage(1943));
+}
+
+TEST_F(SpeakerAreaTest, FirstLayoutOfAMonoDeviceIsTheStereoOne)
+{
+    CKelvarPluginDlg* page = OpenWith(1);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->m_nShownChannels, 1);
+    for (int id = 180; id <= 199; ++id) EXPECT_FALSE(Shown(page->GetDlgItem(id))) << id;
+    for (CWnd* label : page->m_apRowLabels) EXPECT_FALSE(Shown(label->m_hWnd));
+}
+
+TEST_F(SpeakerAreaTest, HighlightLastsASecondFromTheLastChange)
+{
+    CKelvarPluginDlg* page = OpenWith(8);
+    ASSERT_NE(page, nullptr);
+    auto click = [&](int id) {
+        SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+    };
+    auto diagramShows = [&](UINT png) { return ImageOf(page->m_pSpeakerDiagram) == SkinImage(png); };
+    click(103);  // global VexaBass: all speakers
+    ASSERT_TRUE(PumpUntil([&] { return diagramShows(1954); }, 500));
+    PumpMessages(500);
+    ASSERT_TRUE(diagramShows(1954));
+    click(180);  // VexaBass Sub: the subwoofer
+    const DWORD second = GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return diagramShows(1958); }, 500));
+    PumpMessages(700);
+    // Past one second from the first change, still lit: the second one restarted it (unless
+    // the machine stalled past the second's own end).
+    if (GetTickCount() - second < 950) {
+        EXPECT_TRUE(diagramShows(1958));
+    }
+    ASSERT_TRUE(PumpUntil([&] { return diagramShows(1953); }, 2000));
+    EXPECT_GE(GetTickCount() - second, 990u);
+
+    // A control that lights nothing leaves the diagram alone.
+    click(109);
+    PumpMessages(100);
+    EXPECT_TRUE(diagramShows(1953));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hover help
+
+std::wstring TipText(HWND tip, HWND owner)
+{
+    wchar_t text[256] = {};
+    TTTOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = owner;
+    ti.uId = 1;
+    ti.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return text;
+}
+
+class HoverHelpTest : public MainPageTest {
+protected:
+    static void MoveOver(CKelvarPluginDlg* page, int id)
+    {
+        const RECT rc = At(page, id);
+        SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2));
+    }
+    static bool TipShown(CKelvarPluginDlg* page) { return page->m_hHoverTip && IsWindowVisible(page->m_hHoverTip); }
+};
+
+TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
+{
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    Set(page, 90, 0);  // internal speakers: no Bass Boost, no VexaSpace
+    ASSERT_FALSE(Enabled(page->GetDlgItem(117)));
+    MoveOver(page, 103);  // enabled: nothing to explain
+    EXPECT_FALSE(TipShown(page));
+    MoveOver(page, 117);
+    ASSERT_TRUE(TipShown(page));
+    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"Bass Boost is available for external speaker output only.");
+    RECT tip, control;
+    GetWindowRect(page->m_hHoverTip, &tip);
+    GetWindowRect(page->GetDlgItem(117), &control);
+    EXPECT_NEAR(tip.top, control.top - 22, 1);
+    EXPECT_NEAR(tip.left, control.left, 1);
+    SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 420));  // over nothing
+    EXPECT_FALSE(TipShown(page));
+    MoveOver(page, 116);
+    ASSERT_TRUE(TipShown(page));
+    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"VexaSpace is available for headphone output only.");
+    SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(TipShown(page));
+
+    Set(page, 90, 1);  // headphones: VexaStereo's slider explains itself too
+    MoveOver(page, 108);
+    ASSERT_TRUE(TipShown(page));
+    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"VexaStereo is not available for headphone output.");
+    SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
+
+    // Effects off: every control is disabled, and none explains itself.
+    Set(page, 102, 0);
+    MoveOver(page, 117);
+    EXPECT_FALSE(TipShown(page));
+}
+
+TEST_F(HoverHelpTest, PowerEffectsExplainThemselvesOnBatteryOnly)
+{
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    Set(page, 208, 1);
+    ASSERT_FALSE(Enabled(page->GetDlgItem(202)));
+    MoveOver(page, 202);
+    ASSERT_TRUE(TipShown(page));
+    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"This feature requires AC power supply.");
+    SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    Set(page, 208, 0);
+    EnableWindow(page->GetDlgItem(202), FALSE);  // disabled for another reason: on AC there is no tip
+    MoveOver(page, 202);
+    EXPECT_FALSE(TipShown(page));
+}
+
+TEST_F(HoverHelpTest, SelectedControlsDescribeThemselves)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);
+    CKelvarPluginDlg* page = Open("ZP01");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    HWND custom = page->GetDlgItem(179);
+    ASSERT_TRUE(Enabled(custom));
+    SendMessageW(custom, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(TipShown(page));
+    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd),
+              L"Click for individual VexaBass and VexaTreble control per speaker set");
+    SendMessageW(custom, WM_MOUSELEAVE, 0, 0);
+    EXPECT_FALSE(TipShown(page));
+    EXPECT_EQ(page->m_bSubclassTipShown, 0);
+    // The radio still works as a radio through the wrapped procedure.
+    SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(179, BN_CLICKED), reinterpret_cast<LPARAM>(custom));
+    EXPECT_EQ(page->m_nShownBassMode, 0);
+
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+    CKelvarPluginDlg* stereo = Open("ZP40");
+    ASSERT_NE(stereo, nullptr);
+    Set(stereo, 102, 1);
+    Set(stereo, 90, 0);
+    SendMessageW(stereo->GetDlgItem(204), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    ASSERT_TRUE(TipShown(stereo));
+    EXPECT_EQ(TipText(stereo->m_hHoverTip, stereo->m_hWnd), L"Automatic volume control in noisy environments");
+}
+
+// What a window's procedure is when it is finally destroyed.
+std::map<HWND, WNDPROC>* g_watched = nullptr;
+
+LRESULT CALLBACK WatchDestroy(int code, WPARAM wParam, LPARAM lParam)
+{
+    const auto* msg = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && g_watched && msg->message == WM_NCDESTROY) {
+        auto it = g_watched->find(msg->hwnd);
+        if (it != g_watched->end()) it->second = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(msg->hwnd, GWLP_WNDPROC));
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(HoverHelpTest, DestroyingAPageRestoresTheProceduresItWrapped)
+{
+    CKelvarPluginDlg* surround = Open("ZP01");
+    CKelvarPluginDlg* stereo = Open("ZP40");
+    ASSERT_NE(surround, nullptr);
+    ASSERT_NE(stereo, nullptr);
+    const std::map<HWND, WNDPROC> original = surround->m_savedProcs;
+    ASSERT_EQ(original.size(), 2u);  // "Simple" and "Custom"
+    ASSERT_EQ(stereo->m_savedProcs.size(), 1u);  // Noise Tracker
+    for (const auto& [h, proc] : original) EXPECT_EQ(g_subclassOwners.at(h), surround);
+
+    std::map<HWND, WNDPROC> atDestroy;
+    for (const auto& entry : original) atDestroy[entry.first] = nullptr;
+    g_watched = &atDestroy;
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, WatchDestroy, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    KelvarCrvGUI_Uninitialize(surround->m_hWnd);
+    UnhookWindowsHookEx(hook);
+    g_watched = nullptr;
+
+    for (const auto& [h, proc] : original) {
+        EXPECT_EQ(atDestroy[h], proc);
+        EXPECT_EQ(g_subclassOwners.count(h), 0u);
+    }
+    // The other page's entry stays.
+    const HWND tracker = stereo->GetDlgItem(204);
+    EXPECT_EQ(g_subclassOwners.at(tracker), stereo);
+    KelvarCrvGUI_Uninitialize(stereo->m_hWnd);
+    EXPECT_TRUE(g_subclassOwners.empty());
+}
+
+TEST_F(HoverHelpTest, ShortenedSubwooferLabelShowsItsWordWhereverItGoes)
+{
+    const LANGID saved = UiLanguage();
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", 1036);  // "Caisson de basses"
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);
+    CKelvarPluginDlg* page = Open("ZP20");
+    ASSERT_NE(page, nullptr);
+    CWnd* label = page->m_apRowLabels[static_cast<int>(SpeakerRow::Sub)];
+    ASSERT_EQ(page->m_labelTips.count(label), 1u);
+    EXPECT_NE(TextOf(label->m_hWnd), L"Caisson de basses");
+    ASSERT_NE(page->m_pLabelTooltip, nullptr);
+    HWND tips = page->m_pLabelTooltip->m_hTooltip;
+    auto toolRect = [&]() {
+        TTTOOLINFOW ti = {};
+        ti.cbSize = TTTOOLINFOW_V2_SIZE;
+        wchar_t text[128] = {};
+        ti.lpszText = text;
+        EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 1);
+        SendMessageW(tips, TTM_ENUMTOOLSW, 0, reinterpret_cast<LPARAM>(&ti));
+        EXPECT_STREQ(text, L"Caisson de basses");
+        return ti.rect;
+    };
+    Set(page, 102, 1);
+    EXPECT_EQ(toolRect().top, 515);  // where the label was made
+    Set(page, 179, 1);  // per set on 5.1: the label moves up to the fourth row
+    const RECT now = RectInParent(label->m_hWnd);
+    EXPECT_EQ(now.top, 330 + 25 + 3 * 40);
+    const RECT tool = toolRect();
+    EXPECT_EQ(tool.top, now.top);
+    EXPECT_EQ(tool.left, now.left);
+    SetUiLanguage(saved);
+}
+
+}  // namespace
