@@ -12,7 +12,7 @@ export VEXA_ROOT="$root" VEXA_WINEPREFIX="$root/build/wineprefix"
 host="$root/build/win/bin/sample_host.exe"
 
 if [ -n "${DISPLAY:-}" ]; then
-    bash -c ". scripts/wine-env.sh; vexa_wine_prefix; wine '$host' ${1:-ZP23}"
+    bash -c ". scripts/wine-env.sh; vexa_wine_prefix; wine '$host' ${1:-ZP40}"
     exit
 fi
 
@@ -49,18 +49,40 @@ else
     done
     pages+="ZP42-150 ZP42 --lang 1033 --scale 150"$'\n'"ZP42-he ZP42 --rtl --lang 1037 --scale 100"$'\n'
     pages+="ZP42-de ZP42 --lang 1031 --scale 100"$'\n'"ZP42-ja-150 ZP42 --lang 1041 --scale 150"$'\n'
-    # The main render pages, still to be built: their canvas.
-    pages+="ZP11 ZP11 --lang 1033 --scale 100"$'\n'"ZP20 ZP20 --lang 1033 --scale 100"
+    # Every type of the main render page with effects on, on internal speakers, the surround
+    # pages on 7.1 speakers; the surround page per speaker set at 150 %, right to left, in
+    # Thai and French, and at 4 and 6 channels.
+    on="--param 102=1 --param 90=0"
+    for code in ZP11 ZP24 ZP28 ZP34 ZP36 ZP08 ZP40 ZP41 ZP12 ZP16 ZP19; do
+        pages+="$code $code --lang 1033 --scale 100 $on"$'\n'
+    done
+    pages+="ZP40-ar ZP40 --rtl --lang 1025 --scale 100 $on"$'\n'
+    pages+="ZP40-150 ZP40 --lang 1033 --scale 150 $on"$'\n'"ZP40-headphones ZP40 --lang 1033 --scale 100 --param 102=1 --param 90=1"$'\n'
+    pages+="ZP40-de ZP40 --lang 1031 --scale 100 $on"$'\n'"ZP40-ja-150 ZP40 --lang 1041 --scale 150 $on"$'\n'
+    pages+="!channels-8"$'\n'"ZP20 ZP20 --lang 1033 --scale 100 $on"$'\n'"ZP01 ZP01 --lang 1033 --scale 100 $on"$'\n'
+    pages+="ZP01-custom-150 ZP01 --lang 1033 --scale 150 $on --param 179=1"$'\n'
+    pages+="ZP01-custom-he ZP01 --rtl --lang 1037 --scale 100 $on --param 179=1"$'\n'
+    pages+="ZP01-custom-th ZP01 --lang 1054 --scale 150 $on --param 179=1"$'\n'
+    pages+="ZP01-custom-fr ZP01 --lang 1036 --scale 100 $on --param 179=1"$'\n'
+    pages+="!channels-6"$'\n'"ZP01-custom-6 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
+    pages+="!channels-4"$'\n'"ZP01-custom-4 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
+    pages+="ZP01-simple-4 ZP01 --lang 1033 --scale 100 $on"$'\n'"!channels-0"
 fi
 gallery="$root/build/win/bin/gallery.exe"
 xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
     . scripts/wine-env.sh
     vexa_wine_prefix
     status=0
+    general="HKLM\\Software\\Kelvar Audio\\VexaAudio\\General"
+    # A "!channels-N" line gives the pages after it N speaker channels (0: the device'"'"'s own).
+    channels() { wine reg add "$general" /v DebugChannels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
+    channels 0
     while read -r name args; do
         [ -n "$name" ] || continue
+        case "$name" in "!channels-"*) channels "${name#!channels-}"; continue ;; esac
         wine "'"$host"'" $args --screenshot "'"$out"'/$name.png" >/dev/null || status=1
     done <<<"$1"
+    channels 0
     # The gallery sets its own language and scale; the values the host pictures stored in
     # the prefix would override them when its panel is set up.
     wine reg delete "HKCU\\Software\\Kelvar Audio\\VexaAudio\\General" /v "LangID%d" /f >/dev/null 2>&1

@@ -26,24 +26,20 @@ const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 using ExportTest = DllHostTest;
 
 // The types the simple render, simple capture, equaliser and capture main pages build for.
-bool IsPage(const char* code)
+// A page is 636 x 545 design units, the surround playback pages wider; the two types whose
+// family has no layout keep the template's 288 x 163 dialog units.
+SIZE DesignSizeOf(const char* code, HWND panel)
 {
-    for (const char* page : {"ZP21", "ZP31", "ZP39", "ZP33", "ZP37", "ZP09", "ZP02", "ZP07", "ZP13", "ZP23",
-                             "ZP29", "ZP35", "ZP38", "ZP04", "ZP05", "ZP22", "ZP30", "ZP03", "ZP06", "ZP25",
-                             "ZP10", "ZP26", "ZP27", "ZP32", "ZP44", "ZP45", "ZP42", "ZP43", "ZP17", "ZP18"})
-        if (strcmp(code, page) == 0) return true;
-    return false;
+    if (strcmp(code, "ZP14") == 0 || strcmp(code, "ZP15") == 0) {
+        RECT r = {0, 0, 288, 163};
+        MapDialogRect(panel, &r);
+        return {r.right, r.bottom};
+    }
+    const bool surround = strcmp(code, "ZP20") == 0 || strcmp(code, "ZP01") == 0;
+    return {surround ? 653 : 636, 545};
 }
 
-// The template's 288 x 163 dialog units in pixels, for the panel's dialog font.
-SIZE TemplateSizeOf(HWND panel)
-{
-    RECT r = {0, 0, 288, 163};
-    MapDialogRect(panel, &r);
-    return {r.right, r.bottom};
-}
-
-TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfTheTemplateSize)
+TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfItsDesignSize)
 {
     for (const char* code : kAllCodes) {
         SCOPED_TRACE(code);
@@ -54,8 +50,8 @@ TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfTheTemplateSize)
         EXPECT_TRUE(GetWindowLongW(panel, GWL_STYLE) & WS_CHILD);
         RECT rc;
         GetClientRect(panel, &rc);
-        // A page sizes itself to the design; a type without a page yet keeps the template's size.
-        const SIZE expected = IsPage(code) ? SIZE{636, 545} : TemplateSizeOf(panel);
+        // A page sizes itself to the design, not to the template it was made from.
+        const SIZE expected = DesignSizeOf(code, panel);
         EXPECT_EQ(rc.right, expected.cx);
         EXPECT_EQ(rc.bottom, expected.cy);
         EXPECT_GT(rc.right, 288);  // pixels, not dialog units (the tests run at 100 %)

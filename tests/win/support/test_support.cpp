@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <cwchar>
 #include <utility>
@@ -35,6 +37,18 @@ RECT RectInParent(HWND hChild)
     MapWindowPoints(nullptr, GetParent(hChild), reinterpret_cast<POINT*>(&rc), 2);
     if (rc.left > rc.right) std::swap(rc.left, rc.right);
     return rc;
+}
+
+std::wstring HoverTipText(HWND tip, HWND page)
+{
+    wchar_t text[256] = {};
+    TTTOOLINFOW ti = {};
+    ti.cbSize = TTTOOLINFOW_V2_SIZE;
+    ti.hwnd = page;
+    ti.uId = 1;
+    ti.lpszText = text;
+    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
+    return text;
 }
 
 std::vector<std::wstring> ComboItems(HWND combo)

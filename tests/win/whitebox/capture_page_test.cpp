@@ -173,18 +173,6 @@ TEST_F(CapturePageTest, AvailabilityFollowsTheHostsState)
 // ---------------------------------------------------------------------------------------------
 // The tip over a disabled effect.
 
-std::wstring TipText(HWND tip, HWND owner)
-{
-    wchar_t text[256] = {};
-    TTTOOLINFOW ti = {};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.hwnd = owner;
-    ti.uId = 1;
-    ti.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
-    return text;
-}
-
 class HoverTipTest : public CapturePageTest {
 protected:
     // ZP42 with capture on and recording mode: VexaEC disabled, VexaNR enabled.
@@ -221,7 +209,7 @@ TEST_F(HoverTipTest, DisabledEffectExplainsItselfAboveTheControl)
     EXPECT_FALSE(TipShown(page));
     MoveOver(page, 162);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"VexaEC is disabled in recording mode");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"VexaEC is disabled in recording mode");
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(ec, &control);
@@ -236,7 +224,7 @@ TEST_F(HoverTipTest, DisabledEffectExplainsItselfAboveTheControl)
     // Leaving the panel hides a shown tip.
     MoveOver(page, 175);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"Typeguard is disabled in recording mode");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"Typeguard is disabled in recording mode");
     SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(TipShown(page));
 }
@@ -291,7 +279,7 @@ TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)
         ASSERT_FALSE(IsWindowEnabled(page->GetDlgItem(c.id)));
         MoveOver(page, c.id);
         ASSERT_TRUE(TipShown(page));
-        EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), c.text);
+        EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), c.text);
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
     }
 }

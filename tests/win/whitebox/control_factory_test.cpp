@@ -18,6 +18,7 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "afx_printers.h"
+#include "empty_page.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -29,8 +30,7 @@ protected:
     CGuiContainer* Panel(bool rtl = false)
     {
         if (rtl) SetWindowLongW(host.hwnd(), GWL_EXSTYLE, GetWindowLongW(host.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
-        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
-        CGuiContainer* panel = h ? FindPanel(h) : nullptr;
+        CGuiContainer* panel = OpenEmptyPage(host.hwnd());
         if (panel) {
             panel->InitSkin();
             layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);

@@ -191,7 +191,7 @@ TEST_F(FakeDeviceTest, EndpointThatDoesNotExistLeavesNoDevice)
 }
 
 struct NotifiedPanel : CKelvarPluginDlg {
-    NotifiedPanel() : CKelvarPluginDlg(L"ZP11") {}
+    NotifiedPanel() : CKelvarPluginDlg(L"QQ99") {}  // builds nothing, so nothing updates
     void UpdatePanelState() override { ++updates; }
     void OnEndpointActive(const wchar_t* id) override { active.push_back(id); }
     void OnEndpointUnplugged(const wchar_t* id) override { unplugged.push_back(id); }

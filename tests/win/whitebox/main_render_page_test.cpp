@@ -496,18 +496,6 @@ TEST_F(SpeakerAreaTest, HighlightLastsASecondFromTheLastChange)
 // ---------------------------------------------------------------------------------------------
 // Hover help
 
-std::wstring TipText(HWND tip, HWND owner)
-{
-    wchar_t text[256] = {};
-    TTTOOLINFOW ti = {};
-    ti.cbSize = TTTOOLINFOW_V2_SIZE;
-    ti.hwnd = owner;
-    ti.uId = 1;
-    ti.lpszText = text;
-    SendMessageW(tip, TTM_GETTEXTW, 256, reinterpret_cast<LPARAM>(&ti));
-    return text;
-}
-
 class HoverHelpTest : public MainPageTest {
 protected:
     static void MoveOver(CKelvarPluginDlg* page, int id)
@@ -529,7 +517,7 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     EXPECT_FALSE(TipShown(page));
     MoveOver(page, 117);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"Bass Boost is available for external speaker output only.");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"Bass Boost is available for external speaker output only.");
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(page->GetDlgItem(117), &control);
@@ -539,14 +527,14 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     EXPECT_FALSE(TipShown(page));
     MoveOver(page, 116);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"VexaSpace is available for headphone output only.");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"VexaSpace is available for headphone output only.");
     SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(TipShown(page));
 
     Set(page, 90, 1);  // headphones: VexaStereo's slider explains itself too
     MoveOver(page, 108);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"VexaStereo is not available for headphone output.");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"VexaStereo is not available for headphone output.");
     SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
 
     // Effects off: every control is disabled, and none explains itself.
@@ -564,7 +552,7 @@ TEST_F(HoverHelpTest, PowerEffectsExplainThemselvesOnBatteryOnly)
     ASSERT_FALSE(Enabled(page->GetDlgItem(202)));
     MoveOver(page, 202);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd), L"This feature requires AC power supply.");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"This feature requires AC power supply.");
     SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
     Set(page, 208, 0);
     EnableWindow(page->GetDlgItem(202), FALSE);  // disabled for another reason: on AC there is no tip
@@ -582,7 +570,7 @@ TEST_F(HoverHelpTest, SelectedControlsDescribeThemselves)
     ASSERT_TRUE(Enabled(custom));
     SendMessageW(custom, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(TipText(page->m_hHoverTip, page->m_hWnd),
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd),
               L"Click for individual VexaBass and VexaTreble control per speaker set");
     SendMessageW(custom, WM_MOUSELEAVE, 0, 0);
     EXPECT_FALSE(TipShown(page));
@@ -598,7 +586,7 @@ TEST_F(HoverHelpTest, SelectedControlsDescribeThemselves)
     Set(stereo, 90, 0);
     SendMessageW(stereo->GetDlgItem(204), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
     ASSERT_TRUE(TipShown(stereo));
-    EXPECT_EQ(TipText(stereo->m_hHoverTip, stereo->m_hWnd), L"Automatic volume control in noisy environments");
+    EXPECT_EQ(HoverTipText(stereo->m_hHoverTip, stereo->m_hWnd), L"Automatic volume control in noisy environments");
 }
 
 // What a window's procedure is when it is finally destroyed.

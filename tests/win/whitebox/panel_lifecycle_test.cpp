@@ -16,6 +16,7 @@
 #include "panels/simple_render_panel.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
+#include "empty_page.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -381,7 +382,7 @@ void Fill(CImage& image, int w, int h, DWORD bgraPremultiplied)
 
 TEST_F(PanelTest, BackgroundImageIsPaintedAtItsOffset)
 {
-    CGuiContainer* panel = Create("ZP11");
+    CGuiContainer* panel = OpenEmptyPage(host.hwnd());
     ASSERT_NE(panel, nullptr);
     const COLORREF plain = PanelPixel(panel->m_hWnd, 5, 5);
     EXPECT_EQ(plain, GetSysColor(COLOR_3DFACE));  // the dialog's own erase

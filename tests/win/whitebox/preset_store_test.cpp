@@ -13,6 +13,7 @@
 #include "presets/preset_store.h"
 #include "skin/ui_text.h"
 #include "afx_printers.h"
+#include "empty_page.h"
 #include "test_support.h"
 
 #include <sddl.h>
@@ -341,9 +342,9 @@ TEST_F(PresetStoreTest, FactoryEnglishNamesShowInTheUserLanguage)
 TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
 {
     HostWindow host;
-    HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
-    ASSERT_NE(h, nullptr);
-    CGuiContainer* panel = FindPanel(h);
+    CGuiContainer* panel = OpenEmptyPage(host.hwnd());
+    ASSERT_NE(panel, nullptr);
+    const HWND h = panel->m_hWnd;
     panel->InitSkin();
     CWnd* combo = nullptr;
     {
