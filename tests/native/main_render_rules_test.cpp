@@ -146,8 +146,11 @@ TEST(MainLayoutPlan, PictureXRoundsTheCaptionWidthsUpInDesignUnits)
     EXPECT_EQ(CeilToDesign(80, 1.5), 54);   // 53.33
     EXPECT_EQ(CeilToDesign(81, 1.5), 54);   // exactly 54
     EXPECT_EQ(CeilToDesign(52, 1.25), 42);  // 41.6
-    EXPECT_EQ(FormulaPictureX(70, 52, 1.0), 70 + 247 + 80 + 52);
-    EXPECT_EQ(FormulaPictureX(105, 78, 1.5), 105 + 247 + 54 + 52);
+    EXPECT_EQ(FormulaPictureX(70, 52, 1.0, 503), 70 + 247 + 80 + 52);
+    EXPECT_EQ(FormulaPictureX(105, 78, 1.5, 503), 105 + 247 + 54 + 52);
+    // Captions wide enough to push the picture past the page's edge: it ends at the edge.
+    EXPECT_EQ(FormulaPictureX(80, 100, 1.0, 503), 503);
+    EXPECT_EQ(FormulaPictureX(100, 80, 1.0, 503), 503);
 }
 
 TEST(MainLayoutPlan, LargePicturesFromAnEffectiveResolutionOf192)

@@ -122,9 +122,9 @@ MainLayoutPlan PlanMainLayout(MainLayout layout, int effectFamily, uint32_t opti
     return plan;
 }
 
-int FormulaPictureX(int levelerWidth, int midnightWidth, double scale)
+int FormulaPictureX(int levelerWidth, int midnightWidth, double scale, int maxX)
 {
-    return levelerWidth + 247 + CeilToDesign(80, scale) + CeilToDesign(midnightWidth, scale);
+    return std::min(levelerWidth + 247 + CeilToDesign(80, scale) + CeilToDesign(midnightWidth, scale), maxX);
 }
 
 bool UseLargePictures(int debugDpi, int dpiX, int dpiY)

@@ -72,8 +72,9 @@ struct MainLayoutPlan {
 MainLayoutPlan PlanMainLayout(MainLayout layout, int effectFamily, uint32_t options);
 
 // The pictures' x of the formula layouts: L and M are the pixel widths of "VexaLeveler" and
-// "Midnight".
-int FormulaPictureX(int levelerWidth, int midnightWidth, double scale);
+// "Midnight". Wide captions (Arabic, say) would push the pictures past the page's edge: they
+// stop at maxX, where they end at the edge.
+int FormulaPictureX(int levelerWidth, int midnightWidth, double scale, int maxX);
 
 // Large pictures from an effective resolution of 192: "DebugDPI" when not 0, else the smaller
 // of the screen's two logical resolutions.

@@ -199,7 +199,9 @@ void CKelvarPluginDlg::BuildDevicePictures(const MainLayoutPlan& plan)
     if (plan.pictures == PicturePlace::Formula) {
         const int l = MeasureText(LoadUiString(IDS_LEVELER)).cx;
         const int m = MeasureText(LoadUiString(IDS_LEVELER_MIDNIGHT)).cx;
-        x = FormulaPictureX(l, m, ScaleX());
+        // The large pictures keep their pixels; in design units they are 271 / scale wide.
+        const int width = bLarge ? CeilToDesign(271, ScaleX()) : 133;
+        x = FormulaPictureX(l, m, ScaleX(), plan.cx - width);
     }
     CWnd** const fields[3] = {&m_pNotebookPicture, &m_pHeadphonesPicture, &m_pSpeakerPicture};
     for (int i = 0; i < 3; ++i) {

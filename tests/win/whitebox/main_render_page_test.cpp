@@ -213,6 +213,31 @@ TEST_F(MainPageTest, TuningAddsSixNumberedRadios)
     }
 }
 
+TEST_F(MainPageTest, DevicePicturesStayInsideThePageWhateverTheCaptions)
+{
+    const LANGID saved = UiLanguage();
+    for (DWORD percent : {100u, 150u}) {
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        for (DWORD language : {1033u, 1025u, 1037u, 1054u, 1041u}) {
+            SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language);
+            for (const char* code : {"ZP40", "ZP41"}) {
+                SCOPED_TRACE(std::string(code) + " in " + std::to_string(language) + " at " + std::to_string(percent));
+                CKelvarPluginDlg* page = Open(code);
+                ASSERT_NE(page, nullptr);
+                RECT client;
+                GetClientRect(page->m_hWnd, &client);
+                for (CWnd* picture : page->m_devicePictures) {
+                    const RECT rc = RectInParent(picture->m_hWnd);
+                    EXPECT_GE(rc.left, 0);
+                    EXPECT_LE(rc.right, client.right);
+                }
+                KelvarCrvGUI_Uninitialize(page->m_hWnd);
+            }
+        }
+    }
+    SetUiLanguage(saved);
+}
+
 // A page that matched no layout took no share of the skin, so closing it must give none back.
 TEST_F(MainPageTest, EmptyPageLeavesTheSkinOfOtherPages)
 {
