@@ -1,10 +1,13 @@
-// Sample host: loads VexaAudioCorvane3.dll the way a control-panel host does,
-// embeds one panel in a window of its own and logs every callback on stdout.
-// With --screenshot it renders the window to a PNG and exits.
+// Sample host: a small control panel in the way a real host is one. It lists every page of
+// VexaAudioCorvane3.dll, hosts the chosen one in its own window on a real endpoint, keeps the
+// parameters a person sets per endpoint in its own registry key and sends them back when a
+// page opens, adds its factory presets, sends the device state from its menus and logs every
+// callback batch. With --screenshot it renders the window to a PNG and exits.
 
 #include <windows.h>
 #include <shellapi.h>
 #include <gdiplus.h>
+#include <objbase.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
+#include "host_data.h"
 #include "png_writer.h"
 
 namespace {
@@ -29,7 +33,26 @@ enum ExitCode {
 
 const wchar_t kWindowClass[] = L"VexaAudioSampleHost";
 const int kPanelMargin = 12;
+const int kListWidth = 230;
+const int kLogHeight = 140;
 const DWORD kSettleMs = 600;
+const int kIdPageList = 10;
+const int kIdLog = 11;
+
+// Menu commands.
+enum Command {
+    kCmdOutputInternal = 100,  // + output device type 0, 1, 2
+    kCmdOutputHeadphones = 101,
+    kCmdOutputExternal = 102,
+    kCmdInputIntegrated = 110,
+    kCmdInputHeadset = 111,
+    kCmdInputExternal = 112,
+    kCmdRecordingMode = 120,
+    kCmdOnBattery = 121,
+    kCmdTechnologyPrompt = 130,
+    kCmdForget = 131,
+    kCmdExit = 132,
+};
 
 struct Exports {
     PFN_KelvarCrvGUI_Initialize initialize = nullptr;
@@ -40,23 +63,36 @@ struct Exports {
     PFN_KelvarCrvGUI_PromptTechnologyChange promptTechnologyChange = nullptr;
 };
 
-struct Host {
-    Exports api;
-    HWND window = nullptr;
-    HWND panel = nullptr;
-    long callbacks = 0;
-};
-
 struct Options {
-    std::wstring init = L"ZP11";
+    std::wstring init = L"ZP40";
+    bool fullInit = false;  // --init: the string goes to the page as it is
     std::wstring screenshot;
-    int width = 900;
-    int height = 560;
+    int width = 0;
+    int height = 0;
     bool sizeGiven = false;
     bool rtl = false;  // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
     DWORD language = 0;  // 0: leave the panel language as it is
     DWORD scale = 0;     // 0: leave the host's scaling value as it is
-    std::vector<std::pair<int32_t, int32_t>> params;  // sent once the page is open
+    int outputType = 0;  // host parameter 90
+    int inputType = 0;   // host parameter 168
+    int recording = 0;   // host parameter 207
+    int battery = -1;    // host parameter 208; -1: the machine's power state
+    bool fresh = false;  // forget the stored settings first
+    ParameterPairs params;  // sent once the first page is open
+};
+
+struct Host {
+    Exports api;
+    Options options;
+    HWND window = nullptr;
+    HWND list = nullptr;
+    HWND log = nullptr;
+    HWND panel = nullptr;
+    const HostPage* page = nullptr;
+    std::wstring renderEndpoint, captureEndpoint;
+    ParameterStore* store = nullptr;  // the open page's endpoint
+    std::vector<FactoryPreset> presets;
+    long callbacks = 0;
 };
 
 // Where a host keeps the panel language and its own scaling percentage.
@@ -94,19 +130,28 @@ std::string ErrorText(DWORD error) {
 
 void PrintUsage() {
     std::printf(
-        "usage: sample_host [--init \"CODE;APOKindName;EndpointId\"] [CODE]\n"
-        "                   [--screenshot FILE.png] [--size WxH] [--rtl]\n"
-        "                   [--lang LANGID] [--scale PERCENT]\n"
-        "  CODE          GUI-type code used as the whole init string (default ZP11)\n"
-        "  --init        full initialisation string\n"
+        "usage: sample_host [CODE | --init \"CODE;APOKindName;EndpointId\"]\n"
+        "                   [--screenshot FILE.png] [--size WxH] [--rtl] [--lang LANGID]\n"
+        "                   [--scale PERCENT] [--output-type N] [--input-type N] [--recording]\n"
+        "                   [--battery | --ac] [--param ID=VALUE]... [--fresh]\n"
+        "  CODE          the page to open first (default ZP40); the host adds the APO kind\n"
+        "                name and the system's default endpoint of the page's kind\n"
+        "  --init        full initialisation string, passed as it is\n"
         "  --screenshot  render the window to FILE.png after it settles, then exit\n"
-        "  --size        client size of the host window (default: the panel and a margin)\n"
+        "  --size        client size of the host window (default: the list, the page and the log)\n"
         "  --rtl         a right-to-left host window\n"
         "  --lang        panel language, a decimal language identifier (1031 German);\n"
         "                stored as the host's language setting (HKCU)\n"
         "  --scale       the host's scaling percentage (100 to 300), stored in HKLM\n"
+        "  --output-type output device type sent as parameter 90 (0 internal speakers,\n"
+        "                1 headphones, 2 external speakers; default 0)\n"
+        "  --input-type  input device type sent as parameter 168 (default 0)\n"
+        "  --recording   recording mode on (parameter 207)\n"
+        "  --battery, --ac  the power state sent as parameter 208 (default: the machine's)\n"
         "  --param       ID=VALUE sent with KelvarCrvGUI_SetParameter once the page is open\n"
-        "                (repeatable: --param 90=1 --param 102=1)\n"
+        "                (repeatable: --param 102=1 --param 103=1)\n"
+        "  --fresh       forget the settings the host stored for every endpoint\n"
+        "The host keeps what a page reports under HKCU\\Software\\Vexa Audio Sample Host.\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
 }
@@ -124,6 +169,14 @@ bool ParseSize(const wchar_t* text, int* width, int* height) {
     return true;
 }
 
+bool ParseInt(const wchar_t* text, long low, long high, long* out) {
+    wchar_t* end = nullptr;
+    const long n = std::wcstol(text, &end, 10);
+    if (end == text || *end != 0 || n < low || n > high) return false;
+    *out = n;
+    return true;
+}
+
 // Returns -1 to go on, otherwise the exit code.
 int ParseArguments(Options* options) {
     int argc = 0;
@@ -132,80 +185,71 @@ int ParseArguments(Options* options) {
         std::fprintf(stderr, "cannot read the command line (%s)\n", ErrorText(GetLastError()).c_str());
         return kExitUsage;
     }
-    bool haveInit = false;
-    bool haveCode = false;
+    bool haveInit = false, haveCode = false;
     int result = -1;
+    auto fail = [&](const std::string& message) {
+        std::fprintf(stderr, "%s\n", message.c_str());
+        result = kExitUsage;
+    };
     for (int i = 1; i < argc && result < 0; ++i) {
-        std::wstring arg = argv[i];
-        bool hasValue = i + 1 < argc;
+        const std::wstring arg = argv[i];
+        const bool takesValue = arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
+                                arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
+                                arg == L"--input-type";
+        if (takesValue && i + 1 >= argc) {
+            fail(ForConsole(arg) + " needs a value");
+            break;
+        }
+        const wchar_t* value = takesValue ? argv[++i] : L"";
+        long n = 0;
         if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             PrintUsage();
-            result = kExitOk;
+            LocalFree(argv);
+            return kExitOk;
         } else if (arg == L"--rtl") {
             options->rtl = true;
-        } else if (arg == L"--lang" || arg == L"--scale") {
-            wchar_t* end = nullptr;
-            const unsigned long n = hasValue ? std::wcstoul(argv[++i], &end, 10) : 0;
-            const bool ok = end && *end == 0 && (arg == L"--lang" ? n > 0 && n <= 0xFFFF : n >= 100 && n <= 300);
-            if (!ok) {
-                std::fprintf(stderr, "%s needs a number%s\n", ForConsole(arg).c_str(),
-                             arg == L"--scale" ? " from 100 to 300" : " from 1 to 65535");
-                result = kExitUsage;
-            } else if (arg == L"--lang") {
-                options->language = n;
-            } else {
-                options->scale = n;
-            }
+        } else if (arg == L"--recording") {
+            options->recording = 1;
+        } else if (arg == L"--battery" || arg == L"--ac") {
+            options->battery = arg == L"--battery" ? 1 : 0;
+        } else if (arg == L"--fresh") {
+            options->fresh = true;
+        } else if (arg == L"--lang") {
+            if (ParseInt(value, 1, 0xFFFF, &n)) options->language = static_cast<DWORD>(n);
+            else fail("--lang expects a number from 1 to 65535");
+        } else if (arg == L"--scale") {
+            if (ParseInt(value, 100, 300, &n)) options->scale = static_cast<DWORD>(n);
+            else fail("--scale expects a number from 100 to 300");
+        } else if (arg == L"--output-type" || arg == L"--input-type") {
+            if (!ParseInt(value, -1, 1000, &n)) fail(ForConsole(arg) + " expects a number");
+            else (arg == L"--output-type" ? options->outputType : options->inputType) = static_cast<int>(n);
         } else if (arg == L"--param") {
             wchar_t* end = nullptr;
-            const wchar_t* text = hasValue ? argv[++i] : L"";
-            const long id = std::wcstol(text, &end, 10);
-            const wchar_t* rest = end && *end == L'=' ? end + 1 : nullptr;
-            const long value = rest ? std::wcstol(rest, &end, 10) : 0;
-            if (!rest || end == rest || *end != 0) {
-                std::fprintf(stderr, "--param expects ID=VALUE, got \"%s\"\n", ForConsole(text).c_str());
-                result = kExitUsage;
-            } else {
-                options->params.emplace_back(static_cast<int32_t>(id), static_cast<int32_t>(value));
-            }
-        } else if (arg == L"--init" || arg == L"--screenshot" || arg == L"--size") {
-            if (!hasValue) {
-                std::fprintf(stderr, "%s needs a value\n", ForConsole(arg).c_str());
-                result = kExitUsage;
-                continue;
-            }
-            const wchar_t* value = argv[++i];
-            if (arg == L"--init") {
-                options->init = value;
-                haveInit = true;
-            } else if (arg == L"--screenshot") {
-                options->screenshot = value;
-                if (options->screenshot.empty()) {
-                    std::fprintf(stderr, "--screenshot needs a file name\n");
-                    result = kExitUsage;
-                }
-            } else if (!ParseSize(value, &options->width, &options->height)) {
-                std::fprintf(stderr, "--size expects WxH, got \"%s\"\n", ForConsole(value).c_str());
-                result = kExitUsage;
-            } else {
-                options->sizeGiven = true;
-            }
+            const long id = std::wcstol(value, &end, 10);
+            const wchar_t* rest = end != value && *end == L'=' ? end + 1 : nullptr;
+            const long v = rest ? std::wcstol(rest, &end, 10) : 0;
+            if (!rest || end == rest || *end != 0) fail("--param expects ID=VALUE, got \"" + ForConsole(value) + "\"");
+            else options->params.emplace_back(static_cast<int32_t>(id), static_cast<int32_t>(v));
+        } else if (arg == L"--init") {
+            options->init = value;
+            options->fullInit = haveInit = true;
+        } else if (arg == L"--screenshot") {
+            options->screenshot = value;
+            if (options->screenshot.empty()) fail("--screenshot needs a file name");
+        } else if (arg == L"--size") {
+            if (ParseSize(value, &options->width, &options->height)) options->sizeGiven = true;
+            else fail("--size expects WxH, got \"" + ForConsole(value) + "\"");
         } else if (arg.size() > 1 && arg[0] == L'-' && arg[1] == L'-') {
-            std::fprintf(stderr, "unknown option %s\n", ForConsole(arg).c_str());
-            result = kExitUsage;
+            fail("unknown option " + ForConsole(arg));
         } else if (haveCode) {
-            std::fprintf(stderr, "more than one CODE given\n");
-            result = kExitUsage;
+            fail("more than one CODE given");
         } else {
             options->init = arg;
             haveCode = true;
         }
     }
     LocalFree(argv);
-    if (result < 0 && haveInit && haveCode) {
-        std::fprintf(stderr, "give either --init or CODE, not both\n");
-        result = kExitUsage;
-    }
+    if (result < 0 && haveInit && haveCode) fail("give either --init or CODE, not both");
     if (result == kExitUsage) PrintUsage();
     return result;
 }
@@ -249,29 +293,214 @@ bool ResolveExports(HMODULE module, Exports* api) {
     return ok;
 }
 
-void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, void* userData) {
-    Host* host = static_cast<Host*>(userData);
-    std::string line = "callback: " + std::to_string(count) + " pairs:";
-    if (count > 0 && (!ids || !values)) {
-        line += " (null arrays)";
-    } else {
-        for (int32_t i = 0; i < count; ++i)
-            line += " " + std::to_string(ids[i]) + "=" + std::to_string(values[i]);
-    }
-    if (!host) line += " (null user data)";
-    else ++host->callbacks;
+void Log(Host* host, const std::string& line) {
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
+    if (!host->log) return;
+    const std::wstring text(line.begin(), line.end());  // the log lines are ASCII
+    const int end = GetWindowTextLengthW(host->log);
+    SendMessageW(host->log, EM_SETSEL, end, end);
+    SendMessageW(host->log, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>((text + L"\r\n").c_str()));
 }
 
-// Releases the panel while its parent still exists; safe to call twice.
+// The host's side of the callback: log the batch and keep every value for the endpoint.
+void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, void* userData) {
+    Host* host = static_cast<Host*>(userData);
+    std::string line = "callback, " + std::to_string(count) + (count == 1 ? " pair:" : " pairs:");
+    if (count > 0 && (!ids || !values)) {
+        line += " (null arrays)";
+        count = 0;
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        line += (i ? ", " : " ") + ParameterName(ids[i]) + " (" + std::to_string(ids[i]) + ") = " +
+                std::to_string(values[i]);
+        // The channel count describes the device; it is nothing to send back.
+        if (host && host->store && ids[i] != VEXA_PARAM_OUTPUT_CHANNELS) host->store->Store(ids[i], values[i]);
+    }
+    if (!host) {
+        std::printf("%s (null user data)\n", line.c_str());
+        return;
+    }
+    ++host->callbacks;
+    Log(host, line);
+}
+
+// Releases the page while its parent still exists; safe to call twice.
 void ReleasePanel(Host* host) {
     if (!host->panel) return;
     HWND panel = host->panel;
     host->panel = nullptr;
     int32_t result = host->api.uninitialize(panel);
-    std::printf("Uninitialize returned %d\n", static_cast<int>(result));
-    std::fflush(stdout);
+    Log(host, "Uninitialize returned " + std::to_string(result));
+}
+
+int OnBatteryNow(const Options& options) {
+    if (options.battery >= 0) return options.battery;
+    SYSTEM_POWER_STATUS power = {};
+    return GetSystemPowerStatus(&power) && power.ACLineStatus == 0 ? 1 : 0;
+}
+
+void SendDeviceState(Host* host) {
+    if (!host->panel) return;
+    const Options& o = host->options;
+    host->api.setParameter(host->panel, VEXA_PARAM_OUTPUT_DEVICE_TYPE, o.outputType);
+    host->api.setParameter(host->panel, VEXA_PARAM_INPUT_DEVICE_TYPE, o.inputType);
+    host->api.setParameter(host->panel, VEXA_PARAM_RECORDING_MODE, o.recording);
+    host->api.setParameter(host->panel, VEXA_PARAM_ON_BATTERY, OnBatteryNow(o));
+}
+
+void UpdateMenu(Host* host) {
+    HMENU menu = GetMenu(host->window);
+    if (!menu) return;
+    const Options& o = host->options;
+    CheckMenuRadioItem(menu, kCmdOutputInternal, kCmdOutputExternal,
+                       o.outputType >= 0 && o.outputType <= 2 ? kCmdOutputInternal + o.outputType : 0, MF_BYCOMMAND);
+    const int input = o.inputType == 0 ? kCmdInputIntegrated : o.inputType == 1 ? kCmdInputHeadset
+                                                                                 : kCmdInputExternal;
+    CheckMenuRadioItem(menu, kCmdInputIntegrated, kCmdInputExternal, input, MF_BYCOMMAND);
+    CheckMenuItem(menu, kCmdRecordingMode, MF_BYCOMMAND | (o.recording ? MF_CHECKED : MF_UNCHECKED));
+    CheckMenuItem(menu, kCmdOnBattery, MF_BYCOMMAND | (OnBatteryNow(o) ? MF_CHECKED : MF_UNCHECKED));
+}
+
+// Places the list, the page and the log; the page keeps its own size.
+void LayoutHost(Host* host) {
+    RECT client = {};
+    GetClientRect(host->window, &client);
+    const int logTop = client.bottom - kLogHeight;
+    if (host->list) MoveWindow(host->list, 0, 0, kListWidth, logTop, TRUE);
+    if (host->log) MoveWindow(host->log, 0, logTop, client.right, kLogHeight, TRUE);
+    if (host->panel)
+        SetWindowPos(host->panel, nullptr, kListWidth + kPanelMargin, kPanelMargin, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The host window as large as the list, the page and the log need.
+void FitHostWindow(Host* host) {
+    if (host->options.sizeGiven || !host->panel) return;
+    RECT page = {};
+    GetWindowRect(host->panel, &page);
+    RECT frame = {0, 0, kListWidth + page.right - page.left + 2 * kPanelMargin,
+                  page.bottom - page.top + 2 * kPanelMargin + kLogHeight};
+    const DWORD style = static_cast<DWORD>(GetWindowLongW(host->window, GWL_STYLE));
+    AdjustWindowRectEx(&frame, style, TRUE, 0);
+    SetWindowPos(host->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The host's factory presets of the page's set, in place of the ones added before: the library
+// keeps them for the whole process, so adding them on every page would repeat them.
+void AddFactoryPresets(Host* host, bool capture) {
+    host->api.addPreset(host->panel, nullptr, 0, nullptr, nullptr);
+    for (const FactoryPreset& preset : host->presets) {
+        if (preset.capture != capture) continue;
+        std::vector<int32_t> ids, values;
+        for (const auto& [id, value] : preset.pairs) ids.push_back(id), values.push_back(value);
+        host->api.addPreset(host->panel, preset.name.c_str(), static_cast<int32_t>(ids.size()), ids.data(),
+                            values.data());
+    }
+}
+
+// Opens a page as a host does: the page on a real endpoint of its kind, the factory presets of
+// its set, the values stored for that endpoint, then the device state.
+bool OpenPage(Host* host, const std::wstring& requested) {
+    ReleasePanel(host);
+    std::wstring code = requested.substr(0, requested.find(L';'));
+    host->page = FindHostPage(code);
+    const bool capture = host->page && IsCapturePage(*host->page);
+    const std::wstring& endpoint = capture ? host->captureEndpoint : host->renderEndpoint;
+    std::wstring init = requested;
+    if (!host->options.fullInit || requested.find(L';') == std::wstring::npos)
+        init = code + (capture ? L";APOCaptureGFX;" : L";APORenderGFX;") + endpoint;
+    delete host->store;
+    host->store = new ParameterStore(endpoint);
+
+    const std::string narrow = Narrow(init, CP_THREAD_ACP);
+    host->panel = host->api.initialize(host->window, narrow.c_str(), 0, OnPanelCallback, host);
+    if (!host->panel) {
+        Log(host, "Initialize returned null for " + ForConsole(init));
+        return false;
+    }
+    if (!endpoint.empty()) host->api.setProperty(host->panel, 0, VEXA_PROPERTY_ENDPOINT, endpoint.c_str());
+    AddFactoryPresets(host, capture);
+    const ParameterPairs stored = host->store->Load();
+    for (const auto& [id, value] : stored) host->api.setParameter(host->panel, id, value);
+    SendDeviceState(host);
+
+    RECT page = {};
+    GetWindowRect(host->panel, &page);
+    Log(host, "page " + ForConsole(code) + " open on " +
+                  (endpoint.empty() ? std::string("no endpoint") : ForConsole(endpoint)) + ": " +
+                  std::to_string(page.right - page.left) + "x" + std::to_string(page.bottom - page.top) + ", " +
+                  std::to_string(stored.size()) + " stored values sent");
+    LayoutHost(host);
+    FitHostWindow(host);
+    SetWindowTextW(host->window, (L"Vexa Audio sample host - " + code).c_str());
+    if (host->list) {
+        const auto& pages = HostPages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (host->page == &pages[i]) SendMessageW(host->list, LB_SETCURSEL, i, 0);
+    }
+    return true;
+}
+
+void OnCommand(Host* host, int id) {
+    Options& o = host->options;
+    switch (id) {
+    case kCmdOutputInternal:
+    case kCmdOutputHeadphones:
+    case kCmdOutputExternal:
+        o.outputType = id - kCmdOutputInternal;
+        break;
+    case kCmdInputIntegrated: o.inputType = 0; break;
+    case kCmdInputHeadset: o.inputType = 1; break;
+    case kCmdInputExternal: o.inputType = 2; break;
+    case kCmdRecordingMode: o.recording = !o.recording; break;
+    case kCmdOnBattery: o.battery = !OnBatteryNow(o); break;
+    case kCmdTechnologyPrompt: {
+        if (!host->panel) return;
+        int32_t dontRemind = 0;
+        const int32_t answer =
+            host->api.promptTechnologyChange(host->panel, L"VexaAudio Pro", L"VexaVolume", &dontRemind);
+        Log(host, "PromptTechnologyChange returned " + std::to_string(answer) + ", don't remind " +
+                      std::to_string(dontRemind));
+        return;
+    }
+    case kCmdForget:
+        ParameterStore::ClearAll();
+        Log(host, "stored settings forgotten");
+        return;
+    case kCmdExit:
+        PostMessageW(host->window, WM_CLOSE, 0, 0);
+        return;
+    default:
+        return;
+    }
+    UpdateMenu(host);
+    SendDeviceState(host);
+}
+
+HMENU CreateHostMenu() {
+    HMENU bar = CreateMenu();
+    HMENU file = CreatePopupMenu();
+    AppendMenuW(file, MF_STRING, kCmdForget, L"&Forget stored settings");
+    AppendMenuW(file, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(file, MF_STRING, kCmdExit, L"E&xit");
+    HMENU device = CreatePopupMenu();
+    AppendMenuW(device, MF_STRING, kCmdOutputInternal, L"Output: &internal speakers");
+    AppendMenuW(device, MF_STRING, kCmdOutputHeadphones, L"Output: &headphones");
+    AppendMenuW(device, MF_STRING, kCmdOutputExternal, L"Output: &external speakers");
+    AppendMenuW(device, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(device, MF_STRING, kCmdInputIntegrated, L"Input: i&ntegrated microphone");
+    AppendMenuW(device, MF_STRING, kCmdInputHeadset, L"Input: head&set microphone");
+    AppendMenuW(device, MF_STRING, kCmdInputExternal, L"Input: e&xternal microphone");
+    AppendMenuW(device, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(device, MF_STRING, kCmdRecordingMode, L"&Recording mode");
+    AppendMenuW(device, MF_STRING, kCmdOnBattery, L"On &battery");
+    AppendMenuW(device, MF_SEPARATOR, 0, nullptr);
+    AppendMenuW(device, MF_STRING, kCmdTechnologyPrompt, L"Ask for a &technology change...");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), L"&File");
+    AppendMenuW(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(device), L"&Device");
+    return bar;
 }
 
 LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -282,8 +511,27 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
         break;
     }
+    case WM_SIZE:
+        if (host) LayoutHost(host);
+        return 0;
+    case WM_COMMAND:
+        if (!host) break;
+        if (LOWORD(wParam) == kIdPageList && HIWORD(wParam) == LBN_SELCHANGE) {
+            const LRESULT i = SendMessageW(host->list, LB_GETCURSEL, 0, 0);
+            const auto& pages = HostPages();
+            if (i >= 0 && static_cast<size_t>(i) < pages.size() && host->page != &pages[i]) {
+                host->options.fullInit = false;
+                OpenPage(host, pages[i].code);
+            }
+            return 0;
+        }
+        if (lParam == 0) {
+            OnCommand(host, LOWORD(wParam));
+            return 0;
+        }
+        break;
     case WM_SETFOCUS:
-        // Keyboard focus belongs in the panel; the dialog restores its own focus control.
+        // Keyboard focus belongs in the page; the dialog restores its own focus control.
         if (host && host->panel && IsWindow(host->panel)) {
             SetFocus(host->panel);
             return 0;
@@ -294,10 +542,10 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         DestroyWindow(window);
         return 0;
     case WM_DESTROY:
-        // Children are still alive here, so a panel not yet released goes cleanly.
+        // Children are still alive here, so a page not yet released goes cleanly.
         if (host) {
             ReleasePanel(host);
-            host->window = nullptr;
+            host->window = host->list = host->log = nullptr;
         }
         PostQuitMessage(0);
         return 0;
@@ -392,7 +640,7 @@ bool SaveClientArea(HWND window, const std::wstring& file) {
     return saved;
 }
 
-HWND CreateHostWindow(Host* host, const Options& options) {
+HWND CreateHostWindow(Host* host) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
@@ -400,22 +648,41 @@ HWND CreateHostWindow(Host* host, const Options& options) {
     wc.hInstance = instance;
     wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     wc.hIcon = LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_APPLICATION));
-    // A dark frame, like the real host's, so the panel's own area stands out.
+    // A dark frame, like the real host's, so the page's own area stands out.
     static HBRUSH frameBrush = CreateSolidBrush(RGB(38, 42, 48));
     wc.hbrBackground = frameBrush;
     wc.lpszClassName = kWindowClass;
     if (!RegisterClassExW(&wc)) return nullptr;
 
+    const Options& o = host->options;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-    RECT frame = {0, 0, options.width, options.height};
-    AdjustWindowRectEx(&frame, style, FALSE, 0);
-    std::wstring title = L"Vexa Audio sample host - " + options.init;
-    return CreateWindowExW(options.rtl ? WS_EX_LAYOUTRTL : 0, kWindowClass, title.c_str(), style, 0, 0,
-                           frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
-                           instance, host);
+    RECT frame = {0, 0, o.sizeGiven ? o.width : 900, o.sizeGiven ? o.height : 700};
+    AdjustWindowRectEx(&frame, style, TRUE, 0);
+    HWND window = CreateWindowExW(o.rtl ? WS_EX_LAYOUTRTL : 0, kWindowClass, L"Vexa Audio sample host", style, 0, 0,
+                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, CreateHostMenu(),
+                                  instance, host);
+    if (!window) return nullptr;
+    host->window = window;
+    HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+    host->list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
+                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageList)), instance, nullptr);
+    host->log = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0,
+                                0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdLog)), instance,
+                                nullptr);
+    for (HWND child : {host->list, host->log})
+        if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    for (const HostPage& page : HostPages()) {
+        const std::wstring item = std::wstring(page.code) + L"   " + page.title;
+        SendMessageW(host->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+    }
+    UpdateMenu(host);
+    LayoutHost(host);
+    return window;
 }
 
-// Writes the settings a host's own options would; the panel reads them when it opens.
+// Writes the settings a host's own options would; the page reads them when it opens.
 bool StoreHostSettings(const Options& options) {
     LONG rc = ERROR_SUCCESS;
     if (options.language)
@@ -428,42 +695,17 @@ bool StoreHostSettings(const Options& options) {
     return rc == ERROR_SUCCESS;
 }
 
-int Run(Host* host, const Options& options) {
-    host->window = CreateHostWindow(host, options);
-    if (!host->window) {
+int Run(Host* host) {
+    const Options& options = host->options;
+    if (!CreateHostWindow(host)) {
         std::fprintf(stderr, "cannot create the host window (%s)\n", ErrorText(GetLastError()).c_str());
         return kExitHostWindow;
     }
-
-    const std::string init = Narrow(options.init, CP_THREAD_ACP);
-    const std::string initShown = ForConsole(options.init);
-    host->panel = host->api.initialize(host->window, init.c_str(), 0, OnPanelCallback, host);
-    if (!host->panel) {
-        std::printf("Initialize returned null for %s\n", initShown.c_str());
-        std::fflush(stdout);
+    if (!OpenPage(host, options.init)) {
         DestroyWindow(host->window);
         return kExitInitialize;
     }
-
     for (const auto& [id, value] : options.params) host->api.setParameter(host->panel, id, value);
-
-    SetWindowPos(host->panel, nullptr, kPanelMargin, kPanelMargin, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT panelRect = {};
-    GetWindowRect(host->panel, &panelRect);
-    if (!options.sizeGiven) {
-        // As large as the panel needs at the display's scale.
-        RECT frame = {0, 0, panelRect.right - panelRect.left + 2 * kPanelMargin,
-                      panelRect.bottom - panelRect.top + 2 * kPanelMargin};
-        const DWORD style = static_cast<DWORD>(GetWindowLongW(host->window, GWL_STYLE));
-        AdjustWindowRectEx(&frame, style, FALSE, 0);
-        SetWindowPos(host->window, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    std::printf("panel created for %s: %ldx%ld\n", initShown.c_str(),
-                static_cast<long>(panelRect.right - panelRect.left),
-                static_cast<long>(panelRect.bottom - panelRect.top));
-    std::fflush(stdout);
 
     ShowWindow(host->window, SW_SHOW);
     UpdateWindow(host->window);
@@ -499,36 +741,43 @@ int Run(Host* host, const Options& options) {
 }  // namespace
 
 int main() {
-    Options options;
-    int parsed = ParseArguments(&options);
+    Host host;
+    int parsed = ParseArguments(&host.options);
     if (parsed >= 0) return parsed;
 
-    if (!StoreHostSettings(options)) return kExitUsage;
-    const std::wstring dllPath = ExecutableDirectory() + L"VexaAudioCorvane3.dll";
+    if (!StoreHostSettings(host.options)) return kExitUsage;
+    if (host.options.fresh) ParameterStore::ClearAll();
+    const std::wstring directory = ExecutableDirectory();
+    const std::wstring dllPath = directory + L"VexaAudioCorvane3.dll";
     HMODULE library = LoadLibraryW(dllPath.c_str());
     if (!library) {
         std::fprintf(stderr, "cannot load %s (%s)\n", ForConsole(dllPath).c_str(),
                      ErrorText(GetLastError()).c_str());
         return kExitLibrary;
     }
-
-    Host host;
     if (!ResolveExports(library, &host.api)) {
         FreeLibrary(library);
         return kExitLibrary;
     }
 
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    host.renderEndpoint = DefaultEndpointId(false);
+    host.captureEndpoint = DefaultEndpointId(true);
+    host.presets = LoadFactoryPresets(directory + L"factory_presets.txt");
+
     Gdiplus::GdiplusStartupInput gdiplusInput;
     ULONG_PTR gdiplusToken = 0;
     if (Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok) gdiplusToken = 0;
 
-    int code = Run(&host, options);
+    int code = Run(&host);
 
-    // The panel must be gone before its code is unloaded.
+    // The page must be gone before its code is unloaded.
     ReleasePanel(&host);
     if (host.window) DestroyWindow(host.window);
+    delete host.store;
     FreeLibrary(library);
     if (gdiplusToken) Gdiplus::GdiplusShutdown(gdiplusToken);
+    if (SUCCEEDED(com)) CoUninitialize();
     std::fflush(stdout);
     return code;
 }
