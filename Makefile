@@ -10,6 +10,7 @@ test:
 dist:
 	scripts/setup.sh
 	scripts/build.sh -DVEXA_BUILD_TESTS=OFF
+	rm -rf dist
 	cmake --install build/win --prefix dist
 
 bench:

@@ -24,23 +24,30 @@ status=0
 # step LOG COMMAND...: runs a step with its output in LOG, which is shown when it fails.
 step() {
     local log="$1"; shift
-    if "$@" >"$log" 2>&1; then return 0; fi
-    echo "kit-test: '$*' failed:"
+    "$@" >"$log" 2>&1
+    local rc=$?
+    [ "$rc" -eq 0 ] && return 0
+    echo "kit-test: '$*' failed (exit code $rc):"
     tail -n 40 "$log" | sed 's/^/    /'
     return 1
 }
 result() {
     if [ "$1" -eq 0 ]; then echo "PASS: kit: $2"; else echo "FAIL: kit: $2"; status=1; fi
 }
-# run_host EXE: the host under Wine, bounded in time; a hung page must not stall the tests.
+# run_host EXE [ARGS]: a host under Wine, bounded in time (a hung page must not stall the tests), with
+# Wine's loader errors on: an import it cannot resolve is otherwise only an exit code. ALSA's null
+# device stands in for sound hardware, as in scripts/run.sh, so a failure's log shows the host.
+mkdir -p "$work/home"
+printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$work/home/.asoundrc"
 run_host() {
-    timeout 90 wine "$1"
+    HOME="$work/home" WINEDEBUG=-all,err+module timeout 30 wine "$@"
 }
 
 # Installed in one place and used from another: the kit must not depend on where it was made.
 if ! step "$work/install.log" cmake --install "$build_dir" --prefix "$work/staged"; then
     result 1 "C host against the kit's header and import libraries"
     result 1 "find_package(VexaAudioCorvane3) host"
+    result 1 "the kit's sample host"
     exit 1
 fi
 mv "$work/staged" "$kit"
@@ -77,4 +84,15 @@ if [ "$package_rc" -eq 0 ] && [ "$found" != "$kit/lib/cmake/VexaAudioCorvane3" ]
     package_rc=1
 fi
 result "$package_rc" "find_package(VexaAudioCorvane3) host linked to VexaAudioCorvane3::VexaAudioCorvane3"
+
+# 3. The sample host as the kit ships it, run where it lies: the DLLs and its presets file beside it.
+sample_rc=0
+step "$work/sample_host.log" run_host "$kit/bin/sample_host.exe" ZP40 --screenshot "$work/sample_host.png" ||
+    sample_rc=1
+if [ "$sample_rc" -eq 0 ] && { [ ! -s "$work/sample_host.png" ] || grep -q "no factory presets" "$work/sample_host.log"; }; then
+    echo "kit-test: the kit's sample host wrote no picture or found no factory presets:"
+    sed 's/^/    /' "$work/sample_host.log"
+    sample_rc=1
+fi
+result "$sample_rc" "the kit's sample host opens ZP40 from bin/ with its factory presets"
 exit $status

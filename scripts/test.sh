@@ -19,6 +19,9 @@ fuzz_rc=${PIPESTATUS[0]}
 xvfb-run -a -s "-screen 0 1280x1024x24" scripts/wine-ctest.sh build/win 2>&1 | tee build/logs/wine.log
 wine_rc=${PIPESTATUS[0]}
 
+xvfb-run -a -s "-screen 0 1280x1024x24" scripts/kit-test.sh build/win 2>&1 | tee build/logs/kit.log
+kit_rc=${PIPESTATUS[0]}
+
 # ctest's summary: "NN% tests passed, F tests failed out of T"
 passed=0 failed=0
 for log in build/logs/native.log build/logs/wine.log; do
@@ -30,6 +33,10 @@ for log in build/logs/native.log build/logs/wine.log; do
 done
 # The fuzzing run counts as one test.
 if [ "$fuzz_rc" -eq 0 ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+# Each check of the integrator's kit counts as one test; a run that reports none, as one failure.
+kit_passed=$(grep -c '^PASS: kit: ' build/logs/kit.log) kit_failed=$(grep -c '^FAIL: kit: ' build/logs/kit.log)
+[ "$kit_rc" -ne 0 ] && [ "$kit_failed" -eq 0 ] && kit_failed=1
+passed=$((passed + kit_passed)) failed=$((failed + kit_failed))
 echo
 echo "tests: $passed passed, $failed failed"
-[ "$native_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ] && [ "$wine_rc" -eq 0 ] && [ "$failed" -eq 0 ]
+[ "$native_rc" -eq 0 ] && [ "$fuzz_rc" -eq 0 ] && [ "$wine_rc" -eq 0 ] && [ "$kit_rc" -eq 0 ] && [ "$failed" -eq 0 ]

@@ -147,6 +147,8 @@ int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wcha
 
 LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
 {
+    // The refresh may tell the host the channel count, and the host may let the page go then.
+    CCallScope scope(this);
     // The device format may have changed, and with it whether the device can run the effects.
     m_audioProperties.PropertyMessageTaken();
     m_audioProperties.Refresh();

@@ -24,6 +24,14 @@ static BOOL CALLBACK count_child(HWND child, LPARAM counter)
     return TRUE;
 }
 
+/* Ends the host at once: an ordinary exit would wait on whatever the failed calls left open. */
+static int fail_now(void)
+{
+    fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 1);
+    return 1;
+}
+
 static void pump_messages(void)
 {
     MSG msg;
@@ -60,10 +68,7 @@ int main(void)
 
     panel = KelvarCrvGUI_Initialize(host, "ZP40", 0, NULL, NULL);
     check(panel != NULL && IsWindow(panel), "Initialize(\"ZP40\") returns a window");
-    if (!panel || !IsWindow(panel)) {
-        DestroyWindow(host);
-        return 1;
-    }
+    if (!panel || !IsWindow(panel)) return fail_now();
     check(GetParent(panel) == host, "the panel is a child of the host window");
     EnumChildWindows(panel, count_child, (LPARAM)&children);
     check(children > 0, "the panel has child windows (its controls)");
@@ -78,14 +83,15 @@ int main(void)
     check(KelvarCrvGUI_Uninitialize(panel) == 1, "Uninitialize returns 1 for a live panel");
     check(!IsWindow(panel), "the panel's window is gone after Uninitialize");
     check(KelvarCrvGUI_Uninitialize(panel) == 0, "a second Uninitialize returns 0");
-    /* On a panel that is gone no dialog opens, so the prompt can be called here. */
+    /* The prompt is modal on a live panel; only on one that is gone can it be called here. */
+    if (failures) return fail_now();
     check(KelvarCrvGUI_PromptTechnologyChange(panel, L"A", L"B", &remind) == 0,
           "PromptTechnologyChange on a closed panel returns 0");
     check(KelvarCrvGUI_Initialize(host, "NOPE", 0, NULL, NULL) == NULL,
           "Initialize with an unknown code returns NULL");
 
+    if (failures) return fail_now();
     DestroyWindow(host);
-    if (failures) return 1;
     printf("kit_host: page ZP40 with %d child windows opened and closed\n", children);
     return 0;
 }

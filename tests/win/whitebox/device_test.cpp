@@ -227,6 +227,31 @@ TEST_F(FakeDeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
     delete panel;
 }
 
+// The surround page tells the host the new channel count from inside its refresh; a host that
+// lets the page go right then must not leave the refresh running on a deleted page.
+TEST_F(FakeDeviceTest, HostLettingASurroundPageGoWhenItsChannelsChangeIsSafe)
+{
+    fake.SetFormat(L"a", DeviceFormat(6));
+    CallbackRecorder rec;
+    HWND page = nullptr;
+    rec.onBatch = [&](const Pairs& batch) {
+        if (batch == Pairs{{200, 8}}) {
+            EXPECT_EQ(KelvarCrvGUI_Uninitialize(page), 1);
+            // Its handler still runs on the object: it goes when the handler returns.
+            EXPECT_EQ(CGuiContainer::LiveCount(), 1);
+        }
+    };
+    page = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, CallbackRecorder::Callback, &rec);
+    ASSERT_NE(page, nullptr);
+    fake.SetFormat(L"a", DeviceFormat(8));
+    fake.FirePropertyValueChanged(L"a");
+    ASSERT_TRUE(PumpUntil([&] { return !IsWindow(page); }));
+    PumpMessages(100);
+    EXPECT_EQ(rec.batches.back(), (Pairs{{200, 8}}));
+    EXPECT_EQ(CGuiContainer::LiveCount(), 0);
+    EXPECT_EQ(FindPanel(page), nullptr);
+}
+
 // A burst of property changes while the panel is busy costs it one refresh, not one each; a
 // change after the panel took the message is seen again.
 TEST_F(FakeDeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
