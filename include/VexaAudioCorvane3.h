@@ -60,9 +60,13 @@ extern "C" {
  *   userData     the pointer given to KelvarCrvGUI_Initialize.
  *
  * Called on the host's UI thread. Identifier 200 (VEXA_PARAM_OUTPUT_CHANNELS)
- * carries the output channel count; it is sent once after a surround-capable
- * panel is created and again when its speaker layout changes. Values the host
- * pushes with KelvarCrvGUI_SetParameter are never echoed back.
+ * carries the output channel count; it is sent once after a panel of the
+ * surround-capable product generations (ZP20, ZP01, ZP40, ZP21, ZP02, ZP23,
+ * ZP04) is created, and the surround pages (ZP20, ZP01) send it again each
+ * time they lay their speaker area out anew: on a device change, and after
+ * a change of the bass and treble mode (178, 179), also one the host pushes.
+ * Other values the host pushes with KelvarCrvGUI_SetParameter are never
+ * echoed back.
  */
 typedef void (*HostCallback)(const int32_t* ids, const int32_t* values,
                              int32_t count, void* userData);
@@ -76,8 +80,9 @@ typedef void (*HostCallback)(const int32_t* ids, const int32_t* values,
  *   userData    handed back to every callback.
  * Returns the panel's window handle, or NULL when the code names no panel of
  * this library or the window cannot be created. Nothing the panel does while
- * it builds itself reaches the callback; a surround-capable panel sends
- * VEXA_PARAM_OUTPUT_CHANNELS once before this function returns.
+ * it builds itself reaches the callback; a panel of the surround-capable
+ * generations sends VEXA_PARAM_OUTPUT_CHANNELS once before this function
+ * returns.
  */
 VEXA_API HWND KelvarCrvGUI_Initialize(HWND parent, const char* initString,
                                       INT_PTR reserved, HostCallback callback,

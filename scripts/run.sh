@@ -24,6 +24,37 @@ mkdir -p "$HOME"
 printf 'pcm.!default { type null }\nctl.!default { type hw card 0 }\n' >"$HOME/.asoundrc"
 # name, then the sample host's arguments. Language and scale are always given: the host
 # stores them in the prefix, so a later picture would otherwise inherit them.
+# The 30 languages of the string tables: name, identifier, reading direction.
+languages="ar-SA 1025 rtl
+cs-CZ 1029 ltr
+da-DK 1030 ltr
+de-DE 1031 ltr
+el-GR 1032 ltr
+en-US 1033 ltr
+es-ES 3082 ltr
+fi-FI 1035 ltr
+fr-FR 1036 ltr
+he-IL 1037 rtl
+hr-HR 1050 ltr
+hu-HU 1038 ltr
+it-IT 1040 ltr
+ja-JP 1041 ltr
+ko-KR 1042 ltr
+nb-NO 1044 ltr
+nl-NL 1043 ltr
+pl-PL 1045 ltr
+pt-BR 1046 ltr
+pt-PT 2070 ltr
+ro-RO 1048 ltr
+ru-RU 1049 ltr
+sk-SK 1051 ltr
+sl-SI 1060 ltr
+sv-SE 1053 ltr
+th-TH 1054 ltr
+tr-TR 1055 ltr
+uk-UA 1058 ltr
+zh-CN 2052 ltr
+zh-TW 1028 ltr"
 pages=""
 if [ -n "${1:-}" ]; then
     pages="$(printf "%s" "$1" | cut -d";" -f1) --init $1 --lang 1033 --scale 100"
@@ -66,7 +97,24 @@ else
     pages+="ZP01-custom-fr ZP01 --lang 1036 --scale 100 $on --param 179=1"$'\n'
     pages+="!channels-6"$'\n'"ZP01-custom-6 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
     pages+="!channels-4"$'\n'"ZP01-custom-4 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
-    pages+="ZP01-simple-4 ZP01 --lang 1033 --scale 100 $on"$'\n'"!channels-0"
+    pages+="ZP01-simple-4 ZP01 --lang 1033 --scale 100 $on"$'\n'"!channels-0"$'\n'
+    # The two types whose family has no page, a representative set at 200 %, the main pages
+    # right to left, and one playback, one microphone and one equaliser page in every language.
+    pages+="ZP14 ZP14 --lang 1033 --scale 100"$'\n'"ZP15 ZP15 --lang 1033 --scale 100"$'\n'
+    for code in ZP40 ZP42 ZP23 ZP21 ZP22; do
+        pages+="$code-200 $code --lang 1033 --scale 200 $on"$'\n'
+    done
+    pages+="!channels-8"$'\n'"ZP01-200 ZP01 --lang 1033 --scale 200 $on"$'\n'
+    pages+="ZP01-ar ZP01 --rtl --lang 1025 --scale 100 $on"$'\n'"!channels-0"$'\n'
+    pages+="ZP40-he ZP40 --rtl --lang 1037 --scale 100 $on"$'\n'"ZP42-ar ZP42 --rtl --lang 1025 --scale 100"$'\n'
+    pages+="ZP23-ar ZP23 --rtl --lang 1025 --scale 100"$'\n'
+    while read -r name id direction; do
+        rtl=""
+        [ "$direction" = rtl ] && rtl="--rtl"
+        for code in ZP40 ZP42 ZP23; do
+            pages+="lang-$name-$code $code $rtl --lang $id --scale 100 $on"$'\n'
+        done
+    done <<<"$languages"
 fi
 gallery="$root/build/win/bin/gallery.exe"
 xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
@@ -80,7 +128,7 @@ xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
     while read -r name args; do
         [ -n "$name" ] || continue
         case "$name" in "!channels-"*) channels "${name#!channels-}"; continue ;; esac
-        wine "'"$host"'" $args --screenshot "'"$out"'/$name.png" >/dev/null || status=1
+        wine "'"$host"'" $args --fresh --screenshot "'"$out"'/$name.png" >/dev/null || status=1
     done <<<"$1"
     channels 0
     # The gallery sets its own language and scale; the values the host pictures stored in
@@ -133,4 +181,43 @@ LIST
     wineserver -k 2>/dev/null || true
     exit $status
 ' run "$pages"
-echo "screenshots of the sample host and the control gallery are in build/screenshots/"
+
+# One page that shows every picture with what it shows.
+caption() {
+    local name="$1" code="" language="" scale="" extra=""
+    shift
+    while [ $# -gt 0 ]; do
+        case "$1" in
+            --lang) language="$(awk -v id="$2" '$2 == id { print $1 }' <<<"$languages")"; shift ;;
+            --scale) scale="$2 %"; shift ;;
+            --rtl) extra+=", right to left" ;;
+            --param) case "$2" in 90=1) extra+=", headphones" ;; 179=1) extra+=", per speaker set" ;; esac; shift ;;
+            --*) ;;
+            *) code="$1" ;;
+        esac
+        shift
+    done
+    case "$name" in *-4|*-4-*) extra+=", 4 channels" ;; *-6) extra+=", 6 channels" ;; esac
+    echo "$code, ${language:-en-US}, $scale$extra"
+}
+{
+    echo '<!DOCTYPE html><html lang="en"><head><meta charset="utf-8"><title>VexaAudio pages</title>'
+    echo '<style>body{font-family:sans-serif;background:#eee;margin:16px}figure{display:inline-block;margin:8px;'
+    echo 'vertical-align:top;background:#fff;padding:6px}img{max-width:680px;display:block}figcaption{font-size:13px;padding-top:4px}</style>'
+    echo '</head><body><h1>VexaAudio settings pages</h1><p>Rendered by <code>make run</code> in the sample host under Wine.</p>'
+    echo '<h2>Pages</h2>'
+    while read -r name args; do
+        case "$name" in ""|"!"*) continue ;; esac
+        [ -f "$out/$name.png" ] || continue
+        # shellcheck disable=SC2086
+        echo "<figure><a href=\"$name.png\"><img src=\"$name.png\" loading=\"lazy\" alt=\"$name\"></a><figcaption>$(caption "$name" $args)</figcaption></figure>"
+    done <<<"$pages"
+    echo '<h2>Control gallery</h2>'
+    for png in "$out"/gallery-*.png; do
+        [ -f "$png" ] || continue
+        name="$(basename "$png" .png)"
+        echo "<figure><a href=\"$name.png\"><img src=\"$name.png\" loading=\"lazy\" alt=\"$name\"></a><figcaption>every control, ${name#gallery-}</figcaption></figure>"
+    done
+    echo '</body></html>'
+} >"$out/index.html"
+echo "screenshots of the sample host and the control gallery are in build/screenshots/ (index.html shows them all)"

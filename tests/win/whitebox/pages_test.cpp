@@ -6,7 +6,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -30,6 +29,7 @@
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
 #include "afx/afxgdi.h"
+#include "layout_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -233,49 +233,6 @@ std::vector<PageText> TextsOf(CGuiContainer* page)
             if (label && IsWindowVisible(label->m_hWnd)) add(label, &g_fontNormal);
     }
     return texts;
-}
-
-std::wstring WindowText(HWND h)
-{
-    wchar_t text[1024] = {};
-    GetWindowTextW(h, text, 1024);
-    return text;
-}
-
-double Luminance(DWORD rgb)
-{
-    auto channel = [](DWORD v) {
-        const double c = (v & 0xFF) / 255.0;
-        return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(rgb >> 16) + 0.7152 * channel(rgb >> 8) + 0.0722 * channel(rgb);
-}
-
-double Contrast(DWORD a, DWORD b)
-{
-    const double la = Luminance(a), lb = Luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-// The best contrast between the label's ink and the canvas at the same pixel: the label
-// painted with its text and without it.
-double InkContrast(HWND label)
-{
-    RECT rc;
-    GetClientRect(label, &rc);
-    const std::wstring text = WindowText(label);
-    auto paint = [&](const wchar_t* s) {
-        SetWindowTextW(label, s);
-        CMemoryDC dc(nullptr, rc.right, rc.bottom);
-        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
-        return std::vector<DWORD>(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
-    };
-    const std::vector<DWORD> blank = paint(L"");
-    const std::vector<DWORD> inked = paint(text.c_str());
-    double best = 0;
-    for (size_t i = 0; i < inked.size(); ++i)
-        if ((inked[i] & 0xFFFFFF) != (blank[i] & 0xFFFFFF)) best = std::max(best, Contrast(inked[i], blank[i]));
-    return best;
 }
 
 // What is wrong with the page's texts, one line each; empty when every text is legible.

@@ -1,0 +1,35 @@
+// What the pages' layout and legibility checks share: a skinned control's text as the control
+// draws it (font, format, where its ink lies) and the contrast of that ink with what is painted
+// behind it.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace testing_support {
+
+std::wstring WindowText(HWND h);
+
+// Contrast ratio of two 0xRRGGBB colours by their relative luminance, 1 to 21.
+double Contrast(DWORD a, DWORD b);
+
+// The best contrast between the control's ink and the canvas at the same pixel: the control
+// painted with its text and without it. 0 when the text paints no pixel.
+double InkContrast(HWND control);
+
+// The text of a skinned static or button, laid out as the control draws it in its current state.
+struct ControlText {
+    std::wstring text;
+    HFONT font = nullptr;
+    UINT format = 0;      // DrawText format
+    bool singleLine = false;
+    RECT room = {};       // where the control draws the text: its client area past the text offset
+    SIZE need = {};       // what the text needs in that room
+    RECT inked = {};      // where the ink lies, in the parent's (logical) client coordinates
+};
+
+// Fills `out` for a skinned static or button with text; false for any other window.
+bool MeasureControlText(HWND control, ControlText& out);
+
+}  // namespace testing_support

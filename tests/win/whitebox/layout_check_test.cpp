@@ -1,0 +1,241 @@
+// The layout of every page as its user sees it, on real pages in real host windows: every GUI
+// type at 100 % and 150 %, and the three main pages in every language. Each control lies on the
+// page, no two texts run into each other, each text fits its control in the control's own font,
+// and each enabled text stands out from the canvas behind it.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <chrono>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "VexaAudioCorvane3.h"
+#include "afx/afxwin.h"
+#include "host/panel_registry.h"
+#include "panels/capture_main_panel.h"
+#include "panels/equaliser_panel.h"
+#include "panels/main_render/main_render_panel.h"
+#include "panels/simple_capture_panel.h"
+#include "settings/registry_layout.h"
+#include "skin/dpi_scaler.h"
+#include "skin/ui_text.h"
+#include "layout_check.h"
+#include "test_support.h"
+
+using namespace testing_support;
+
+namespace {
+
+const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+
+const char* const kAllCodes[] = {
+    "ZP11", "ZP20", "ZP21", "ZP22", "ZP23", "ZP24", "ZP25", "ZP10", "ZP26", "ZP27", "ZP28", "ZP29",
+    "ZP30", "ZP31", "ZP39", "ZP32", "ZP33", "ZP34", "ZP35", "ZP36", "ZP37", "ZP38", "ZP08", "ZP09",
+    "ZP01", "ZP02", "ZP03", "ZP04", "ZP40", "ZP44", "ZP45", "ZP42", "ZP43", "ZP41", "ZP05", "ZP06",
+    "ZP07", "ZP12", "ZP13", "ZP14", "ZP15", "ZP16", "ZP17", "ZP18", "ZP19",
+};
+
+// The main pages: playback, microphone, equaliser.
+const char* const kMainCodes[] = {"ZP40", "ZP42", "ZP23"};
+
+struct Language {
+    const char* name;
+    DWORD id;
+    bool rtl;
+};
+const Language kEnglish = {"en-US", 1033, false};
+// The languages of the string tables.
+const Language kLanguages[] = {
+    {"ar-SA", 1025, true},  {"cs-CZ", 1029, false}, {"da-DK", 1030, false}, {"de-DE", 1031, false},
+    {"el-GR", 1032, false}, {"en-US", 1033, false}, {"es-ES", 3082, false}, {"fi-FI", 1035, false},
+    {"fr-FR", 1036, false}, {"he-IL", 1037, true},  {"hr-HR", 1050, false}, {"hu-HU", 1038, false},
+    {"it-IT", 1040, false}, {"ja-JP", 1041, false}, {"ko-KR", 1042, false}, {"nb-NO", 1044, false},
+    {"nl-NL", 1043, false}, {"pl-PL", 1045, false}, {"pt-BR", 1046, false}, {"pt-PT", 2070, false},
+    {"ro-RO", 1048, false}, {"ru-RU", 1049, false}, {"sk-SK", 1051, false}, {"sl-SI", 1060, false},
+    {"sv-SE", 1053, false}, {"th-TH", 1054, false}, {"tr-TR", 1055, false}, {"uk-UA", 1058, false},
+    {"zh-CN", 2052, false}, {"zh-TW", 1028, false},
+};
+
+std::string Utf8(const std::wstring& text)
+{
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
+    std::string out(n > 0 ? n - 1 : 0, '\0');
+    if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
+    return out;
+}
+
+std::string Coordinates(const RECT& rc)
+{
+    return std::to_string(rc.left) + "," + std::to_string(rc.top) + "-" + std::to_string(rc.right) + "," +
+           std::to_string(rc.bottom);
+}
+
+// A control as a problem line names it: identifier, text and place (labels share identifiers).
+std::string ControlName(HWND h)
+{
+    return "control " + std::to_string(GetDlgCtrlID(h)) + " \"" + Utf8(WindowText(h)) + "\" at " +
+           Coordinates(RectInParent(h));
+}
+
+bool EndsWithEllipsis(const std::wstring& text)
+{
+    return (text.size() >= 1 && text.back() == L'\x2026') ||
+           (text.size() >= 3 && text.compare(text.size() - 3, 3, L"...") == 0);
+}
+
+// What is wrong with the page's layout, one line each, every line starting with `where`.
+std::string LayoutProblems(CGuiContainer* page, const std::string& where)
+{
+    std::ostringstream problems;
+    auto* playback = dynamic_cast<CKelvarPluginDlg*>(page);
+    RECT client;
+    GetClientRect(page->m_hWnd, &client);
+    std::vector<std::pair<HWND, RECT>> texts;
+    for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        // Hidden controls, the device pictures the playback page does not show among them, are
+        // stacked on purpose.
+        if (!IsWindowVisible(h)) continue;
+        const RECT place = RectInParent(h);
+        if (place.left < client.left || place.top < client.top || place.right > client.right ||
+            place.bottom > client.bottom)
+            problems << where << ControlName(h) << ": lies outside the page's " << Coordinates(client) << "\n";
+
+        ControlText text;
+        if (!MeasureControlText(h, text)) continue;
+        const int width = text.room.right - text.room.left, height = text.room.bottom - text.room.top;
+        if (text.need.cx > width || text.need.cy > height)
+            problems << where << ControlName(h) << ": text needs " << text.need.cx << "x" << text.need.cy
+                     << ", has " << width << "x" << height << "\n";
+        // A label cut short is fine where the page shows the whole text as its tip.
+        if (EndsWithEllipsis(text.text) &&
+            !(playback && playback->m_labelTips.count(CWnd::FromHandlePermanent(h))))
+            problems << where << ControlName(h) << ": cut with an ellipsis, without a tip of the whole text\n";
+        if (IsWindowEnabled(h)) {
+            const double contrast = InkContrast(h);
+            if (contrast < 4.5) problems << where << ControlName(h) << ": contrast " << contrast << "\n";
+        }
+        texts.push_back({h, text.inked});
+    }
+    for (size_t i = 0; i < texts.size(); ++i)
+        for (size_t j = i + 1; j < texts.size(); ++j) {
+            RECT overlap;
+            if (IntersectRect(&overlap, &texts[i].second, &texts[j].second))
+                problems << where << ControlName(texts[i].first) << ": text at " << Coordinates(texts[i].second)
+                         << " runs into the text of " << ControlName(texts[j].first) << " at "
+                         << Coordinates(texts[j].second) << "\n";
+        }
+    return problems.str();
+}
+
+class LayoutCheckTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedLanguage = UiLanguage();
+        // Only the page that keeps the skin loaded lives here, out of sight.
+        ShowWindow(keeperHost.hwnd(), SW_HIDE);
+    }
+    void TearDown() override
+    {
+        for (HostWindow* h : {&host, &rtlHost, &keeperHost})
+            for (HWND panel : h->Children()) KelvarCrvGUI_Uninitialize(panel);
+        SetUiLanguage(savedLanguage);
+    }
+
+    // Checks the pages of `codes` in one language at one scale. A page loads the skin anew when
+    // no other page is open: one page of the same language and scale stays open meanwhile.
+    void CheckPages(const Language& language, DWORD percent, const std::vector<const char*>& codes)
+    {
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+        HWND keeper = KelvarCrvGUI_Initialize(keeperHost.hwnd(), "ZP21", 0, nullptr, nullptr);
+        HostWindow& parent = language.rtl ? rtlHost : host;
+        for (const char* code : codes) {
+            const std::string where = std::string(code) + " " + language.name + " (" + std::to_string(language.id) +
+                                      ") " + std::to_string(percent) + " %: ";
+            SCOPED_TRACE(where);
+            // The surround pages count as available with a surround device, the others with stereo.
+            const std::string c = code;
+            SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c == "ZP20" ? 6 : c == "ZP01" ? 8 : 2);
+            HWND panel = KelvarCrvGUI_Initialize(parent.hwnd(), code, 0, nullptr, nullptr);
+            ASSERT_NE(panel, nullptr);
+            CGuiContainer* page = FindPanel(panel);
+            ASSERT_NE(page, nullptr);
+            ASSERT_EQ(CDpiScaler::Y(100), static_cast<int>(percent));
+            // The enabled look: effects on.
+            KelvarCrvGUI_SetParameter(panel, 102, 1);
+            if (dynamic_cast<CKelvarCapturePluginDlg*>(page) || dynamic_cast<CKelvarBasicPluginDlg_Capture*>(page))
+                KelvarCrvGUI_SetParameter(panel, 166, 1);
+            if (dynamic_cast<CKelvarEqPluginDlg*>(page)) KelvarCrvGUI_SetParameter(panel, 115, 1);
+            PumpMessages(0);
+            EXPECT_EQ(LayoutProblems(page, where), "");
+            KelvarCrvGUI_Uninitialize(panel);
+            ++cases;
+        }
+        if (keeper) KelvarCrvGUI_Uninitialize(keeper);
+    }
+
+    ProductRegistry registry;
+    HostWindow host{1260, 980};
+    HostWindow rtlHost{1260, 980, WS_EX_LAYOUTRTL};
+    HostWindow keeperHost{1260, 980};
+    LANGID savedLanguage = 0;
+    int cases = 0;
+};
+
+TEST_F(LayoutCheckTest, EveryCodeAtTwoScales)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (DWORD percent : {100u, 150u})
+        CheckPages(kEnglish, percent, std::vector<const char*>(std::begin(kAllCodes), std::end(kAllCodes)));
+    std::cout << cases << " cases in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+}
+
+TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
+{
+    const auto start = std::chrono::steady_clock::now();
+    for (const Language& language : kLanguages)
+        CheckPages(language, 100, std::vector<const char*>(std::begin(kMainCodes), std::end(kMainCodes)));
+    std::cout << cases << " cases in "
+              << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+}
+
+}  // namespace
+
+namespace {
+TEST_F(LayoutCheckTest, DebugDump)
+{
+    const char* env = getenv("LAYOUT_DUMP");
+    if (!env) GTEST_SKIP();
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+    for (const char* code : {"ZP40", "ZP42", "ZP23", "ZP21", "ZP22", "ZP01"}) {
+        if (std::string(code) == "ZP01") SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 8);
+        HWND panel = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+        KelvarCrvGUI_SetParameter(panel, 102, 1);
+        KelvarCrvGUI_SetParameter(panel, 166, 1);
+        KelvarCrvGUI_SetParameter(panel, 115, 1);
+        int n = 0, visible = 0;
+        for (HWND h = GetWindow(panel, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            ++n;
+            wchar_t cls[64]; GetClassNameW(h, cls, 64);
+            if (!IsWindowVisible(h)) continue;
+            ++visible;
+            ControlText t;
+            const bool m = MeasureControlText(h, t);
+            std::cout << code << " " << Utf8(cls) << " " << ControlName(h) << (IsWindowEnabled(h) ? "" : " disabled");
+            if (m) std::cout << " room " << Coordinates(t.room) << " need " << t.need.cx << "x" << t.need.cy << " ink "
+                             << Coordinates(t.inked) << " fmt " << std::hex << t.format << std::dec << " contrast "
+                             << InkContrast(h);
+            std::cout << "\n";
+        }
+        std::cout << code << ": " << n << " children, " << visible << " visible\n";
+        KelvarCrvGUI_Uninitialize(panel);
+    }
+}
+}  // namespace
