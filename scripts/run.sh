@@ -83,7 +83,8 @@ else
     # Every type of the main render page with effects on, on internal speakers, the surround
     # pages on 7.1 speakers; the surround page per speaker set at 150 %, right to left, in
     # Thai and French, and at 4 and 6 channels.
-    on="--param 102=1 --param 90=0"
+    # Effects on: the playback, equaliser and microphone switches (a page ignores the others').
+    on="--param 102=1 --param 115=1 --param 166=1 --param 90=0"
     for code in ZP11 ZP24 ZP28 ZP34 ZP36 ZP08 ZP40 ZP41 ZP12 ZP16 ZP19; do
         pages+="$code $code --lang 1033 --scale 100 $on"$'\n'
     done
@@ -98,16 +99,15 @@ else
     pages+="!channels-6"$'\n'"ZP01-custom-6 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
     pages+="!channels-4"$'\n'"ZP01-custom-4 ZP01 --lang 1033 --scale 100 $on --param 179=1"$'\n'
     pages+="ZP01-simple-4 ZP01 --lang 1033 --scale 100 $on"$'\n'"!channels-0"$'\n'
-    # The two types whose family has no page, a representative set at 200 %, the main pages
-    # right to left, and one playback, one microphone and one equaliser page in every language.
-    pages+="ZP14 ZP14 --lang 1033 --scale 100"$'\n'"ZP15 ZP15 --lang 1033 --scale 100"$'\n'
+    # A representative set at 200 %, the main pages right to left, and one playback, one
+    # microphone and one equaliser page in every language.
     for code in ZP40 ZP42 ZP23 ZP21 ZP22; do
         pages+="$code-200 $code --lang 1033 --scale 200 $on"$'\n'
     done
     pages+="!channels-8"$'\n'"ZP01-200 ZP01 --lang 1033 --scale 200 $on"$'\n'
     pages+="ZP01-ar ZP01 --rtl --lang 1025 --scale 100 $on"$'\n'"!channels-0"$'\n'
-    pages+="ZP40-he ZP40 --rtl --lang 1037 --scale 100 $on"$'\n'"ZP42-ar ZP42 --rtl --lang 1025 --scale 100"$'\n'
-    pages+="ZP23-ar ZP23 --rtl --lang 1025 --scale 100"$'\n'
+    pages+="ZP40-he ZP40 --rtl --lang 1037 --scale 100 $on"$'\n'"ZP42-ar ZP42 --rtl --lang 1025 --scale 100 $on"$'\n'
+    pages+="ZP23-ar ZP23 --rtl --lang 1025 --scale 100 $on"$'\n'
     while read -r name id direction; do
         rtl=""
         [ "$direction" = rtl ] && rtl="--rtl"
@@ -197,7 +197,7 @@ caption() {
         esac
         shift
     done
-    case "$name" in *-4|*-4-*) extra+=", 4 channels" ;; *-6) extra+=", 6 channels" ;; esac
+    case "$code" in ZP01|ZP20) if [ "$speakers" != 0 ]; then extra+=", $speakers channels"; fi ;; esac
     echo "$code, ${language:-en-US}, $scale$extra"
 }
 {
@@ -206,8 +206,9 @@ caption() {
     echo 'vertical-align:top;background:#fff;padding:6px}img{max-width:680px;display:block}figcaption{font-size:13px;padding-top:4px}</style>'
     echo '</head><body><h1>VexaAudio settings pages</h1><p>Rendered by <code>make run</code> in the sample host under Wine.</p>'
     echo '<h2>Pages</h2>'
+    speakers=0
     while read -r name args; do
-        case "$name" in ""|"!"*) continue ;; esac
+        case "$name" in "!channels-"*) speakers="${name#!channels-}"; continue ;; "") continue ;; esac
         [ -f "$out/$name.png" ] || continue
         # shellcheck disable=SC2086
         echo "<figure><a href=\"$name.png\"><img src=\"$name.png\" loading=\"lazy\" alt=\"$name\"></a><figcaption>$(caption "$name" $args)</figcaption></figure>"

@@ -673,6 +673,9 @@ HWND CreateHostWindow(Host* host) {
                                 nullptr);
     for (HWND child : {host->list, host->log})
         if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    // The log is English and technical: it reads left to right also in a mirrored host.
+    if (host->log)
+        SetWindowLongW(host->log, GWL_EXSTYLE, GetWindowLongW(host->log, GWL_EXSTYLE) & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT));
     for (const HostPage& page : HostPages()) {
         const std::wstring item = std::wstring(page.code) + L"   " + page.title;
         SendMessageW(host->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));

@@ -135,9 +135,11 @@ LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARA
 void CKelvarPluginDlg::RefreshLabelTips()
 {
     if (!m_pLabelTooltip || !m_pLabelTooltip->m_hTooltip) return;
+    // The labels share the identifier -1, so each tool is known by its running number.
+    UINT_PTR id = 0;
     for (const auto& [pLabel, nText] : m_labelTips) {
+        ++id;
         if (!pLabel || !pLabel->m_hWnd) continue;
-        const UINT_PTR id = static_cast<UINT_PTR>(::GetDlgCtrlID(pLabel->m_hWnd));
         TTTOOLINFOW ti = {};
         ti.cbSize = TTTOOLINFOW_V2_SIZE;
         ti.hwnd = m_hWnd;

@@ -125,6 +125,7 @@ private:
     void EnableRows(bool bEnable, int nGroups);
     void HidePerSetControls();
     void PlaceLabel(SpeakerRow row, int y, bool bFit);
+    bool HasWordWiderThan(const CString& strText, int nPixels);
 
     // hover_help.cpp
     void TrackDisabledHover(LPARAM lParam);

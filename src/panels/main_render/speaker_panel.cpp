@@ -41,13 +41,28 @@ double ScaleX() { return CDpiScaler::m_fScaleX; }
 
 }  // namespace
 
+bool CKelvarPluginDlg::HasWordWiderThan(const CString& strText, int nPixels)
+{
+    const std::wstring text = strText.GetString();
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(L' ', start);
+        if (end == std::wstring::npos) end = text.size();
+        if (end > start && MeasureText(CString(text.substr(start, end - start).c_str())).cx > nPixels) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
 void CKelvarPluginDlg::PlaceLabel(SpeakerRow row, int y, bool bFit)
 {
     CWnd* pLabel = m_apRowLabels[static_cast<int>(row)];
     if (!pLabel) return;
     Place(pLabel, 20, y, m_nRowLabelWidth, 20);
     const CString strText = LoadUiString(SpeakerSetOf(row).label);
-    if (!bFit) {
+    // A row label wraps onto a second line; a word longer than the label cannot, so such a
+    // label is cut as the Subwoofer one is (Ukrainian "Центральний", say).
+    if (!bFit && !HasWordWiderThan(strText, CDpiScaler::X(m_nRowLabelWidth))) {
         SetWrappedLabel(pLabel, strText);
         return;
     }
