@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -236,6 +237,30 @@ TEST_F(MainPageTest, DevicePicturesStayInsideThePageWhateverTheCaptions)
         }
     }
     SetUiLanguage(saved);
+}
+
+TEST_F(MainPageTest, RightToLeftHostMirrorsEveryControl)
+{
+    HostWindow rtl(1000, 700, WS_EX_LAYOUTRTL);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 8);
+    for (const char* code : {"ZP40", "ZP01"}) {
+        SCOPED_TRACE(code);
+        HWND h = KelvarCrvGUI_Initialize(rtl.hwnd(), code, 0, nullptr, nullptr);
+        ASSERT_NE(h, nullptr);
+        int children = 0;
+        for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT), ++children)
+            EXPECT_TRUE(GetWindowLongW(c, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) << GetDlgCtrlID(c);
+        EXPECT_GT(children, 20);
+        // The first effect row starts at the reading side: its design x counts from the right.
+        auto* page = dynamic_cast<CKelvarPluginDlg*>(FindPanel(h));
+        ASSERT_NE(page, nullptr);
+        RECT pageOnScreen, rowOnScreen;
+        GetWindowRect(h, &pageOnScreen);
+        GetWindowRect(page->GetDlgItem(109), &rowOnScreen);
+        EXPECT_EQ(pageOnScreen.right - rowOnScreen.right,
+                  CDpiScaler::X(page->m_layout == MainLayout::Surround ? 17 : 20));
+        KelvarCrvGUI_Uninitialize(h);
+    }
 }
 
 // A page that matched no layout took no share of the skin, so closing it must give none back.
