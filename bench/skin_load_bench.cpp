@@ -7,36 +7,6 @@
 #include "skin/dpi_scaler.h"
 #include "skin/skin_images.h"
 
-namespace {
-
-// The floor: find, copy and decode every image of the set, nothing else.
-void DecodeAll()
-{
-    HINSTANCE hInstance = GetModuleHandleW(nullptr);
-    for (size_t i = 0; i < SkinImageCount(); ++i) {
-        const UINT id = SkinImageTable()[i].id;
-        HRSRC hRes = FindResourceW(hInstance, MAKEINTRESOURCEW(id), L"PNG");
-        if (!hRes) continue;
-        const DWORD size = SizeofResource(hInstance, hRes);
-        const void* data = LockResource(LoadResource(hInstance, hRes));
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-        memcpy(GlobalLock(block), data, size);
-        IStream* stream = nullptr;
-        CreateStreamOnHGlobal(block, FALSE, &stream);
-        {
-            Gdiplus::Bitmap bitmap(stream);
-            Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
-            Gdiplus::BitmapData pixels;
-            if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &pixels) == Gdiplus::Ok)
-                bitmap.UnlockBits(&pixels);
-        }
-        stream->Release();
-        GlobalUnlock(block);
-        GlobalFree(block);
-    }
-}
-
-}  // namespace
 
 int main()
 {
@@ -46,8 +16,8 @@ int main()
     Gdiplus::GdiplusStartup(&token, &input, nullptr);
     const int runs = 7;
 
-    DecodeAll();  // warm the caches once
-    const double floorMs = MedianMilliseconds(runs, DecodeAll);
+    DecodeSkinForFloor();  // warm the caches once
+    const double floorMs = MedianMilliseconds(runs, DecodeSkinForFloor);
     CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
     const double unscaled = MedianMilliseconds(runs, [] { LoadSkinImages(); FreeSkinImages(); });
     CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
