@@ -99,14 +99,13 @@ BOOL CImageEx::LoadFromStream(IStream* pStream, bool bRescale)
     Destroy();
     if (!pStream) return FALSE;
     Rewind(pStream);
-    if (!DecodeImage(*this, pStream)) return FALSE;
-    const bool bScaled = bRescale && CDpiScaler::IsScaled();
-    if (bScaled) {
-        Rewind(pStream);
-        m_pSource = Gdiplus::Bitmap::FromStream(pStream);
+    if (!bRescale || !CDpiScaler::IsScaled()) {
+        if (!DecodeImage(*this, pStream)) return FALSE;
+        PremultiplyAlpha(*this);
+        return TRUE;
     }
-    PremultiplyAlpha(*this);
-    if (!bScaled) return TRUE;
+    // Scaled, the pixels come from the rescale alone: the PNG is decoded once, for it.
+    m_pSource = Gdiplus::Bitmap::FromStream(pStream);
     const bool bRescaled = Rescale(Gdiplus::InterpolationModeHighQualityBicubic);
     delete m_pSource;
     m_pSource = nullptr;
@@ -131,9 +130,11 @@ void CImageEx::RescaleToDpi(int nInterpolationMode) { Rescale(nInterpolationMode
 
 bool CImageEx::Rescale(int nInterpolationMode)
 {
-    if (IsNull() || !m_pSource || m_pSource->GetLastStatus() != Gdiplus::Ok) return false;
-    const int w = ScaleImageExtent(GetWidth(), CDpiScaler::m_fScaleX);
-    const int h = ScaleImageExtent(GetHeight(), CDpiScaler::m_fScaleY);
+    if (!m_pSource || m_pSource->GetLastStatus() != Gdiplus::Ok) return false;
+    const UINT sw = m_pSource->GetWidth(), sh = m_pSource->GetHeight();
+    if (sw == 0 || sh == 0) return false;
+    const int w = ScaleImageExtent(static_cast<int>(sw), CDpiScaler::m_fScaleX);
+    const int h = ScaleImageExtent(static_cast<int>(sh), CDpiScaler::m_fScaleY);
     // Drawn premultiplied, the form the DIB section keeps for AlphaBlend.
     Gdiplus::Bitmap scaled(w, h, PixelFormat32bppPARGB);
     if (scaled.GetLastStatus() != Gdiplus::Ok) return false;

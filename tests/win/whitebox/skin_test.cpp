@@ -174,6 +174,54 @@ TEST_F(SkinTest, ImagesAtScaleOneArePremultipliedNotRescaled)
     EXPECT_GT(translucent, 0);  // the anti-aliased edge
 }
 
+// A scaled image is its PNG drawn by GDI+ at the scaled size, premultiplied, and nothing else:
+// the load path may change, the pixels may not.
+TEST_F(SkinTest, ScaledImagesAreTheirPngDrawnAtTheScaledSize)
+{
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    int compared = 0;
+    for (size_t i = 0; i < SkinImageCount(); ++i) {
+        const SkinImageEntry& entry = SkinImageTable()[i];
+        if (entry.form != SkinForm::Rescaled) continue;
+        SCOPED_TRACE(entry.id);
+        CImageEx image;
+        ASSERT_TRUE(image.LoadFromResource(instance, entry.id));
+        // The plain path: the PNG as a GDI+ bitmap, drawn once at the scaled size.
+        HRSRC res = FindResourceW(instance, MAKEINTRESOURCEW(entry.id), L"PNG");
+        ASSERT_NE(res, nullptr);
+        const DWORD size = SizeofResource(instance, res);
+        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+        memcpy(GlobalLock(block), LockResource(LoadResource(instance, res)), size);
+        IStream* stream = nullptr;
+        ASSERT_EQ(CreateStreamOnHGlobal(block, FALSE, &stream), S_OK);
+        {
+            Gdiplus::Bitmap source(stream);
+            Gdiplus::Bitmap scaled(image.GetWidth(), image.GetHeight(), PixelFormat32bppPARGB);
+            {
+                Gdiplus::Graphics g(&scaled);
+                g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
+                g.DrawImage(&source, 0, 0, image.GetWidth(), image.GetHeight());
+            }
+            Gdiplus::Rect all(0, 0, image.GetWidth(), image.GetHeight());
+            Gdiplus::BitmapData data;
+            ASSERT_EQ(scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data), Gdiplus::Ok);
+            for (int y = 0; y < image.GetHeight(); ++y) {
+                const auto* expected = static_cast<const BYTE*>(data.Scan0) + y * data.Stride;
+                const auto* actual = static_cast<const BYTE*>(image.GetBits()) + y * image.GetPitch();
+                ASSERT_EQ(memcmp(expected, actual, static_cast<size_t>(image.GetWidth()) * 4), 0) << "row " << y;
+            }
+            scaled.UnlockBits(&data);
+        }
+        stream->Release();
+        GlobalUnlock(block);
+        GlobalFree(block);
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+}
+
 TEST_F(SkinTest, RescaledImageSizesKeepAtLeastOnePixel)
 {
     struct Case {
@@ -225,10 +273,10 @@ TEST_F(SkinTest, MissingImageLeavesItEmpty)
     FreeLibrary(bare);
 }
 
-// A PNG that decodes once but not a second time, for the rescaling copy: in a scaled skin
-// an unscaled image is wrong, so the image is missing, as an absent PNG is. At scale 1 the
-// single decode is all the load needs.
-TEST_F(SkinTest, ImageThatCannotBeDecodedForRescalingIsMissing)
+// A scaled image is decoded once, for the rescale: a stream that serves one decode's bytes is
+// enough at every scale. One cut short, or bytes GDI+ cannot decode, leave the image missing
+// (an unscaled stand-in would sit wrongly among scaled images), with no source kept.
+TEST_F(SkinTest, ImagesDecodeOnceAndAreMissingWhenTheyCannot)
 {
     const std::vector<BYTE> png = PngBytes(2002);
     ASSERT_FALSE(png.empty());
@@ -238,29 +286,23 @@ TEST_F(SkinTest, ImageThatCannotBeDecodedForRescalingIsMissing)
     ASSERT_TRUE(DecodeImage(decoded, &probe));
     const ULONG onePass = probe.served();
 
-    for (float scale : {1.25f, 0.75f}) {
+    for (float scale : {1.25f, 0.75f, 1.0f}) {
         SCOPED_TRACE(scale);
         CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = scale;
         BudgetStream once(png, onePass);
         CImageEx image;
-        EXPECT_FALSE(image.LoadFromStream(&once, true));
+        ASSERT_TRUE(image.LoadFromStream(&once, true));
+        EXPECT_EQ(image.GetWidth(), static_cast<int>(29 * scale));
+        EXPECT_EQ(image.m_pSource, nullptr);
+        BudgetStream cut(png, onePass / 2);
+        EXPECT_FALSE(image.LoadFromStream(&cut, true));
         EXPECT_TRUE(image.IsNull());
         EXPECT_EQ(image.m_pSource, nullptr);
-        // The same stream read in full scales as usual.
-        BudgetStream full(png, ~0u);
-        ASSERT_TRUE(image.LoadFromStream(&full, true));
-        EXPECT_EQ(image.GetWidth(), static_cast<int>(29 * scale));
+        BudgetStream garbage(std::vector<BYTE>(png.size(), 0x5A), ~0u);
+        EXPECT_FALSE(image.LoadFromStream(&garbage, true));
+        EXPECT_TRUE(image.IsNull());
     }
     CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
-    BudgetStream once(png, onePass);
-    CImageEx image;
-    EXPECT_TRUE(image.LoadFromStream(&once, true));
-    EXPECT_EQ(image.GetWidth(), 29);
-    // Bytes that GDI+ cannot decode at all: missing at any scale.
-    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
-    BudgetStream garbage(std::vector<BYTE>(png.size(), 0x5A), ~0u);
-    EXPECT_FALSE(image.LoadFromStream(&garbage, true));
-    EXPECT_TRUE(image.IsNull());
 }
 
 TEST_F(SkinTest, FirstPanelLoadsTheSkinAndTheLastFreesIt)
