@@ -139,6 +139,11 @@ public:
     // The enabling pass and the page's own display, so that a built page starts in its real
     // state (not "On" with everything enabled until the first change).
     void ShowInitialState();
+    // The page's own style (the builders' flag holds only inside a layout scope).
+    bool IsMirrored() const;
+    // In a mirrored page every child is mirrored again, also those the builders leave
+    // unmirrored: check boxes and radio buttons then show their box on the reading side.
+    void RemirrorChildren();
     // Builds the header of the main pages into their fields at the given places; the controls
     // show pCanvas behind them (null: the builders' default canvas).
     void AddEffectHeader(struct CEffectHeader& header, int nSwitchId, const struct CHeaderPlace& place,
@@ -245,7 +250,7 @@ private:
     bool m_bDefaultErase = false;
 };
 
-// The header the equaliser and capture main pages share: description, status word, preset
+// The header the equaliser, microphone and main playback pages share: description, status word, preset
 // caption, switch, preset list with its delete and save buttons, and the separator below.
 // The controls are owned by the panel's control set; null when not built.
 struct CEffectHeader {

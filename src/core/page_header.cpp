@@ -83,6 +83,21 @@ void CGuiContainer::ShowInitialState()
     UpdatePanelState();
 }
 
+bool CGuiContainer::IsMirrored() const
+{
+    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+}
+
+void CGuiContainer::RemirrorChildren()
+{
+    if (!IsMirrored()) return;
+    for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
+        ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
+        ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
+    }
+}
+
 void CGuiContainer::ShowStatusWord(CWnd* pStatus, bool bOn)
 {
     SizeToText(pStatus, LoadUiString(bOn ? IDS_ON : IDS_OFF), 0);

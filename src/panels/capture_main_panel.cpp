@@ -67,22 +67,8 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
     }
     FillPresetList(2);
     ShowInitialState();
-    if (IsMirrored()) {
-        // Every child mirrored, also the buttons the builders leave unmirrored: check boxes
-        // and radio buttons then show their box on the reading side of their caption.
-        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
-        }
-    }
+    RemirrorChildren();
     return CGuiContainer::OnInitDialog();
-}
-
-bool CKelvarCapturePluginDlg::IsMirrored() const
-{
-    // The builders' flag holds only inside a layout scope; afterwards the panel's own style.
-    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
 void CKelvarCapturePluginDlg::BuildCommon()

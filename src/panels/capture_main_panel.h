@@ -50,7 +50,6 @@ public:
 private:
     enum class Layout { A, B, C };
     Layout ChooseLayout() const;
-    bool IsMirrored() const;
     void BuildCommon();
     void BuildEffectRows(Layout layout);
     void BuildSpeechRow();

@@ -54,7 +54,7 @@ BOOL CKelvarBasicPluginDlg::OnInitDialog()
         // The emblem: the logo's left square, less its 2-pixel edge. A mirrored page still
         // draws the logo unmirrored, so there the square lies at the logo's far end.
         m_rcLogoLink = {2, 2, rc.bottom - 4, rc.bottom - 4};
-        if (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL)
+        if (IsMirrored())
             m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
     }
     if (m_pSwitch) ShowInitialState();

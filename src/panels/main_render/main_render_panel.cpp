@@ -58,22 +58,9 @@ BOOL CKelvarPluginDlg::OnInitDialog()
     m_layout = SelectMainLayout(in);
     const bool bBuilt = m_layout != MainLayout::None && BuildLayout(m_layout);
     FillPresetList(0);
-    if (IsMirrored()) {
-        // Each child re-mirrors, also those the builders left unmirrored: check boxes and radio
-        // buttons then show their box on the reading side of their caption.
-        for (HWND h = ::GetWindow(m_hWnd, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-            const LONG ex = ::GetWindowLongW(h, GWL_EXSTYLE);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex & ~WS_EX_LAYOUTRTL);
-            ::SetWindowLongW(h, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL);
-        }
-    }
+    RemirrorChildren();
     if (bBuilt) ShowInitialState();
     return CGuiContainer::OnInitDialog();
-}
-
-bool CKelvarPluginDlg::IsMirrored() const
-{
-    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
 }
 
 // ---------------------------------------------------------------------------------------------

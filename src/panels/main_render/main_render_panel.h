@@ -100,7 +100,6 @@ public:
 
 private:
     LRESULT OnTimer(UINT_PTR nIdEvent, BOOL& bHandled);
-    bool IsMirrored() const;
     void UpdateDeviceRules(bool bOn);
     void UpdateFamily0Picture();
     CWnd* PictureFor(OutputKind kind) const;
