@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <vector>
 
@@ -36,29 +37,54 @@ inline void Report(const char* what, double floorMs, double measuredMs)
     std::fflush(stdout);
 }
 
+struct Pair {
+    double floorMs, pageMs;
+};
+
+// Alternates the floor and the measurement, `runs` times each, `prepare` untimed before each
+// measurement; the medians.
+inline Pair Alternate(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
+               const std::function<void()>& prepare = [] {})
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        a.push_back(MedianMilliseconds(1, floor));
+        prepare();
+        b.push_back(MedianMilliseconds(1, measured));
+    }
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    return {a[a.size() / 2], b[b.size() / 2]};
+}
+
+// Calls `use` with a stream on a copy of PNG resource `id` of this program, as the skin reads it.
+inline void WithPngStream(UINT id, const std::function<void(IStream*)>& use)
+{
+    HINSTANCE hInstance = GetModuleHandleW(nullptr);
+    HRSRC hRes = FindResourceW(hInstance, MAKEINTRESOURCEW(id), L"PNG");
+    if (!hRes) return;
+    const DWORD size = SizeofResource(hInstance, hRes);
+    const void* data = LockResource(LoadResource(hInstance, hRes));
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
+    memcpy(GlobalLock(block), data, size);
+    IStream* stream = nullptr;
+    CreateStreamOnHGlobal(block, FALSE, &stream);
+    use(stream);
+    stream->Release();
+    GlobalUnlock(block);
+    GlobalFree(block);
+}
+
 // The floor: find, copy and decode every image of the set, nothing else.
 inline void DecodeSkinForFloor()
 {
-    HINSTANCE hInstance = GetModuleHandleW(nullptr);
     for (size_t i = 0; i < SkinImageCount(); ++i) {
-        const UINT id = SkinImageTable()[i].id;
-        HRSRC hRes = FindResourceW(hInstance, MAKEINTRESOURCEW(id), L"PNG");
-        if (!hRes) continue;
-        const DWORD size = SizeofResource(hInstance, hRes);
-        const void* data = LockResource(LoadResource(hInstance, hRes));
-        HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, size);
-        memcpy(GlobalLock(block), data, size);
-        IStream* stream = nullptr;
-        CreateStreamOnHGlobal(block, FALSE, &stream);
-        {
+        WithPngStream(SkinImageTable()[i].id, [](IStream* stream) {
             Gdiplus::Bitmap bitmap(stream);
             Gdiplus::Rect all(0, 0, static_cast<INT>(bitmap.GetWidth()), static_cast<INT>(bitmap.GetHeight()));
             Gdiplus::BitmapData pixels;
             if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &pixels) == Gdiplus::Ok)
                 bitmap.UnlockBits(&pixels);
-        }
-        stream->Release();
-        GlobalUnlock(block);
-        GlobalFree(block);
+        });
     }
 }

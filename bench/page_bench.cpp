@@ -15,6 +15,7 @@
 
 #include "VexaAudioCorvane3.h"
 #include "bench_support.h"
+#include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 
 namespace {
@@ -77,23 +78,6 @@ void Close(HWND page)
 {
     KelvarCrvGUI_Uninitialize(page);
     Pump();
-}
-
-struct Pair {
-    double floorMs, pageMs;
-};
-
-// Alternates the floor and the measurement, `runs` times each; the medians.
-Pair Alternate(int runs, const std::function<void()>& floor, const std::function<void()>& measured)
-{
-    std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        a.push_back(MedianMilliseconds(1, floor));
-        b.push_back(MedianMilliseconds(1, measured));
-    }
-    std::sort(a.begin(), a.end());
-    std::sort(b.begin(), b.end());
-    return {a[a.size() / 2], b[b.size() / 2]};
 }
 
 void SetScale(DWORD percent)
@@ -160,7 +144,9 @@ int main()
                 DecodeSkinForFloor();
                 PlainPage(host, 28);
             },
-            [&] { Close(OpenPainted(host, "ZP40")); });
+            [&] { Close(OpenPainted(host, "ZP40")); },
+            // Cold: nothing kept from the round before.
+            EndSkinGracePeriod);
         Report((std::string("cold first page ZP40 at ") + std::to_string(percent) + " %").c_str(), cold.floorMs,
                cold.pageMs);
     }

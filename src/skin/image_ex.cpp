@@ -135,21 +135,18 @@ bool CImageEx::Rescale(int nInterpolationMode)
     if (sw == 0 || sh == 0) return false;
     const int w = ScaleImageExtent(static_cast<int>(sw), CDpiScaler::m_fScaleX);
     const int h = ScaleImageExtent(static_cast<int>(sh), CDpiScaler::m_fScaleY);
-    // Drawn premultiplied, the form the DIB section keeps for AlphaBlend.
-    Gdiplus::Bitmap scaled(w, h, PixelFormat32bppPARGB);
-    if (scaled.GetLastStatus() != Gdiplus::Ok) return false;
-    {
+    // Drawn premultiplied, the form the DIB section keeps for AlphaBlend, straight into the
+    // section's own (zeroed) rows.
+    if (!Create(w, h, 32, true)) return false;
+    Gdiplus::Bitmap scaled(w, h, GetPitch(), PixelFormat32bppPARGB, static_cast<BYTE*>(GetBits()));
+    bool bDrawn = scaled.GetLastStatus() == Gdiplus::Ok;
+    if (bDrawn) {
         Gdiplus::Graphics g(&scaled);
         g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(nInterpolationMode));
-        if (g.DrawImage(m_pSource, 0, 0, w, h) != Gdiplus::Ok) return false;
+        bDrawn = g.DrawImage(m_pSource, 0, 0, w, h) == Gdiplus::Ok;
     }
-    Gdiplus::Rect all(0, 0, w, h);
-    Gdiplus::BitmapData data;
-    if (scaled.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return false;
-    const bool bCreated = Create(w, h, 32, true) != FALSE;
-    if (bCreated) CopyLockedRows(*this, data);
-    scaled.UnlockBits(&data);
-    return bCreated;
+    if (!bDrawn) Destroy();
+    return bDrawn;
 }
 
 Gdiplus::Bitmap* ScaleBitmap(Gdiplus::Bitmap* pSource)

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "afx/afxwin.h"
 #include "skin/dpi_scaler.h"
 #include "skin/font_rule.h"
 #include "skin/scale_rules.h"
@@ -54,6 +55,59 @@ bool IsCustomFaceInstalled(HWND hWnd)
     return false;
 }
 
+struct FontKey {
+    LANGID language;
+    int nCplScalingFactor;
+    int logPixelsY;
+    bool operator==(const FontKey& o) const
+    {
+        return language == o.language && nCplScalingFactor == o.nCplScalingFactor && logPixelsY == o.logPixelsY;
+    }
+};
+FontKey g_fontKey = {};
+
+// The skin outlives the last page by this long, so that a host switching pages, which often
+// closes the old page first, does not load it again.
+constexpr UINT kGraceMs = 3000;
+constexpr UINT_PTR kGraceTimerId = 1;
+HWND g_hGraceWnd = nullptr;
+WNDPROC g_pfnGraceBaseProc = nullptr;
+
+LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_TIMER && wParam == kGraceTimerId) {
+        EndSkinGracePeriod();
+        return 0;
+    }
+    return ::CallWindowProcW(g_pfnGraceBaseProc, hWnd, message, wParam, lParam);
+}
+
+// A message-only window of a system class carries the timer, so that no class of this module
+// has to be unregistered when it unloads.
+bool StartGraceTimer()
+{
+    if (g_hGraceWnd) return true;
+    HWND hWnd = ::CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  AfxGetInstanceHandle(), nullptr);
+    if (!hWnd) return false;
+    g_pfnGraceBaseProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GraceWndProc)));
+    if (!g_pfnGraceBaseProc || !::SetTimer(hWnd, kGraceTimerId, kGraceMs, nullptr)) {
+        ::DestroyWindow(hWnd);
+        return false;
+    }
+    g_hGraceWnd = hWnd;
+    return true;
+}
+
+void StopGraceTimer()
+{
+    if (!g_hGraceWnd) return;
+    HWND hWnd = g_hGraceWnd;
+    g_hGraceWnd = nullptr;
+    ::DestroyWindow(hWnd);
+}
+
 }  // namespace
 
 bool IsCustomFontUsable(HWND hWnd, LANGID language)
@@ -65,16 +119,25 @@ void InitSharedSkin(HWND hPanel)
 {
     if (++g_nSkinUsers > 1) return;
     g_nSkinUsers = 1;
+    StopGraceTimer();
+    const float fKeptX = CDpiScaler::m_fScaleX, fKeptY = CDpiScaler::m_fScaleY;
     CDpiScaler::ComputeScale(hPanel);
-    LoadSkinImages();
+    // Images kept from the last page serve while the scale is the same.
+    if (SkinImagesLoaded() && CDpiScaler::m_fScaleX == fKeptX && CDpiScaler::m_fScaleY == fKeptY)
+        ReopenSkinBitmaps();
+    else
+        LoadSkinImages();
     g_ptSliderTrackOffset = {0, CDpiScaler::Y(9)};
 
-    const SkinFontChoice fonts = ChooseSkinFonts(IsCustomFaceInstalled(hPanel), UiLanguage());
     int logPixelsY = 96;
     {
         CClientDC dc(hPanel);
         if (dc) logPixelsY = ::GetDeviceCaps(dc, LOGPIXELSY);
     }
+    const FontKey key = {UiLanguage(), CDpiScaler::m_nCplScalingFactor, logPixelsY};
+    if (g_fontNormal.GetSafeHandle() && key == g_fontKey) return;
+    g_fontKey = key;
+    const SkinFontChoice fonts = ChooseSkinFonts(IsCustomFaceInstalled(hPanel), key.language);
     CreateSkinFont(g_fontNormal, fonts.normal, logPixelsY, fonts.face);
     CreateSkinFont(g_fontTitle, fonts.title, logPixelsY, fonts.face);
     CreateSkinFont(g_fontBold, fonts.bold, logPixelsY, fonts.face);
@@ -85,9 +148,31 @@ void ReleaseSharedSkin()
 {
     if (--g_nSkinUsers > 0) return;
     g_nSkinUsers = 0;
+    // GDI+ stops with the last page; its bitmaps cannot wait.
+    FreeSkinBitmaps();
+    if (!StartGraceTimer()) EndSkinGracePeriod();
+}
+
+void EndSkinGracePeriod()
+{
+    StopGraceTimer();
+    if (g_nSkinUsers > 0) return;
     FreeSkinImages();
     g_fontNormal.DeleteObject();
     g_fontTitle.DeleteObject();
     g_fontBold.DeleteObject();
     g_fontLarge.DeleteObject();
+}
+
+bool IsSkinGracePeriodRunning() { return g_hGraceWnd != nullptr; }
+
+void ReleaseSkinAtUnload()
+{
+    if (g_nSkinUsers > 0) return;
+    // The timer must not fire into this module once it is gone. A window of another thread
+    // cannot be destroyed from here; it is handed to the system's own procedure instead.
+    if (g_hGraceWnd && !::DestroyWindow(g_hGraceWnd))
+        ::SetWindowLongPtrW(g_hGraceWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnGraceBaseProc));
+    g_hGraceWnd = nullptr;
+    EndSkinGracePeriod();
 }

@@ -51,6 +51,16 @@ const SkinImageEntry kTable[] = {
 std::map<UINT, CImageEx*> g_images;
 std::map<UINT, Gdiplus::Bitmap*> g_bitmaps;
 bool g_bLoaded = false;
+bool g_bBitmapsOpen = false;
+// The module the set was opened from: every image comes from it, whenever it is asked for.
+HINSTANCE g_hSource = nullptr;
+
+const SkinImageEntry* FindEntry(UINT id, bool bBitmap)
+{
+    for (const SkinImageEntry& e : kTable)
+        if (e.id == id) return (e.form == SkinForm::GdiBitmap) == bBitmap ? &e : nullptr;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -61,44 +71,47 @@ size_t SkinImageCount() { return sizeof(kTable) / sizeof(kTable[0]); }
 void LoadSkinImages()
 {
     FreeSkinImages();
-    const HINSTANCE hInstance = AfxGetResourceHandle();
-    for (const SkinImageEntry& e : kTable) {
-        switch (e.form) {
-        case SkinForm::Rescaled:
-        case SkinForm::Unscaled: {
-            auto* image = new CImageEx;
-            if (e.form == SkinForm::Rescaled) image->LoadFromResource(hInstance, e.id);
-            else image->LoadFromResourceUnscaled(hInstance, e.id);
-            g_images[e.id] = image;
-            break;
-        }
-        case SkinForm::GdiBitmap:
-            g_bitmaps[e.id] = LoadScaledBitmap(hInstance, e.id);
-            break;
-        }
-    }
-    g_bLoaded = true;
+    g_hSource = AfxGetResourceHandle();
+    g_bLoaded = g_bBitmapsOpen = true;
 }
+
+void FreeSkinBitmaps()
+{
+    for (auto& [id, bitmap] : g_bitmaps) delete bitmap;
+    g_bitmaps.clear();
+    g_bBitmapsOpen = false;
+}
+
+void ReopenSkinBitmaps() { g_bBitmapsOpen = g_bLoaded; }
 
 void FreeSkinImages()
 {
     for (auto& [id, image] : g_images) delete image;
-    for (auto& [id, bitmap] : g_bitmaps) delete bitmap;
     g_images.clear();
-    g_bitmaps.clear();
+    FreeSkinBitmaps();
     g_bLoaded = false;
 }
 
 CImageEx* SkinImage(UINT id)
 {
     auto it = g_images.find(id);
-    return it == g_images.end() ? nullptr : it->second;
+    if (it != g_images.end()) return it->second;
+    const SkinImageEntry* e = g_bLoaded ? FindEntry(id, false) : nullptr;
+    if (!e) return nullptr;
+    auto* image = new CImageEx;
+    if (e->form == SkinForm::Rescaled) image->LoadFromResource(g_hSource, id);
+    else image->LoadFromResourceUnscaled(g_hSource, id);
+    g_images[id] = image;
+    return image;
 }
 
 Gdiplus::Bitmap* SkinBitmap(UINT id)
 {
     auto it = g_bitmaps.find(id);
-    return it == g_bitmaps.end() ? nullptr : it->second;
+    if (it != g_bitmaps.end()) return it->second;
+    if (!g_bBitmapsOpen || !FindEntry(id, true)) return nullptr;
+    // One that cannot load stays missing, as an image stays empty.
+    return g_bitmaps[id] = LoadScaledBitmap(g_hSource, id);
 }
 
 bool SkinImagesLoaded() { return g_bLoaded; }

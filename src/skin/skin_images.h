@@ -17,15 +17,20 @@ struct SkinImageEntry {
     SkinForm form;
 };
 
-// Every image of the set, in loading order.
+// Every image of the set.
 const SkinImageEntry* SkinImageTable();
 size_t SkinImageCount();
 
-// Loads the whole set from the current resource instance; a missing image stays empty.
+// Opens the set. Each image loads from the current resource instance when it is first asked
+// for, so a page pays for the images it shows and no more; a missing image stays empty.
 void LoadSkinImages();
-// Deletes every image of the set.
+// Deletes every image of the set and closes it.
 void FreeSkinImages();
-// The image of the set (empty when it did not load), or null when the set is not loaded or
+// Deletes the GDI+ bitmaps alone and refuses new ones: they cannot outlive GDI+, which the
+// other images do. Reopening gives them again while the set is open.
+void FreeSkinBitmaps();
+void ReopenSkinBitmaps();
+// The image of the set (empty when it did not load), or null when the set is not open or
 // the id is not one of its CImageEx images.
 CImageEx* SkinImage(UINT id);
 // The GDI+ bitmap of the set, or null.

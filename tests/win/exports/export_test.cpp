@@ -216,4 +216,48 @@ TEST_F(ExportTest, PanelOutlivingItsParentStaysSafe)
     EXPECT_EQ(dll.Uninitialize(panel), 0);
 }
 
+// Message-only windows of this thread: the skin's wait after the last page has one.
+int MessageOnlyWindowsOfThisThread()
+{
+    int n = 0;
+    for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); h;
+         h = FindWindowExW(HWND_MESSAGE, h, nullptr, nullptr))
+        if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) ++n;
+    return n;
+}
+
+// A host may unload the library right after its last page, while the skin waits for a next
+// one: nothing of the module may run after it is gone.
+TEST(DllUnloadTest, UnloadingRightAfterTheLastPageLeavesNothingToFire)
+{
+    // A copy under another name is a module of its own, so it really unloads.
+    wchar_t path[MAX_PATH];
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir(path);
+    dir.resize(dir.find_last_of(L"\\/") + 1);
+    const std::wstring copy = dir + L"VexaUnloadCopy.dll";
+    ASSERT_TRUE(CopyFileW((dir + L"VexaAudioCorvane3.dll").c_str(), copy.c_str(), FALSE));
+    HostWindow host;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const int before = MessageOnlyWindowsOfThisThread();
+        HMODULE module = LoadLibraryW(copy.c_str());
+        ASSERT_NE(module, nullptr);
+        Dll copyDll;
+        Resolve(module, "KelvarCrvGUI_Initialize", copyDll.Initialize);
+        Resolve(module, "KelvarCrvGUI_Uninitialize", copyDll.Uninitialize);
+        HWND page = copyDll.Initialize(host.hwnd(), "ZP40", 0, nullptr, nullptr);
+        ASSERT_NE(page, nullptr);
+        PumpMessages(100);
+        EXPECT_EQ(copyDll.Uninitialize(page), 1);
+        EXPECT_EQ(MessageOnlyWindowsOfThisThread(), before + 1);  // the wait runs
+        ASSERT_TRUE(FreeLibrary(module));
+        EXPECT_EQ(GetModuleHandleW(copy.c_str()), nullptr);
+        EXPECT_EQ(MessageOnlyWindowsOfThisThread(), before);
+        // Past the wait: a timer left behind would now call into unloaded code.
+        PumpMessages(3500);
+    }
+    DeleteFileW(copy.c_str());
+}
+
 }  // namespace

@@ -14,8 +14,10 @@
 #include "VexaAudioCorvane3.h"
 #include "host/panel_registry.h"
 #include "skin/dpi_scaler.h"
+#include "skin/scale_rules.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
+#include "skin/ui_text.h"
 #include "afx_printers.h"
 #include "test_support.h"
 
@@ -38,6 +40,7 @@ protected:
     void TearDown() override
     {
         for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        EndSkinGracePeriod();
         CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
         CDpiScaler::m_nCplScalingFactor = 100;
         Gdiplus::GdiplusShutdown(m_token);
@@ -337,16 +340,75 @@ TEST_F(SkinTest, FirstPanelLoadsTheSkinAndTheLastFreesIt)
     EXPECT_TRUE(SkinImagesLoaded());
     KelvarCrvGUI_Uninitialize(b);
     EXPECT_EQ(g_nSkinUsers, 0);
+    // The GDI+ bitmaps go with the last panel; the images and fonts wait for the next one.
+    EXPECT_EQ(SkinBitmap(2034), nullptr);
+    EXPECT_TRUE(IsSkinGracePeriodRunning());
+    ASSERT_EQ(SkinImage(2000), canvas);
+    const HFONT hNormal = static_cast<HFONT>(g_fontNormal.GetSafeHandle());
+    EXPECT_NE(hNormal, nullptr);
+    // A mark in the kept pixels tells a reload, which would draw them anew.
+    auto* mark = static_cast<DWORD*>(canvas->GetBits());
+    *mark = 0x12345678;
+
+    HWND c = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
+    ASSERT_NE(c, nullptr);
+    EXPECT_FALSE(IsSkinGracePeriodRunning());
+    ASSERT_EQ(SkinImage(2000), canvas);
+    EXPECT_EQ(*mark, 0x12345678u);
+    EXPECT_EQ(g_fontNormal.GetSafeHandle(), hNormal);
+    EXPECT_NE(SkinBitmap(2034), nullptr);
+    KelvarCrvGUI_Uninitialize(c);
+
+    // The period's end frees everything; the next panel loads anew.
+    EndSkinGracePeriod();
+    EXPECT_FALSE(IsSkinGracePeriodRunning());
     EXPECT_FALSE(SkinImagesLoaded());
     EXPECT_EQ(SkinImage(2000), nullptr);
     EXPECT_EQ(SkinBitmap(2034), nullptr);
     EXPECT_EQ(g_fontNormal.GetSafeHandle(), nullptr);
-
-    HWND c = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
-    ASSERT_NE(c, nullptr);
+    HWND d = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
+    ASSERT_NE(d, nullptr);
     EXPECT_TRUE(SkinImagesLoaded());
-    EXPECT_NE(SkinImage(2000), nullptr);
-    KelvarCrvGUI_Uninitialize(c);
+    ASSERT_NE(SkinImage(2000), nullptr);
+    EXPECT_NE(*static_cast<DWORD*>(SkinImage(2000)->GetBits()), 0x12345678u);
+    KelvarCrvGUI_Uninitialize(d);
+}
+
+// The kept skin goes by itself a few seconds after the last panel, on the host's message loop.
+TEST_F(SkinTest, TheKeptSkinIsFreedWhenThePeriodEnds)
+{
+    HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    KelvarCrvGUI_Uninitialize(a);
+    const DWORD start = GetTickCount();
+    PumpMessages(1000);
+    EXPECT_TRUE(SkinImagesLoaded());
+    EXPECT_TRUE(PumpUntil([] { return !SkinImagesLoaded(); }, 10000));
+    EXPECT_FALSE(IsSkinGracePeriodRunning());
+    EXPECT_EQ(g_fontNormal.GetSafeHandle(), nullptr);
+    EXPECT_LT(GetTickCount() - start, 6000u);
+}
+
+// Kept images and fonts at another scale are not used again (fonts of another language neither:
+// TextTest.SkinFontsTakeTheCustomFaceExceptInKorean).
+TEST_F(SkinTest, APanelAtAnotherScaleLoadsAnew)
+{
+    HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(a, nullptr);
+    ASSERT_EQ(SkinImage(2000)->GetWidth(), 1007);
+    LOGFONTW lf = {};
+    ASSERT_GT(g_fontNormal.GetLogFont(&lf), 0);
+    const LONG height100 = lf.lfHeight;
+    KelvarCrvGUI_Uninitialize(a);
+
+    SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", 150);
+    HWND b = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(SkinImage(2000)->GetWidth(), ScaleImageExtent(1007, 1.5f));
+    ASSERT_GT(g_fontNormal.GetLogFont(&lf), 0);
+    EXPECT_EQ(lf.lfHeight, -19);
+    EXPECT_NE(lf.lfHeight, height100);
+    KelvarCrvGUI_Uninitialize(b);
 }
 
 TEST_F(SkinTest, FontHeightsFollowTheHostPercentage)
