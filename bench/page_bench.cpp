@@ -3,99 +3,38 @@
 // opened) and a cold first page at 100 % and 150 %. Floor and page runs alternate, so that
 // drift of the machine falls on both.
 #include <windows.h>
-#include <objbase.h>
-#include <gdiplus.h>
 
-#include <algorithm>
-#include <functional>
-
-#include <cstdio>
 #include <string>
-#include <vector>
 
-#include "VexaAudioCorvane3.h"
-#include "bench_support.h"
+#include "page_support.h"
 #include "skin/shared_skin.h"
-#include "skin/skin_images.h"
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-const wchar_t kScalingKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
+INT_PTR CALLBACK PlainDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
 
-HWND MakeHost()
-{
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"PageBenchHost";
-    RegisterClassW(&wc);
-    HWND host = CreateWindowExW(0, wc.lpszClassName, L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1100, 900,
-                                nullptr, nullptr, wc.hInstance, nullptr);
-    return host;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-int CountChildren(HWND h)
-{
-    int n = 0;
-    for (HWND c = GetWindow(h, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) ++n;
-    return n;
-}
-
-// The floor: a plain dialog-sized child window with `children` plain check boxes, shown and
-// painted, then destroyed.
+// The floor: a plain dialog from the page's own template, page-sized, with `children` plain
+// check boxes, shown and painted, then destroyed.
 void PlainPage(HWND host, int children)
 {
-    HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, 0, 0, 636, 545, host,
-                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    HWND page = CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1000), host, PlainDialogProc, 0);
+    SetWindowPos(page, nullptr, 0, 0, 636, 545, SWP_NOZORDER | SWP_NOACTIVATE);
     for (int i = 0; i < children; ++i)
         CreateWindowExW(0, L"BUTTON", L"VexaBass", WS_CHILD | WS_VISIBLE | BS_AUTOCHECKBOX, 20 + (i % 3) * 200,
                         10 + (i / 3) * 20, 190, 19, page, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)),
                         GetModuleHandleW(nullptr), nullptr);
-    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    ShowWindow(page, SW_SHOW);
+    Repaint(page);
     DestroyWindow(page);
     Pump();
-}
-
-HWND OpenPainted(HWND host, const char* code)
-{
-    HWND page = KelvarCrvGUI_Initialize(host, code, 0, nullptr, nullptr);
-    if (page) RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump();
-    return page;
-}
-
-void Close(HWND page)
-{
-    KelvarCrvGUI_Uninitialize(page);
-    Pump();
-}
-
-void SetScale(DWORD percent)
-{
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kScalingKey, L"CplScalingFactor", REG_DWORD, &percent, sizeof percent);
 }
 
 }  // namespace
 
 int main()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    // Stereo and surround pages both count as available.
-    const DWORD stereo = 2;
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", REG_DWORD, &stereo, sizeof stereo);
+    BenchSession session;
+    AllowEveryPage();
     SetScale(100);
     HWND host = MakeHost();
     const int runs = 15;
@@ -152,6 +91,5 @@ int main()
     }
     SetScale(100);
     DestroyWindow(host);
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }

@@ -115,3 +115,13 @@ Gdiplus::Bitmap* SkinBitmap(UINT id)
 }
 
 bool SkinImagesLoaded() { return g_bLoaded; }
+
+size_t SkinLoadedPixelBytes()
+{
+    size_t total = 0;
+    for (const auto& [id, image] : g_images)
+        if (!image->IsNull()) total += static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight()) * 4;
+    for (const auto& [id, bitmap] : g_bitmaps)
+        if (bitmap) total += static_cast<size_t>(bitmap->GetWidth()) * bitmap->GetHeight() * 4;
+    return total;
+}

@@ -36,3 +36,5 @@ CImageEx* SkinImage(UINT id);
 // The GDI+ bitmap of the set, or null.
 Gdiplus::Bitmap* SkinBitmap(UINT id);
 bool SkinImagesLoaded();
+// The bytes of the pixels of the images loaded so far (4 a pixel).
+size_t SkinLoadedPixelBytes();
