@@ -38,18 +38,19 @@ inline void Report(const char* what, double floorMs, double measuredMs)
 }
 
 struct Pair {
-    double floorMs, pageMs;
+    double floorMs, measuredMs;
 };
 
-// Alternates the floor and the measurement, `runs` times each, `prepare` untimed before each
-// measurement; the medians.
+// Alternates the floor and the measurement, `runs` times each, and gives their medians. A
+// prepare step, untimed, runs before each pair with the round's number, so that every round can
+// work on other data (or start cold).
 inline Pair Alternate(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
-               const std::function<void()>& prepare = [] {})
+                      const std::function<void(int)>& prepare = nullptr)
 {
     std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare(i);
         a.push_back(MedianMilliseconds(1, floor));
-        prepare();
         b.push_back(MedianMilliseconds(1, measured));
     }
     std::sort(a.begin(), a.end());

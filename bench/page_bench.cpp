@@ -58,7 +58,7 @@ int main()
         const Pair r = Alternate(runs, [&] { PlainPage(host, children); }, [&] { Close(OpenPainted(host, p.code)); });
         if (std::string(p.code) == "ZP40") warmFloor = r.floorMs;
         Report((std::string("warm ") + p.code + " " + p.what + " (" + std::to_string(children) + " controls)").c_str(),
-               r.floorMs, r.pageMs);
+               r.floorMs, r.measuredMs);
     }
     Close(keeper);
 
@@ -72,7 +72,7 @@ int main()
             current = OpenPainted(host, (toggle = !toggle) ? "ZP42" : "ZP40");
         });
     Close(current);
-    Report("page switch, only page closed first", warmFloor > 0 ? warmFloor : sw.floorMs, sw.pageMs);
+    Report("page switch, only page closed first", warmFloor > 0 ? warmFloor : sw.floorMs, sw.measuredMs);
 
     // The first page of the process: the skin loads with it.
     for (DWORD percent : {100u, 150u}) {
@@ -85,9 +85,9 @@ int main()
             },
             [&] { Close(OpenPainted(host, "ZP40")); },
             // Cold: nothing kept from the round before.
-            EndSkinGracePeriod);
+            [](int) { EndSkinGracePeriod(); });
         Report((std::string("cold first page ZP40 at ") + std::to_string(percent) + " %").c_str(), cold.floorMs,
-               cold.pageMs);
+               cold.measuredMs);
     }
     SetScale(100);
     DestroyWindow(host);

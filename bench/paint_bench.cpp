@@ -85,7 +85,7 @@ void FullRepaint(HWND host, const char* code, const char* what)
     Report((std::string("repaint ") + code + " " + what + " (" + std::to_string(plain.sliders) + " sliders, " +
             std::to_string(plain.others) + " other)")
                .c_str(),
-           r.floorMs, r.pageMs);
+           r.floorMs, r.measuredMs);
     DestroyWindow(plain.window);
     Close(page);
 }

@@ -133,7 +133,7 @@ int main()
         });
         char what[80];
         std::snprintf(what, sizeof what, "skin load at scale %.1f, every image", scale);
-        Report(what, r.floorMs, r.pageMs);
+        Report(what, r.floorMs, r.measuredMs);
     }
     Gdiplus::GdiplusShutdown(token);
     return 0;

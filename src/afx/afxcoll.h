@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class CMapPtrToPtr {
@@ -52,6 +53,7 @@ public:
     int GetCount() const { return GetSize(); }
     bool IsEmpty() const { return m_items.empty(); }
     int Add(const T& item) { m_items.push_back(item); return GetSize() - 1; }
+    int Add(T&& item) { m_items.push_back(std::move(item)); return GetSize() - 1; }
     void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
     void InsertAt(int i, const T& item) { m_items.insert(m_items.begin() + i, item); }
     void RemoveAll() { m_items.clear(); }

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <vector>
 
 typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
 
@@ -74,8 +75,20 @@ public:
     bool FitWithEllipsis(CWnd* pControl, const CString& strText);
     // The size of the text in g_fontNormal; (0, 0) for an empty text.
     SIZE MeasureText(const CString& strText);
-    // Drawing off or on for the controls that a refresh updates.
+    // Drawing off or on for the controls that a refresh updates. Switched on, a control is
+    // painted again only when its look changed while drawing was off.
     void SetControlsRedraw(bool bOn);
+    // What decides a redraw-controlled control's look, taken when drawing goes off.
+    struct CControlLook {
+        HWND hWnd = nullptr;
+        BOOL bEnabled = FALSE, bVisible = FALSE, bPending = FALSE;
+        RECT rc = {};
+        CString strText;
+        LRESULT nCheck = 0;
+        int nPos = 0;
+        bool operator==(const CControlLook& o) const;
+    };
+    static CControlLook LookOf(HWND hControl);
 
     // Command routing: data exchange in both directions, the host notification, the value
     // query, the device-available test and the refresh of enabled states.
@@ -186,6 +199,10 @@ public:
     int m_nParam169 = -1, m_nParam170 = -1, m_nParam171 = -1;
     int m_nTuningIndex = -1;
     int m_bStateChanged = 0;
+    // The looks taken by the outermost SetControlsRedraw(false); a nested pair repaints all.
+    std::vector<CControlLook> m_redrawLooks;
+    int m_nRedrawOffDepth = 0;
+    bool m_bRedrawNested = false;
     int m_bPresetIndexPending = 0;
     int m_nBassAmount = 0, m_nTrebleAmount = 0, m_nStereoAmount = 0, m_nDialogAmount = 0;
     int m_nSurroundOn = 0, m_nSurroundAmount = 0;

@@ -100,6 +100,11 @@ void CGuiContainer::RemirrorChildren()
 
 void CGuiContainer::ShowStatusWord(CWnd* pStatus, bool bOn)
 {
-    SizeToText(pStatus, LoadUiString(bOn ? IDS_ON : IDS_OFF), 0);
-    if (pStatus) ::InvalidateRect(pStatus->m_hWnd, nullptr, TRUE);
+    if (!pStatus) return;
+    const CString strWord = LoadUiString(bOn ? IDS_ON : IDS_OFF);
+    // The state is shown again after every change, most often the same word: a label that
+    // already shows it (sized to it when it was set) is left as it is.
+    if (AfxGetWindowText(pStatus->m_hWnd) == strWord) return;
+    SizeToText(pStatus, strWord, 0);
+    ::InvalidateRect(pStatus->m_hWnd, nullptr, TRUE);
 }

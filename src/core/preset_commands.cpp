@@ -24,7 +24,7 @@ int CGuiContainer::ApplyPreset(const CString& strName)
     const CSinglePreset* pPreset = FindPreset(m_nPresetSet, strName);
     if (!pPreset) return 0;
     // The values are copied: a host call inside the callback may change the table.
-    const std::map<int, int> values = pPreset->m_values;
+    const PresetValues values = pPreset->m_values;
     UpdateData(TRUE);
     m_bBusy = 1;
 

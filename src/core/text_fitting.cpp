@@ -128,12 +128,60 @@ bool CGuiContainer::FitWithEllipsis(CWnd* pControl, const CString& strText)
     return strText != CString(buffer.data());
 }
 
+bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const
+{
+    return hWnd == o.hWnd && bEnabled == o.bEnabled && bVisible == o.bVisible && ::EqualRect(&rc, &o.rc) &&
+           strText == o.strText && nCheck == o.nCheck && nPos == o.nPos;
+}
+
+CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl)
+{
+    CControlLook look;
+    look.hWnd = hControl;
+    look.bEnabled = ::IsWindowEnabled(hControl);
+    look.bVisible = ::IsWindowVisible(hControl);
+    look.bPending = ::GetUpdateRect(hControl, nullptr, FALSE);
+    look.rc = RectInParent(hControl);
+    look.strText = AfxGetWindowText(hControl);
+    look.nCheck = ::SendMessageW(hControl, BM_GETCHECK, 0, 0);
+    if (CWnd* pControl = CWnd::FromHandlePermanent(hControl)) look.nPos = SliderGetPos(pControl);
+    return look;
+}
+
 void CGuiContainer::SetControlsRedraw(bool bOn)
 {
-    for (int id : {107, 108, 116, 117, 202, 203, 160, 163, 161, 162, 164, 165, 172}) {
+    static const int kIds[] = {107, 108, 116, 117, 202, 203, 160, 163, 161, 162, 164, 165, 172};
+    // A refresh runs on every step of a slider drag; a control that looks as it did when
+    // drawing went off (and had no paint pending) keeps its pixels instead of being painted again.
+    if (!bOn) {
+        if (m_nRedrawOffDepth++ > 0) {
+            m_bRedrawNested = true;
+        } else {
+            m_redrawLooks.clear();
+            for (int id : kIds)
+                if (HWND hControl = GetDlgItem(id)) m_redrawLooks.push_back(LookOf(hControl));
+        }
+    }
+    const bool bOutermostOn = bOn && m_nRedrawOffDepth <= 1;
+    size_t nLook = 0;
+    for (int id : kIds) {
         HWND hControl = GetDlgItem(id);
         if (!hControl) continue;
         ::SendMessageW(hControl, WM_SETREDRAW, bOn ? TRUE : FALSE, 0);
-        if (bOn) ::RedrawWindow(hControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        if (!bOn) continue;
+        bool bRedraw = true;
+        if (bOutermostOn && !m_bRedrawNested) {
+            while (nLook < m_redrawLooks.size() && m_redrawLooks[nLook].hWnd != hControl) ++nLook;
+            if (nLook < m_redrawLooks.size()) {
+                const CControlLook& before = m_redrawLooks[nLook];
+                const CControlLook now = LookOf(hControl);
+                bRedraw = before.bPending || now.bPending || !(now == before);
+            }
+        }
+        if (bRedraw) ::RedrawWindow(hControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    }
+    if (bOn && m_nRedrawOffDepth > 0 && --m_nRedrawOffDepth == 0) {
+        m_redrawLooks.clear();
+        m_bRedrawNested = false;
     }
 }

@@ -2,7 +2,7 @@
 
 #include <cwchar>
 
-std::wstring TuningDumpLine(const std::wstring& name, const std::map<int, int>& values)
+std::wstring TuningDumpLine(const std::wstring& name, const PresetValues& values)
 {
     std::wstring line = L"\"" + name + L"\"";
     for (int id = 130; id <= 139; ++id) {

@@ -150,7 +150,7 @@ bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16&
             std::u16string localised;
             uint16_t language;
             if (!ReadString(r, ansiToUtf16, localised) || !r.ReadU16(language)) return false;
-            record.localisedNames[language] = std::move(localised);  // a later one replaces
+            record.localisedNames.insert_or_assign(language, std::move(localised));  // a later one replaces
         }
         uint16_t count16;
         if (!r.ReadU16(count16)) return false;
@@ -160,6 +160,7 @@ bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16&
     }
 
     if (pairCount > r.Remaining() / 8) return false;
+    record.values.reserve(pairCount);
     for (uint32_t i = 0; i < pairCount; ++i) {
         int32_t id = 0, value = 0;
         r.ReadI32(id);
@@ -167,51 +168,68 @@ bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16&
         // Before version 2 this parameter was stored 50 higher by the panels of family 1.
         if (version < 2 && effectFamily == 1 && id == 118)
             value = static_cast<int32_t>(static_cast<uint32_t>(value) - 50u);
-        record.values[id] = value;  // a repeated identifier keeps its last value
+        record.values.insert_or_assign(id, value);  // a repeated identifier keeps its last value
     }
     return true;
 }
 
-void PutU8(std::vector<uint8_t>& out, uint8_t v) { out.push_back(v); }
-
-void PutU16(std::vector<uint8_t>& out, uint16_t v)
+// The writer's stores go through a cursor into room sized beforehand: one resize per record
+// instead of a growth check per byte.
+uint8_t* PutU16(uint8_t* p, uint16_t v)
 {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+    p[0] = static_cast<uint8_t>(v);
+    p[1] = static_cast<uint8_t>(v >> 8);
+    return p + 2;
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v)
+uint8_t* PutU32(uint8_t* p, uint32_t v)
 {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    return p + 4;
 }
 
-void PutU64(std::vector<uint8_t>& out, uint64_t v)
+uint8_t* PutU64(uint8_t* p, uint64_t v)
 {
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
+    return p + 8;
 }
 
-void PutString(std::vector<uint8_t>& out, const std::u16string& s)
+// Tag and length: FF FE FF, then the shortest length form that holds the length.
+size_t StringHeaderSize(uint64_t length)
 {
-    PutU8(out, 0xFF);
-    PutU16(out, 0xFFFE);
+    if (length < 0xFF) return 4;
+    if (length < 0xFFFE) return 6;
+    if (length < 0xFFFFFFFFu) return 10;
+    return 18;
+}
+
+size_t StringSize(std::u16string_view s) { return StringHeaderSize(s.size()) + 2 * s.size(); }
+
+uint8_t* PutString(uint8_t* p, std::u16string_view s)
+{
+    *p++ = 0xFF;
+    p = PutU16(p, 0xFFFE);
     const uint64_t length = s.size();
     if (length < 0xFF) {
-        PutU8(out, static_cast<uint8_t>(length));
+        *p++ = static_cast<uint8_t>(length);
     } else if (length < 0xFFFE) {
-        PutU8(out, 0xFF);
-        PutU16(out, static_cast<uint16_t>(length));
+        *p++ = 0xFF;
+        p = PutU16(p, static_cast<uint16_t>(length));
     } else if (length < 0xFFFFFFFFu) {
-        PutU8(out, 0xFF);
-        PutU16(out, 0xFFFF);
-        PutU32(out, static_cast<uint32_t>(length));
+        *p++ = 0xFF;
+        p = PutU16(p, 0xFFFF);
+        p = PutU32(p, static_cast<uint32_t>(length));
     } else {
-        PutU8(out, 0xFF);
-        PutU16(out, 0xFFFF);
-        PutU32(out, 0xFFFFFFFFu);
-        PutU64(out, length);
+        *p++ = 0xFF;
+        p = PutU16(p, 0xFFFF);
+        p = PutU32(p, 0xFFFFFFFFu);
+        p = PutU64(p, length);
     }
-    for (char16_t c : s) PutU16(out, static_cast<uint16_t>(c));
+    for (char16_t c : s) p = PutU16(p, static_cast<uint16_t>(c));
+    return p;
 }
+
+constexpr size_t kHeaderSize = 9;  // magic, version, record count
 
 // What the Windows C runtime's iswspace answers true for. Below U+0100 it uses its own Latin-1
 // table, in which U+0085 (NEXT LINE) is a control character only; above, it asks
@@ -287,35 +305,55 @@ PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFa
     return ReadPresetValue(value.data(), value.size(), effectFamily, ansiToUtf16);
 }
 
+PresetValueEncoder::PresetValueEncoder(std::vector<uint8_t>& out) : m_out(out)
+{
+    m_out.assign(kHeaderSize, 0);
+    uint8_t* p = PutU32(m_out.data(), kPresetValueMagic);
+    *p = kPresetValueVersion;
+}
+
+void PresetValueEncoder::AddRecord(std::u16string_view name, const LocalisedNames& localisedNames,
+                                   const PresetValues& values)
+{
+    // A record beyond a count keeps what the count can hold rather than costing the whole
+    // value: the lowest languages and identifiers, the maps' own order.
+    const size_t nameCount = std::min<size_t>(localisedNames.size(), kMaxLocalisedNames);
+    const size_t pairCount = std::min<size_t>(values.size(), kMaxPresetPairs);
+    const auto namesEnd = localisedNames.begin() + static_cast<std::ptrdiff_t>(nameCount);
+    const auto pairsEnd = values.begin() + static_cast<std::ptrdiff_t>(pairCount);
+
+    size_t size = StringSize(name) + 1 + 2 + 8 * pairCount;
+    for (auto it = localisedNames.begin(); it != namesEnd; ++it) size += StringSize(it->second) + 2;
+    const size_t at = m_out.size();
+    m_out.resize(at + size);
+
+    uint8_t* p = PutString(m_out.data() + at, name);
+    *p++ = static_cast<uint8_t>(nameCount);
+    for (auto it = localisedNames.begin(); it != namesEnd; ++it) {
+        p = PutString(p, it->second);
+        p = PutU16(p, it->first);
+    }
+    p = PutU16(p, static_cast<uint16_t>(pairCount));
+    for (auto it = values.begin(); it != pairsEnd; ++it) {
+        p = PutU32(p, static_cast<uint32_t>(it->first));
+        p = PutU32(p, static_cast<uint32_t>(it->second));
+    }
+    ++m_nRecords;
+}
+
+bool PresetValueEncoder::Finish()
+{
+    if (m_nRecords > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
+    PutU32(m_out.data() + 5, static_cast<uint32_t>(m_nRecords));
+    return true;
+}
+
 bool WritePresetValue(const std::vector<PresetRecord>& records, std::vector<uint8_t>& out)
 {
     if (records.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max())) return false;
-
-    std::vector<uint8_t> bytes;
-    PutU32(bytes, kPresetValueMagic);
-    PutU8(bytes, kPresetValueVersion);
-    PutU32(bytes, static_cast<uint32_t>(records.size()));
-    for (const PresetRecord& record : records) {
-        // A record beyond a count keeps what the count can hold rather than costing the whole
-        // value: the lowest languages and identifiers, the maps' own order.
-        const size_t nameCount = std::min<size_t>(record.localisedNames.size(), kMaxLocalisedNames);
-        const size_t pairCount = std::min<size_t>(record.values.size(), kMaxPresetPairs);
-        PutString(bytes, record.name);
-        PutU8(bytes, static_cast<uint8_t>(nameCount));
-        auto localised = record.localisedNames.begin();
-        for (size_t i = 0; i < nameCount; ++i, ++localised) {
-            PutString(bytes, localised->second);
-            PutU16(bytes, localised->first);
-        }
-        PutU16(bytes, static_cast<uint16_t>(pairCount));
-        auto pair = record.values.begin();
-        for (size_t i = 0; i < pairCount; ++i, ++pair) {
-            PutU32(bytes, static_cast<uint32_t>(pair->first));
-            PutU32(bytes, static_cast<uint32_t>(pair->second));
-        }
-    }
-    out.swap(bytes);
-    return true;
+    PresetValueEncoder encoder(out);
+    for (const PresetRecord& record : records) encoder.AddRecord(record.name, record.localisedNames, record.values);
+    return encoder.Finish();
 }
 
 bool IsPresetNameSpace(char16_t c)
@@ -326,7 +364,9 @@ bool IsPresetNameSpace(char16_t c)
     return false;
 }
 
-std::u16string TrimPresetName(const std::u16string& name)
+namespace {
+
+std::u16string_view TrimmedView(std::u16string_view name)
 {
     size_t first = 0;
     while (first < name.size() && IsPresetNameSpace(name[first])) ++first;
@@ -335,7 +375,11 @@ std::u16string TrimPresetName(const std::u16string& name)
     return name.substr(first, last - first);
 }
 
-bool PresetNamesEqualNoCase(const std::u16string& a, const std::u16string& b)
+}  // namespace
+
+std::u16string TrimPresetName(const std::u16string& name) { return std::u16string(TrimmedView(name)); }
+
+bool PresetNamesEqualNoCase(std::u16string_view a, std::u16string_view b)
 {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -344,8 +388,13 @@ bool PresetNamesEqualNoCase(const std::u16string& a, const std::u16string& b)
     return true;
 }
 
-std::u16string ShownPresetName(const PresetRecord& record, uint16_t uiLanguage)
+std::u16string_view ShownPresetNameView(const PresetRecord& record, uint16_t uiLanguage)
 {
     const auto localised = record.localisedNames.find(uiLanguage);
-    return TrimPresetName(localised != record.localisedNames.end() ? localised->second : record.name);
+    return TrimmedView(localised != record.localisedNames.end() ? localised->second : record.name);
+}
+
+std::u16string ShownPresetName(const PresetRecord& record, uint16_t uiLanguage)
+{
+    return std::u16string(ShownPresetNameView(record, uiLanguage));
 }

@@ -15,22 +15,108 @@
 // The writer always writes version 2 and tags every string as UTF-16.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
+#include <initializer_list>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 constexpr uint32_t kPresetValueMagic = 0x46435052;
 constexpr uint8_t kPresetValueVersion = 2;  // the newest version this reader knows, and the one written
 
+// A small map kept as one block of (key, value) pairs sorted by key: a preset has a few dozen
+// pairs, so a search of one block beats a tree node per pair, and keys that arrive in ascending
+// order, as a value holds them, are appended. Iteration is read-only so the order cannot break.
+template <class Key, class Value>
+class SortedPairs {
+public:
+    using value_type = std::pair<Key, Value>;
+    using const_iterator = typename std::vector<value_type>::const_iterator;
+    using iterator = const_iterator;
+    using const_reverse_iterator = typename std::vector<value_type>::const_reverse_iterator;
+
+    SortedPairs() = default;
+    // As std::map's: of equal keys the first is kept.
+    SortedPairs(std::initializer_list<value_type> pairs)
+    {
+        for (const value_type& pair : pairs) {
+            auto at = LowerBound(pair.first);
+            if (at == m_pairs.end() || at->first != pair.first) m_pairs.insert(at, pair);
+        }
+    }
+
+    const_iterator begin() const { return m_pairs.begin(); }
+    const_iterator end() const { return m_pairs.end(); }
+    const_reverse_iterator rbegin() const { return m_pairs.rbegin(); }
+    const_reverse_iterator rend() const { return m_pairs.rend(); }
+    size_t size() const { return m_pairs.size(); }
+    bool empty() const { return m_pairs.empty(); }
+    void clear() { m_pairs.clear(); }
+    void reserve(size_t count) { m_pairs.reserve(count); }
+
+    const_iterator find(const Key& key) const
+    {
+        const auto at = std::lower_bound(m_pairs.begin(), m_pairs.end(), key, KeyLess);
+        return at != m_pairs.end() && at->first == key ? at : m_pairs.end();
+    }
+    size_t count(const Key& key) const { return find(key) != end() ? 1 : 0; }
+    const Value& at(const Key& key) const
+    {
+        const auto it = find(key);
+        if (it == end()) throw std::out_of_range("SortedPairs::at");
+        return it->second;
+    }
+
+    // The value of the key, inserted as Value() when missing. The reference lasts until the
+    // next insertion.
+    Value& operator[](const Key& key) { return Slot(key)->second; }
+    void insert_or_assign(const Key& key, Value value) { Slot(key)->second = std::move(value); }
+    size_t erase(const Key& key)
+    {
+        const auto at = LowerBound(key);
+        if (at == m_pairs.end() || at->first != key) return 0;
+        m_pairs.erase(at);
+        return 1;
+    }
+
+    bool operator==(const SortedPairs& other) const { return m_pairs == other.m_pairs; }
+    bool operator!=(const SortedPairs& other) const { return m_pairs != other.m_pairs; }
+
+private:
+    static bool KeyLess(const value_type& pair, const Key& key) { return pair.first < key; }
+
+    typename std::vector<value_type>::iterator LowerBound(const Key& key)
+    {
+        return std::lower_bound(m_pairs.begin(), m_pairs.end(), key, KeyLess);
+    }
+    typename std::vector<value_type>::iterator Slot(const Key& key)
+    {
+        if (m_pairs.empty() || m_pairs.back().first < key) {
+            m_pairs.emplace_back(key, Value());
+            return m_pairs.end() - 1;
+        }
+        auto at = LowerBound(key);
+        if (at->first != key) at = m_pairs.emplace(at, key, Value());
+        return at;
+    }
+
+    std::vector<value_type> m_pairs;
+};
+
+using PresetValues = SortedPairs<int32_t, int32_t>;           // parameter identifier -> value
+using LocalisedNames = SortedPairs<uint16_t, std::u16string>;  // language identifier -> name
+
 // One preset as the value stores it. Whether a preset is a factory or a custom one is not stored:
 // it follows from where the value was read (HKLM factory, HKCU custom).
 struct PresetRecord {
     std::u16string name;                                 // as stored: neither trimmed nor localised
-    std::map<uint16_t, std::u16string> localisedNames;   // language identifier -> name
-    std::map<int32_t, int32_t> values;                   // parameter identifier -> value
+    LocalisedNames localisedNames;
+    PresetValues values;
 
     bool operator==(const PresetRecord& other) const
     {
@@ -72,11 +158,26 @@ PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFa
 constexpr size_t kMaxLocalisedNames = 0xFF;
 constexpr size_t kMaxPresetPairs = 0xFFFF;
 
-// Serialises records as version 2: localised names by ascending language, pairs by ascending
-// identifier, so equal tables give equal bytes. A record with more names or pairs than the
-// counts hold is written with the first kMaxLocalisedNames names and kMaxPresetPairs pairs in
-// that order; the other records are written whole. False (out untouched) only for more than
-// 2^31-1 records.
+// Serialises a value as version 2 into `out`, which it empties first, one record at a time, so
+// that a caller with its own table writes from it without building records. The one writer of
+// the layout: WritePresetValue goes through it too.
+class PresetValueEncoder {
+public:
+    explicit PresetValueEncoder(std::vector<uint8_t>& out);
+    // Localised names by ascending language, pairs by ascending identifier (the order the maps
+    // keep), so equal tables give equal bytes. Beyond a count, the first kMaxLocalisedNames
+    // names and kMaxPresetPairs pairs in that order.
+    void AddRecord(std::u16string_view name, const LocalisedNames& localisedNames, const PresetValues& values);
+    // Writes the number of records into the header; false for more than 2^31-1 records.
+    bool Finish();
+
+private:
+    std::vector<uint8_t>& m_out;
+    size_t m_nRecords = 0;
+};
+
+// The records through PresetValueEncoder. A record beyond a count keeps what the count holds;
+// the other records are written whole. False (out untouched) only for more than 2^31-1 records.
 bool WritePresetValue(const std::vector<PresetRecord>& records, std::vector<uint8_t>& out);
 
 // True for the characters that the Windows C runtime's iswspace classifies as white space.
@@ -86,8 +187,10 @@ bool IsPresetNameSpace(char16_t c);
 std::u16string TrimPresetName(const std::u16string& name);
 
 // Preset-name equality: only the ASCII letters A-Z fold to a-z, every other unit compares as is.
-bool PresetNamesEqualNoCase(const std::u16string& a, const std::u16string& b);
+bool PresetNamesEqualNoCase(std::u16string_view a, std::u16string_view b);
 
 // The name a preset is listed under in a user-interface language: the localised name of that
 // language when the record has one, else the stored name; then trimmed.
 std::u16string ShownPresetName(const PresetRecord& record, uint16_t uiLanguage);
+// The same as a view into the record, for a caller that copies it once into its own string.
+std::u16string_view ShownPresetNameView(const PresetRecord& record, uint16_t uiLanguage);

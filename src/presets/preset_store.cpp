@@ -1,6 +1,7 @@
 #include "preset_store.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -52,9 +53,13 @@ CString ValueName(int nPresetSet)
     return s;
 }
 
-std::u16string ToU16(const CString& s) { return std::u16string(s.GetString(), s.GetString() + s.GetLength()); }
+// wchar_t is a UTF-16 unit on Windows: the two string kinds share their units without a copy.
+std::u16string_view U16View(const CString& s)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.GetString()), static_cast<size_t>(s.GetLength()));
+}
 
-CString FromU16(const std::u16string& s)
+CString FromU16(std::u16string_view s)
 {
     return CString(reinterpret_cast<const wchar_t*>(s.data()), static_cast<int>(s.size()));
 }
@@ -95,7 +100,7 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
     std::vector<uint8_t> bytes;
     if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
 
-    const PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
+    PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
     if (!result.clean && hRoot == HKEY_CURRENT_USER) {
         std::vector<std::vector<uint8_t>>& pending = g_damagedValues[{strKey.str(), ctx.nPresetSet}];
         if (std::find(pending.begin(), pending.end(), bytes) == pending.end()) pending.push_back(bytes);
@@ -103,16 +108,15 @@ void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, in
 
     const LANGID language = UiLanguage();
     CPresetTable& table = g_tables[ClampSet(ctx.nPresetSet)];
-    for (const PresetRecord& record : result.records) {
+    for (PresetRecord& record : result.records) {
         CSinglePreset preset;
         preset.m_bFactory = bFactory;
-        preset.m_strName = FromU16(ShownPresetName(record, language));
-        if (ctx.nTuning == 1)
-            for (const auto& [lang, name] : record.localisedNames) preset.m_names[lang] = FromU16(name);
-        preset.m_values.insert(record.values.begin(), record.values.end());
+        preset.m_strName = FromU16(ShownPresetNameView(record, language));
+        if (ctx.nTuning == 1) preset.m_names = std::move(record.localisedNames);
+        preset.m_values = std::move(record.values);
         if (bFactory)
             if (const UINT id = EnglishNameId(preset.m_strName)) preset.m_strName = LoadUiString(id);
-        table.Add(preset);
+        table.Add(std::move(preset));
     }
 }
 
@@ -169,7 +173,7 @@ bool BackUpDamagedValues(const CRegKey& key, const PresetContext& ctx)
 
 CPresetTable& PresetTable(int nPresetSet) { return g_tables[ClampSet(nPresetSet)]; }
 
-bool PresetNamesEqual(const CString& a, const CString& b) { return PresetNamesEqualNoCase(ToU16(a), ToU16(b)); }
+bool PresetNamesEqual(const CString& a, const CString& b) { return PresetNamesEqualNoCase(U16View(a), U16View(b)); }
 
 CSinglePreset* FindPreset(int nPresetSet, const CString& strName, int* pIndex)
 {
@@ -207,19 +211,14 @@ CString LoadPresets(const PresetContext& ctx)
 
 bool SavePresets(const PresetContext& ctx)
 {
-    std::vector<PresetRecord> records;
+    std::vector<uint8_t> bytes;
+    PresetValueEncoder encoder(bytes);
     const CPresetTable& table = PresetTable(ctx.nPresetSet);
     for (int i = 0; i < table.GetSize(); ++i) {
         const CSinglePreset& preset = table[i];
-        if (preset.m_bFactory) continue;
-        PresetRecord record;
-        record.name = ToU16(preset.m_strName);
-        for (const auto& [lang, name] : preset.m_names) record.localisedNames[lang] = ToU16(name);
-        record.values.insert(preset.m_values.begin(), preset.m_values.end());
-        records.push_back(std::move(record));
+        if (!preset.m_bFactory) encoder.AddRecord(U16View(preset.m_strName), preset.m_names, preset.m_values);
     }
-    std::vector<uint8_t> bytes;
-    if (!WritePresetValue(records, bytes)) return false;
+    if (!encoder.Finish()) return false;
 
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;

@@ -4,17 +4,17 @@
 
 #include <windows.h>
 
-#include <map>
-
 #include "afx/afxcoll.h"
 #include "afx/afxstr.h"
+#include "presets/preset_format.h"
 
 // One preset: parameter values, the localised names (tuning mode only), the shown name and
-// whether it is a factory preset.
+// whether it is a factory preset. Values and names keep the form the preset value reads into,
+// so that a load moves them into the table and a save writes them from it.
 class CSinglePreset {
 public:
-    std::map<int, int> m_values;        // parameter identifier -> value
-    std::map<WORD, CString> m_names;    // language -> localised name
+    PresetValues m_values;      // parameter identifier -> value
+    LocalisedNames m_names;     // language -> localised name, as stored
     CString m_strName;
     int m_bFactory = 0;
 };

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,8 +45,7 @@ PresetReadResult ReadExact(const std::vector<uint8_t>& value, int effectFamily,
     return ReadPresetValue(value.empty() ? nullptr : block.get(), value.size(), effectFamily, convert);
 }
 
-PresetRecord Record(std::u16string name, std::map<uint16_t, std::u16string> localised,
-                    std::map<int32_t, int32_t> values)
+PresetRecord Record(std::u16string name, LocalisedNames localised, PresetValues values)
 {
     PresetRecord r;
     r.name = std::move(name);
@@ -183,7 +185,7 @@ TEST(PresetValueRead, Parameter118CorrectedBeforeVersion2ForFamily1Only)
         const PresetReadResult r = ReadExact(Bytes(c.hex), c.family);
         ASSERT_TRUE(r.clean) << c.hex;
         ASSERT_EQ(r.records.size(), 1u) << c.hex;
-        EXPECT_EQ(r.records[0].values, (std::map<int32_t, int32_t>{{c.id, c.expected}}))
+        EXPECT_EQ(r.records[0].values, (PresetValues{{c.id, c.expected}}))
             << c.hex << " family " << c.family;
     }
 }
@@ -489,6 +491,59 @@ TEST(PresetValueRoundTrip, GeneratedRecordsSurviveWriteAndRead)
     std::vector<uint8_t> again;
     ASSERT_TRUE(WritePresetValue(r.records, again));
     EXPECT_EQ(again, bytes);
+}
+
+TEST(PresetValues, BehaveAsAMapUnderRandomEdits)
+{
+    // A narrow key range, so that keys repeat, arrive in and out of order and hit both ends.
+    std::mt19937 rng(0xF1A7u);
+    PresetValues pairs;
+    std::map<int32_t, int32_t> model;
+    for (int i = 0; i < 20000; ++i) {
+        const int32_t key = static_cast<int32_t>(rng() % 24) - 8;
+        const int32_t value = static_cast<int32_t>(rng());
+        switch (rng() % 5) {
+        case 0:
+            pairs[key] = value;
+            model[key] = value;
+            break;
+        case 1:
+            pairs.insert_or_assign(key, value);
+            model[key] = value;
+            break;
+        case 2: {
+            // Ascending runs, as a value is read.
+            const int32_t next = pairs.empty() ? key : pairs.rbegin()->first + 1 + static_cast<int32_t>(rng() % 2);
+            pairs.insert_or_assign(next, value);
+            model[next] = value;
+            break;
+        }
+        case 3:
+            ASSERT_EQ(pairs.erase(key), model.erase(key)) << i;
+            break;
+        default:
+            ASSERT_EQ(pairs.count(key), model.count(key)) << i;
+            if (model.count(key)) {
+                ASSERT_EQ(pairs.at(key), model.at(key)) << i;
+            } else {
+                ASSERT_EQ(pairs.find(key), pairs.end()) << i;
+                ASSERT_THROW(pairs.at(key), std::out_of_range) << i;
+            }
+        }
+        if (rng() % 997 == 0) {
+            pairs.clear();
+            model.clear();
+        }
+        ASSERT_EQ(pairs.size(), model.size()) << i;
+        ASSERT_TRUE(std::equal(pairs.begin(), pairs.end(), model.begin(), model.end(),
+                               [](const auto& a, const auto& b) { return a.first == b.first && a.second == b.second; }))
+            << i;
+    }
+
+    // A list of pairs keeps the first of equal keys, in key order.
+    const PresetValues listed = {{5, 1}, {3, 2}, {5, 3}, {-1, 4}};
+    EXPECT_EQ(std::vector<PresetValues::value_type>(listed.begin(), listed.end()),
+              (std::vector<PresetValues::value_type>{{-1, 4}, {3, 2}, {5, 1}}));
 }
 
 TEST(PresetNames, TrimRemovesExactlyTheWindowsWhiteSpace)

@@ -1,8 +1,12 @@
 // Command routing, host parameters, gliding sliders and the preset commands, on a real panel
 // whose controls are made by the real builders and driven by real messages.
+#include <windows.h>
+#include <commctrl.h>
+
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -455,6 +459,92 @@ TEST_F(RoutingTest, PropertyChangeRefreshesWhatTheDeviceAllows)
     EXPECT_EQ(panel->m_bPresetIndexPending, 0);
     EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
     EXPECT_TRUE(recorder.batches.empty());
+}
+
+// Paints of the controls it wraps, by window.
+struct PaintCounter {
+    std::map<HWND, int> paints;
+    explicit PaintCounter(std::initializer_list<HWND> windows)
+    {
+        for (HWND h : windows) {
+            paints[h] = 0;
+            SetWindowSubclass(h, Proc, 7, reinterpret_cast<DWORD_PTR>(this));
+        }
+    }
+    ~PaintCounter()
+    {
+        for (auto& [h, n] : paints) RemoveWindowSubclass(h, Proc, 7);
+    }
+    void Reset()
+    {
+        for (auto& [h, n] : paints) n = 0;
+    }
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR self)
+    {
+        if (msg == WM_PAINT) ++reinterpret_cast<PaintCounter*>(self)->paints[h];
+        return DefSubclassProc(h, msg, w, l);
+    }
+};
+
+// Drawing switched back on paints again only the controls whose look changed while it was off
+// (a refresh runs on every step of a slider drag); a nested pair paints them all.
+TEST_F(RoutingTest, RedrawPaintsOnlyTheControlsWhoseLookChanged)
+{
+    CTestPanel* panel = Open("ZP11", [](CTestPanel* p) {
+        AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+        AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29);
+        AddSlider(p, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
+        AddCheckBox(p, IDC_SPACE, 20, 140, 190, 29);
+        AddCheckBox(p, IDC_BASS_BOOST, 20, 180, 190, 29);
+    });
+    ASSERT_NE(panel, nullptr);
+    Click(panel, IDC_RENDER_ON);
+    PumpMessages(100);
+    HWND box = panel->GetDlgItem(IDC_STEREO), slider = panel->GetDlgItem(IDC_STEREO_AMOUNT);
+    PaintCounter counter({box, slider, panel->GetDlgItem(IDC_SPACE), panel->GetDlgItem(IDC_BASS_BOOST)});
+    CWnd* pSlider = CWnd::FromHandlePermanent(slider);
+
+    struct Case {
+        const char* what;
+        HWND changed;  // null: nothing changes
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", nullptr, [] {}},
+        {"disabled", box, [&] { EnableWindow(box, FALSE); }},
+        {"enabled again", box, [&] { EnableWindow(box, TRUE); }},
+        {"checked", box, [&] { SendMessageW(box, BM_SETCHECK, !SendMessageW(box, BM_GETCHECK, 0, 0), 0); }},
+        {"new text", box, [&] { SetWindowTextW(box, L"Other"); }},
+        {"moved", box, [&] { SetWindowPos(box, nullptr, 25, 62, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+        {"slider moved", slider, [&] { SliderSetPos(pSlider, SliderGetPos(pSlider) == 5 ? 6 : 5); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        counter.Reset();
+        panel->SetControlsRedraw(false);
+        c.change();
+        panel->SetControlsRedraw(true);
+        for (const auto& [h, n] : counter.paints) EXPECT_EQ(n > 0, h == c.changed) << GetDlgCtrlID(h);
+    }
+
+    // A paint pending when drawing goes off is not lost.
+    counter.Reset();
+    InvalidateRect(box, nullptr, TRUE);
+    panel->SetControlsRedraw(false);
+    panel->SetControlsRedraw(true);
+    EXPECT_GT(counter.paints[box], 0);
+
+    counter.Reset();
+    panel->SetControlsRedraw(false);
+    panel->SetControlsRedraw(false);
+    panel->SetControlsRedraw(true);
+    panel->SetControlsRedraw(true);
+    for (const auto& [h, n] : counter.paints) EXPECT_GT(n, 0) << GetDlgCtrlID(h);
+
+    // A refresh that changes nothing paints nothing.
+    counter.Reset();
+    panel->RefreshPanel();
+    for (const auto& [h, n] : counter.paints) EXPECT_EQ(n, 0) << GetDlgCtrlID(h);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ namespace {
 const std::wstring kGeneral = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const std::wstring kPanelKey = kGeneral + L"\\Stream2";
 
-PresetRecord Record(const std::u16string& name, std::map<int32_t, int32_t> values = {{103, 1}})
+PresetRecord Record(const std::u16string& name, PresetValues values = {{103, 1}})
 {
     PresetRecord r;
     r.name = name;
@@ -129,7 +129,7 @@ TEST_F(PresetStoreTest, CustomPresetsReloadBehindTheFactoryOnes)
     const CSinglePreset* e = FindPreset(0, L"e");  // A-Z fold
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->m_bFactory, 0);
-    EXPECT_EQ(e->m_values, (std::map<int, int>{{104, -7}, {118, 60}}));
+    EXPECT_EQ(e->m_values, (PresetValues{{104, -7}, {118, 60}}));
     // Another set's table is untouched.
     EXPECT_EQ(PresetTable(2).GetSize(), 0);
 }
@@ -169,6 +169,38 @@ TEST_F(PresetStoreTest, SaveWritesOnlyCustomPresetsAndReadsBack)
     PresetTable(0).RemoveAt(1);
     ASSERT_TRUE(SavePresets(ctx));
     EXPECT_EQ(ReadPresetValue(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), 0).records.size(), 0u);
+}
+
+TEST_F(PresetStoreTest, LoadThenSaveWritesBackTheBytesRead)
+{
+    // Beside factory presets; a record with as many localised names as one can hold. Tuning mode
+    // keeps the localised names; otherwise a save drops them. No name is for the UI language and
+    // none needs trimming, so that the shown names are the stored ones.
+    PresetRecord live = Record(u"Live", {{104, -7}, {118, 60}, {130, 3}});
+    live.localisedNames = {{0x0411, u"\u30E9\u30A4\u30D6"}, {0x0407, u"B\u00FChne"}};
+    PresetRecord full = Record(u"Full", {{103, 0}, {200, INT32_MIN}, {201, INT32_MAX}});
+    for (uint16_t n = 0; n < kMaxLocalisedNames; ++n)
+        full.localisedNames[static_cast<uint16_t>(0x1000 + n)] = u"n" + std::u16string(n % 7, u'x');
+    const std::vector<PresetRecord> records = {live, Record(u"No pairs", {}), full};
+    std::vector<PresetRecord> withoutNames = records;
+    for (PresetRecord& r : withoutNames) r.localisedNames.clear();
+
+    const struct {
+        int tuning;
+        std::vector<uint8_t> saved;
+    } cases[] = {{1, Value(records)}, {0, Value(withoutNames)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tuning);
+        PresetTable(0).RemoveAll();
+        PresetTable(0).Add(Factory(L"Music"));
+        PresetTable(0).Add(Factory(L"Movie"));
+        StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value(records));
+        ctx.nTuning = c.tuning;
+        LoadPresets(ctx);
+        ASSERT_EQ(Names(0), (std::vector<CString>{L"Music", L"Movie", L"Live", L"No pairs", L"Full"}));
+        ASSERT_TRUE(SavePresets(ctx));
+        EXPECT_EQ(ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"), c.saved);
+    }
 }
 
 TEST_F(PresetStoreTest, CurrentIndexPerDeviceTypeAndSet)
@@ -463,7 +495,7 @@ TEST_F(PresetStoreTest, PresetBeyondTheFormatDoesNotStopTheOthersBeingSaved)
 {
     PresetTable(0).Add(Custom(L"First"));
     CSinglePreset big = Custom(L"Big");
-    for (WORD lang = 1; lang <= 300; ++lang) big.m_names[lang] = L"n";
+    for (WORD lang = 1; lang <= 300; ++lang) big.m_names[lang] = u"n";
     PresetTable(0).Add(big);
     PresetTable(0).Add(Custom(L"Last"));
     ASSERT_TRUE(SavePresets(ctx));
@@ -495,7 +527,7 @@ TEST_F(PresetStoreTest, UntaggedNamesUseTheThreadCodePage)
     SetThreadLocale(before);
     ASSERT_EQ(PresetTable(0).GetSize(), 1);
     EXPECT_EQ(PresetTable(0)[0].m_strName, L"\x0410\x0411");
-    EXPECT_EQ(PresetTable(0)[0].m_names[0x0407], L"\x0412");
+    EXPECT_EQ(PresetTable(0)[0].m_names[0x0407], u"\x0412");
 }
 
 }  // namespace
