@@ -100,6 +100,28 @@ void CGuiContainer::FillPresetList(int nPresetSet)
         ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
 }
 
+HWND CGuiContainer::GetDlgItem(int nId) const
+{
+    if (!m_hWnd) return nullptr;
+    auto it = m_childCache.find(nId);
+    if (it != m_childCache.end()) {
+        const CChildEntry& e = it->second;
+        if (!e.hWnd && e.nGeneration == ChildGeneration()) return nullptr;
+        if (e.hWnd && ::IsWindow(e.hWnd) && ::GetParent(e.hWnd) == m_hWnd && ::GetDlgCtrlID(e.hWnd) == nId)
+            return e.hWnd;
+    }
+    HWND hChild = ::GetDlgItem(m_hWnd, nId);
+    m_childCache[nId] = {hChild, ChildGeneration()};
+    return hChild;
+}
+
+LRESULT CGuiContainer::OnParentNotify(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (LOWORD(wParam) == WM_CREATE) ++m_nChildrenCreated;
+    bHandled = FALSE;
+    return 0;
+}
+
 int CGuiContainer::OutputChannelCount() const
 {
     return m_nDebugChannels != 0 ? m_nDebugChannels : m_audioProperties.ChannelCount();

@@ -17,6 +17,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <vector>
 
 typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
@@ -164,7 +165,14 @@ public:
     // Points the builders at this panel while the returned object lives.
     CLayoutScope LayoutScope() { return CLayoutScope(m_hWnd, &m_ptBackground, &m_controls); }
 
+    // The child with that identifier, as ::GetDlgItem finds it. A refresh looks up every row of
+    // the control table, and under Wine each system lookup is a round trip to its server: a child
+    // found once is checked locally, and an identifier with no child is not looked up again until
+    // a child is created.
+    HWND GetDlgItem(int nId) const;
+
     BEGIN_MSG_MAP(CGuiContainer)
+        MESSAGE_HANDLER(WM_PARENTNOTIFY, OnParentNotify)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
         MESSAGE_HANDLER(WM_PANEL_PROPERTY_CHANGED, OnPropertyChangedMessage)
         MESSAGE_HANDLER(WM_PANEL_DEVICE_STATE, OnDeviceStateMessage)
@@ -199,6 +207,14 @@ public:
     int m_nParam169 = -1, m_nParam170 = -1, m_nParam171 = -1;
     int m_nTuningIndex = -1;
     int m_bStateChanged = 0;
+    struct CChildEntry {
+        HWND hWnd;
+        size_t nGeneration;  // of the children when a missing child was looked up
+    };
+    mutable std::map<int, CChildEntry> m_childCache;
+    size_t m_nChildrenCreated = 0;
+    size_t ChildGeneration() const { return m_nChildrenCreated + m_controls.size(); }
+    LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     // The looks taken by the outermost SetControlsRedraw(false); a nested pair repaints all.
     std::vector<CControlLook> m_redrawLooks;
     int m_nRedrawOffDepth = 0;

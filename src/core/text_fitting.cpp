@@ -141,7 +141,7 @@ CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl)
     look.bEnabled = ::IsWindowEnabled(hControl);
     look.bVisible = ::IsWindowVisible(hControl);
     look.bPending = ::GetUpdateRect(hControl, nullptr, FALSE);
-    look.rc = RectInParent(hControl);
+    ::GetWindowRect(hControl, &look.rc);
     look.strText = AfxGetWindowText(hControl);
     look.nCheck = ::SendMessageW(hControl, BM_GETCHECK, 0, 0);
     if (CWnd* pControl = CWnd::FromHandlePermanent(hControl)) look.nPos = SliderGetPos(pControl);
@@ -174,8 +174,7 @@ void CGuiContainer::SetControlsRedraw(bool bOn)
             while (nLook < m_redrawLooks.size() && m_redrawLooks[nLook].hWnd != hControl) ++nLook;
             if (nLook < m_redrawLooks.size()) {
                 const CControlLook& before = m_redrawLooks[nLook];
-                const CControlLook now = LookOf(hControl);
-                bRedraw = before.bPending || now.bPending || !(now == before);
+                bRedraw = before.bPending || !(LookOf(hControl) == before);
             }
         }
         if (bRedraw) ::RedrawWindow(hControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -547,4 +547,34 @@ TEST_F(RoutingTest, RedrawPaintsOnlyTheControlsWhoseLookChanged)
     for (const auto& [h, n] : counter.paints) EXPECT_EQ(n, 0) << GetDlgCtrlID(h);
 }
 
+// The page's own child lookup answers as the system's does while children come and go.
+TEST_F(RoutingTest, ChildLookupFollowsChildrenThatComeAndGo)
+{
+    CTestPanel* panel = Open("ZP11", [](CTestPanel* p) { AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29); });
+    ASSERT_NE(panel, nullptr);
+    HWND box = panel->GetDlgItem(IDC_STEREO);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(panel->GetDlgItem(IDC_SPACE), nullptr);
+    // A child made later, by the builders or by anyone, is found.
+    HWND plain = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD, 0, 0, 10, 10, panel->m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SPACE)), nullptr, nullptr);
+    EXPECT_EQ(panel->GetDlgItem(IDC_SPACE), plain);
+    EXPECT_EQ(panel->GetDlgItem(IDC_BASS_BOOST), nullptr);
+    {
+        CLayoutScope scope = panel->LayoutScope();
+        AddCheckBox(panel, IDC_BASS_BOOST, 20, 100, 190, 29);
+    }
+    EXPECT_EQ(panel->GetDlgItem(IDC_BASS_BOOST), ::GetDlgItem(panel->m_hWnd, IDC_BASS_BOOST));
+    EXPECT_NE(panel->GetDlgItem(IDC_BASS_BOOST), nullptr);
+    // One destroyed or moved to another parent is not.
+    DestroyWindow(plain);
+    EXPECT_EQ(panel->GetDlgItem(IDC_SPACE), nullptr);
+    SetParent(box, host.hwnd());
+    EXPECT_EQ(panel->GetDlgItem(IDC_STEREO), nullptr);
+    // The page's children only come by creation: a missing identifier is looked up again then.
+    SetParent(box, panel->m_hWnd);
+    DestroyWindow(CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 1, 1, panel->m_hWnd, nullptr, nullptr, nullptr));
+    EXPECT_EQ(panel->GetDlgItem(IDC_STEREO), box);
+}
+
 }  // namespace
