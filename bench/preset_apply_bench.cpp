@@ -16,6 +16,7 @@
 
 #include "VexaAudioCorvane3.h"
 #include "bench_support.h"
+#include "page_support.h"
 #include "core/control_ids.h"
 #include "core/control_table.h"
 #include "core/gui_container.h"
@@ -24,7 +25,6 @@
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const wchar_t* const kPresetNames[2] = {L"Bench preset A", L"Bench preset B"};
 constexpr int kPairs = 43;
 constexpr int kOutputDeviceType = 2;  // external speakers: the page keeps a current preset for them
@@ -48,16 +48,8 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
-void Repaint(HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
+// Paints what is pending, now.
+void PaintPending(HWND h) { RedrawWindow(h, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN); }
 
 // The 42 identifiers a render preset keeps, and one host parameter: 43 pairs. Preset B moves
 // every slider and flips every other check of preset A. The per-set view is on, so that a page
@@ -102,16 +94,6 @@ Pairs BenchPairs()
 int g_callbacks = 0;
 void Callback(const int32_t*, const int32_t*, int32_t, void*) { ++g_callbacks; }
 
-HWND MakeHost()
-{
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = DefWindowProcW;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = L"PresetApplyBenchHost";
-    RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1100, 900,
-                           nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 // The floor's page: a page-sized child with 43 plain trackbars of the range the sliders have.
 HWND MakePlainPage(HWND host, std::vector<HWND>& bars)
@@ -132,7 +114,7 @@ HWND MakePlainPage(HWND host, std::vector<HWND>& bars)
 void PlainStep(HWND page, const std::vector<HWND>& bars, size_t count, int position)
 {
     for (size_t i = 0; i < count && i < bars.size(); ++i) SendMessageW(bars[i], TBM_SETPOS, TRUE, position);
-    Repaint(page);
+    PaintPending(page);
 }
 
 struct Figures {
@@ -146,7 +128,7 @@ void PlainGlide(HWND page, const std::vector<HWND>& bars, size_t gliding, int k,
     const double start = NowMs();
     for (HWND bar : bars) SendMessageW(bar, TBM_SETPOS, TRUE, from);
     f.work.push_back(NowMs() - start);
-    Repaint(page);
+    PaintPending(page);
     f.call.push_back(NowMs() - start);
 
     const UINT_PTR timer = SetTimer(nullptr, 0, 10, nullptr);
@@ -178,7 +160,7 @@ int PageGlide(HWND page, CGuiContainer* panel, int k, Figures& f)
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
     SendMessageW(page, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     f.work.push_back(NowMs() - start);
-    Repaint(page);
+    PaintPending(page);
     f.call.push_back(NowMs() - start);
     const int gliding = static_cast<int>(panel->m_sliders.GetSize());
 
@@ -188,7 +170,7 @@ int PageGlide(HWND page, CGuiContainer* panel, int k, Figures& f)
         if (msg.message == WM_TIMER && msg.hwnd == page && msg.wParam == kSliderTimerId) {
             const double t = NowMs();
             DispatchMessageW(&msg);
-            Repaint(page);
+            PaintPending(page);
             f.step.push_back(NowMs() - t);
             continue;
         }
@@ -203,15 +185,9 @@ int PageGlide(HWND page, CGuiContainer* panel, int k, Figures& f)
 
 int main()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
-    INITCOMMONCONTROLSEX icc = {sizeof icc, ICC_BAR_CLASSES};
-    InitCommonControlsEx(&icc);
+    BenchSession session;
     // Two channels count as available for every playback page; an unavailable one would ask.
-    const DWORD channels = 2;
-    RegSetKeyValueW(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", REG_DWORD, &channels, sizeof channels);
+    AllowEveryPage();
 
     HWND host = MakeHost();
     HWND page = KelvarCrvGUI_Initialize(host, "ZP40", 0, Callback, nullptr);
@@ -226,7 +202,7 @@ int main()
     for (int k = 0; k < 2; ++k)
         KelvarCrvGUI_AddPreset(page, kPresetNames[k], static_cast<int32_t>(pairs.ids.size()), pairs.ids.data(),
                                pairs.values[k].data());
-    Repaint(page);
+    PaintPending(page);
     Pump();
 
     std::vector<HWND> bars;
@@ -250,7 +226,7 @@ int main()
         PlainGlide(plain, bars, static_cast<size_t>(gliding), k, floor);
         ShowWindow(plain, SW_HIDE);
         ShowWindow(page, SW_SHOW);
-        Repaint(page);
+        PaintPending(page);
         Pump();
         if (PageGlide(page, panel, k, measured) != gliding) gliding = -1;
     }
@@ -272,6 +248,5 @@ int main()
     DestroyWindow(plain);
     DestroyWindow(host);
     RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels");
-    Gdiplus::GdiplusShutdown(token);
     return rc;
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "bench_support.h"
+#include "page_support.h"
 #include "skin/dpi_scaler.h"
 #include "skin/image_ex.h"
 #include "skin/scale_rules.h"
@@ -108,10 +109,7 @@ void LoadEveryImage()
 
 int main()
 {
-    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartup(&token, &input, nullptr);
+    BenchSession session;
     const int runs = 7;
 
     int wrong = 0;
@@ -135,6 +133,5 @@ int main()
         std::snprintf(what, sizeof what, "skin load at scale %.1f, every image", scale);
         Report(what, r.floorMs, r.measuredMs);
     }
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }
