@@ -92,6 +92,10 @@ void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVert
     const int nDestLength = bVertical ? rcDest.bottom - rcDest.top : rcDest.right - rcDest.left;
     if (nSrcLength <= 0 || nDestLength <= 0) return;
     const int nStart = bVertical ? rcDest.top : rcDest.left;
+    // A paint of part of a control (a slider's thumb moving) leaves out the pieces outside it.
+    RECT rcClip;
+    const int nClip = ::GetClipBox(hDC, &rcClip);
+    if (nClip == NULLREGION) return;
     // One piece of the image along the length, drawn across at the image's own size.
     auto piece = [&](int s0, int s1, int d0, int d1) {
         if (s1 <= s0 || d1 <= d0) return;
@@ -103,6 +107,8 @@ void DrawThreeSlice(HDC hDC, const CImage& image, const RECT& rcDest, bool bVert
             src = {s0, 0, s1, nSrcCross};
             dest = {nStart + d0, rcDest.top, nStart + d1, rcDest.top + nSrcCross};
         }
+        RECT rcShown;
+        if (nClip != ERROR && !::IntersectRect(&rcShown, &dest, &rcClip)) return;
         image.AlphaBlend(hDC, dest, src, nAlpha);
     };
     if (nDestLength == nSrcLength) {

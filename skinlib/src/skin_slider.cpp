@@ -17,6 +17,8 @@ namespace {
 constexpr int kDefaultThumbLength = 11;
 // Room between the thumb and its hint.
 constexpr int kHintGap = 4;
+// The focus rectangle lies this far around the thumb.
+constexpr int kFocusMargin = 2;
 
 }  // namespace
 
@@ -47,6 +49,30 @@ CSliderHint::~CSliderHint()
 
 HFONT CSliderHint::Font() const { return m_hFont ? m_hFont : m_systemFont.GetSafeHandle(); }
 
+SIZE CSliderHint::MeasureText()
+{
+    SIZE extent = {0, 0};
+    // A memory DC measures as the window's own would, without fetching one at every step.
+    if (!m_pMeasureDC) m_pMeasureDC.reset(new (std::nothrow) CMemoryDC(nullptr, 1, 1));
+    if (!m_pMeasureDC || !m_pMeasureDC->IsValid()) return extent;
+    CSelectObject font(*m_pMeasureDC, Font());
+    ::GetTextExtentPoint32W(*m_pMeasureDC, m_strText, m_strText.GetLength(), &extent);
+    return extent;
+}
+
+RECT CSliderHint::WorkArea(const RECT& rcThumb)
+{
+    RECT rcOn;
+    if (m_bMonitorKnown && ::IntersectRect(&rcOn, &rcThumb, &m_rcMonitor) && ::EqualRect(&rcOn, &rcThumb))
+        return m_rcWork;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    m_bMonitorKnown = ::GetMonitorInfoW(::MonitorFromRect(&rcThumb, MONITOR_DEFAULTTONEAREST), &monitor) != FALSE;
+    m_rcMonitor = monitor.rcMonitor;
+    m_rcWork = monitor.rcWork;
+    return m_rcWork;
+}
+
 void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const CString& strText, HFONT hFont)
 {
     if (!m_hWnd) {
@@ -63,23 +89,19 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
                 m_systemFont.CreateFontIndirect(&metrics.lfStatusFont);
         }
     }
-    m_strText = strText;
-    m_hFont = hFont;
-    ::SetWindowTextW(m_hWnd, strText);
-
-    SIZE extent = {0, 0};
-    {
-        CClientDC dc(m_hWnd);
-        CSelectObject font(dc, Font());
-        ::GetTextExtentPoint32W(dc, strText, strText.GetLength(), &extent);
+    const bool bShown = ::IsWindowVisible(m_hWnd) != FALSE;
+    const bool bNewText = !bShown || hFont != m_hFont || strText != m_strText;
+    if (bNewText) {
+        m_strText = strText;
+        m_hFont = hFont;
+        ::SetWindowTextW(m_hWnd, strText);
+        m_textSize = MeasureText();
     }
-    const int nWidth = extent.cx + 12, nHeight = extent.cy + 6;
+
+    const int nWidth = m_textSize.cx + 12, nHeight = m_textSize.cy + 6;
     const int xCentre = (rcThumb.left + rcThumb.right) / 2, yCentre = (rcThumb.top + rcThumb.bottom) / 2;
     int x, y;
-    MONITORINFO monitor = {};
-    monitor.cbSize = sizeof(monitor);
-    ::GetMonitorInfoW(::MonitorFromRect(&rcThumb, MONITOR_DEFAULTTONEAREST), &monitor);
-    const RECT& rcWork = monitor.rcWork;
+    const RECT rcWork = WorkArea(rcThumb);
     if (bVertical) {
         x = rcThumb.right + kHintGap;
         if (x + nWidth > rcWork.right) x = rcThumb.left - kHintGap - nWidth;
@@ -91,24 +113,45 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
     }
     x = std::max(static_cast<int>(rcWork.left), std::min(x, static_cast<int>(rcWork.right) - nWidth));
     y = std::max(static_cast<int>(rcWork.top), std::min(y, static_cast<int>(rcWork.bottom) - nHeight));
-    ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
-    ::InvalidateRect(m_hWnd, nullptr, FALSE);
-    ::UpdateWindow(m_hWnd);
+    const RECT rcPlace = {x, y, x + nWidth, y + nHeight};
+
+    if (!bShown) {
+        KeepBackBuffer(true);
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        m_rcShown = rcPlace;
+        ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        ::UpdateWindow(m_hWnd);
+        return;
+    }
+    // Moved, its pixels go with it; only new text (or a new size) is painted.
+    const bool bResized = nWidth != m_rcShown.right - m_rcShown.left || nHeight != m_rcShown.bottom - m_rcShown.top;
+    if (!::EqualRect(&rcPlace, &m_rcShown)) {
+        ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | (bResized ? 0 : SWP_NOSIZE));
+        m_rcShown = rcPlace;
+    }
+    if (bNewText || bResized) {
+        const RECT rcAll = {0, 0, nWidth, nHeight};
+        PaintNow(rcAll);
+        // All of it was just painted, also what the resize invalidated.
+        ::ValidateRect(m_hWnd, nullptr);
+    }
 }
 
 void CSliderHint::Hide()
 {
+    m_bMonitorKnown = false;
+    KeepBackBuffer(false);
     if (m_hWnd) ::ShowWindow(m_hWnd, SW_HIDE);
 }
 
 void CSliderHint::Render(CMemoryDC& memDC)
 {
     RECT rc = {0, 0, memDC.Width(), memDC.Height()};
+    if (!m_fill) m_fill.Reset(::CreateSolidBrush(RGB(0x3A, 0x3A, 0x3A)));
+    if (!m_border) m_border.Reset(::CreatePen(PS_SOLID, 1, RGB(0x20, 0x20, 0x20)));
     {
-        COwnedBrush fill(::CreateSolidBrush(RGB(0x3A, 0x3A, 0x3A)));
-        COwnedPen border(::CreatePen(PS_SOLID, 1, RGB(0x20, 0x20, 0x20)));
-        CSelectObject selectBrush(memDC, fill);
-        CSelectObject selectPen(memDC, border);
+        CSelectObject selectBrush(memDC, m_fill);
+        CSelectObject selectPen(memDC, m_border);
         ::Rectangle(memDC, 0, 0, rc.right, rc.bottom);
     }
     CSelectObject font(memDC, Font());
@@ -147,9 +190,47 @@ void CSkinSlider::SetRange(int nFirst, int nLast)
 void CSkinSlider::SetPos(int nPos)
 {
     nPos = Clamp(nPos);
-    if (nPos == m_nPos) return;
+    if (nPos != m_nPos) MoveTo(nPos, false);
+}
+
+RECT CSkinSlider::PositionArea() const
+{
+    RECT rcClient = {};
+    ::GetClientRect(m_hWnd, &rcClient);
+    const RECT rcThumb = ThumbRect();
+    RECT rc = rcThumb;
+    const int nState = CurrentState();
+    if (const CImage* pThumb = Image(3, nState)) {
+        const POINT offset = GetImageParams(3, nState).ptOffset;
+        const RECT rcDrawn = {rcThumb.left + offset.x, rcThumb.top + offset.y, rcThumb.left + offset.x + pThumb->GetWidth(),
+                              rcThumb.top + offset.y + pThumb->GetHeight()};
+        ::UnionRect(&rc, &rc, &rcDrawn);
+    }
+    ::InflateRect(&rc, kFocusMargin, kFocusMargin);
+    if (m_bVertical) {
+        rc.left = 0;
+        rc.right = rcClient.right;
+    } else {
+        rc.top = 0;
+        rc.bottom = rcClient.bottom;
+    }
+    ::IntersectRect(&rc, &rc, &rcClient);
+    return rc;
+}
+
+void CSkinSlider::MoveTo(int nPos, bool bPaintNow)
+{
+    if (!m_hWnd) {
+        m_nPos = nPos;
+        return;
+    }
+    const RECT rcBefore = PositionArea();
     m_nPos = nPos;
-    Repaint();
+    const RECT rcAfter = PositionArea();
+    RECT rc;
+    ::UnionRect(&rc, &rcBefore, &rcAfter);
+    if (bPaintNow) PaintNow(rc);
+    else ::InvalidateRect(m_hWnd, &rc, FALSE);
 }
 
 void CSkinSlider::SetFillStart(int nPixels)
@@ -241,7 +322,7 @@ void CSkinSlider::PaintContent(HDC hDC, const RECT& rcClient)
     const RECT rcDrawn = DrawImageAt(hDC, 3, nState, rcThumb.left, rcThumb.top);
     if (m_bFocused && !HasOwnImage(3, 4)) {
         RECT rcFocus = ::IsRectEmpty(&rcDrawn) ? rcThumb : rcDrawn;
-        ::InflateRect(&rcFocus, 2, 2);
+        ::InflateRect(&rcFocus, kFocusMargin, kFocusMargin);
         ::IntersectRect(&rcFocus, &rcFocus, &rcClient);
         DrawFocusCue(hDC, rcFocus);
     }
@@ -251,9 +332,7 @@ bool CSkinSlider::ChangeByUser(int nPos)
 {
     nPos = Clamp(nPos);
     if (nPos == m_nPos) return true;
-    m_nPos = nPos;
-    Repaint();
-    ::UpdateWindow(m_hWnd);
+    MoveTo(nPos, true);
     if (m_bDragging) ShowHint();
     HWND hWnd = m_hWnd;
     HWND hParent = ::GetParent(hWnd);
@@ -273,6 +352,7 @@ void CSkinSlider::EndDrag()
 {
     if (!m_bDragging) return;
     m_bDragging = false;
+    KeepBackBuffer(false);
     m_hint.Hide();
     Repaint();
 }
@@ -291,6 +371,8 @@ LRESULT CSkinSlider::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
     const int nAt = Along(lParam);
     const int nLead = ThumbLead(m_nPos), nThumb = ThumbLength();
     m_bDragging = true;
+    // It repaints at every step of the drag.
+    KeepBackBuffer(true);
     ::SetCapture(m_hWnd);
     if (nAt >= nLead && nAt < nLead + nThumb) {
         // Grabbed where it was touched, so the thumb does not jump.
@@ -364,6 +446,7 @@ LRESULT CSkinSlider::OnGetDlgCode(WPARAM, LPARAM, BOOL&) { return DLGC_WANTARROW
 LRESULT CSkinSlider::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 {
     m_bDragging = false;
+    KeepBackBuffer(false);
     m_hint.DestroyWindow();
     bHandled = FALSE;
     return 0;

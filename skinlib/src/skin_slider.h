@@ -13,7 +13,8 @@ public:
     ~CSliderHint() override;
 
     // Shows the text next to rcThumb (screen coordinates): above a horizontal slider's thumb,
-    // beside a vertical one's.
+    // beside a vertical one's. While shown it moves, and repaints, only when that changes
+    // something: it follows the thumb at every step of a drag.
     void Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const CString& strText, HFONT hFont);
     void Hide();
     const CString& Text() const { return m_strText; }
@@ -26,6 +27,9 @@ public:
 
 private:
     HFONT Font() const;
+    SIZE MeasureText();
+    // The work area of the monitor that has the thumb.
+    RECT WorkArea(const RECT& rcThumb);
     void Render(CMemoryDC& memDC);
 
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -34,6 +38,15 @@ private:
     CString m_strText;
     HFONT m_hFont = nullptr;  // the slider's, borrowed
     CFont m_systemFont;       // used when the slider has none
+    RECT m_rcShown = {};      // the window's place while shown
+    SIZE m_textSize = {};     // of m_strText in the font
+    std::unique_ptr<CMemoryDC> m_pMeasureDC;
+    COwnedBrush m_fill;
+    COwnedPen m_border;
+    // The monitor of the last thumb, while the hint shows: a thumb wholly on it has the same.
+    bool m_bMonitorKnown = false;
+    RECT m_rcMonitor = {};
+    RECT m_rcWork = {};
 };
 
 class CSkinSlider final : public CSkinControl {
@@ -81,6 +94,11 @@ private:
     // Pixels from the start of the length to the thumb's leading edge for a position.
     int ThumbLead(int nPos) const;
     int PosFromLead(int nLead) const;
+    // What a change of position repaints: the thumb as drawn (its offset and image in the
+    // current state, its focus rectangle) across the whole width; the filled part ends inside.
+    RECT PositionArea() const;
+    // Sets the position and repaints what it changes, now or at the next WM_PAINT.
+    void MoveTo(int nPos, bool bPaintNow);
     // The coordinate along the length of a client point.
     int Along(LPARAM lParam) const;
     // Sets a position the user chose and tells the parent once; false when the parent

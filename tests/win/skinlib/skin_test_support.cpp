@@ -237,6 +237,28 @@ Pixels CaptureScreen(HWND hWnd)
     return out;
 }
 
+Pixels CaptureWindowDc(HWND hWnd)
+{
+    Pixels out;
+    RECT rc;
+    GetClientRect(hWnd, &rc);
+    CMemoryDC memDC(nullptr, rc.right, rc.bottom);
+    HDC hDC = GetDC(hWnd);
+    if (!memDC.IsValid() || !hDC) {
+        if (hDC) ReleaseDC(hWnd, hDC);
+        return out;
+    }
+    const DWORD dwLayout = GetLayout(hDC);
+    SetLayout(hDC, 0);
+    BitBlt(memDC, 0, 0, rc.right, rc.bottom, hDC, 0, 0, SRCCOPY);
+    SetLayout(hDC, dwLayout);
+    ReleaseDC(hWnd, hDC);
+    out.width = rc.right;
+    out.height = rc.bottom;
+    out.data.assign(memDC.Bits(), memDC.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    return out;
+}
+
 POINT PhysicalOffset(HWND hCtrl, HWND hParent)
 {
     WINDOWINFO ctrl = {}, parent = {};

@@ -90,6 +90,9 @@ struct Pixels {
 Pixels Capture(HWND hWnd, bool bPrintWindow = false);
 // What the screen shows of the window's client area after it painted itself.
 Pixels CaptureScreen(HWND hWnd);
+// What the window's own DC holds of its client area as painted so far, unmirrored; nothing is
+// invalidated, and windows above it (a pop-up) do not show.
+Pixels CaptureWindowDc(HWND hWnd);
 
 // The control's client origin in the parent's client area, physically (mirroring ignored).
 POINT PhysicalOffset(HWND hCtrl, HWND hParent);
