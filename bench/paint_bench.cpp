@@ -284,32 +284,46 @@ void DragBench(HWND host, const char* code, int sliderId, const char* what)
     HWND plainPage = CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, rcPage.right,
                                      rcPage.top, rcPage.right - rcPage.left, rcPage.bottom - rcPage.top, host,
                                      nullptr, GetModuleHandleW(nullptr), nullptr);
-    HWND trackbar = PlainControl(plainPage, TRACKBAR_CLASSW, s.vertical ? TBS_VERT : TBS_HORZ, RectIn(hSlider, page),
-                                 L"", 100);
-    const Draggable plain = TrackbarDraggable(trackbar, s), skinned = SkinDraggable(s);
+    const DWORD dwAxis = s.vertical ? TBS_VERT : TBS_HORZ;
+    HWND trackbar = PlainControl(plainPage, TRACKBAR_CLASSW, dwAxis, RectIn(hSlider, page), L"", 100);
+    // The skinned slider shows its value beside the thumb while dragged; a trackbar does so
+    // with its tooltip, a top-level window moved at every step as the hint is.
+    HWND tippedTrackbar = PlainControl(plainPage, TRACKBAR_CLASSW, dwAxis | TBS_TOOLTIPS, RectIn(hSlider, page), L"", 101);
+    ShowWindow(tippedTrackbar, SW_HIDE);
+    const Draggable plain = TrackbarDraggable(trackbar, s), tipped = TrackbarDraggable(tippedTrackbar, s),
+                    skinned = SkinDraggable(s);
     Repaint(plainPage);
     Pump();
 
-    std::vector<double> floorTimes, pageTimes;
-    int plainMoved = 0, skinMoved = 0, missedPresses = 0;
+    std::vector<double> floorTimes, tippedTimes, pageTimes;
+    int plainMoved = 0, tippedMoved = 0, skinMoved = 0, missedPresses = 0;
     for (int run = 0; run < kRuns; ++run) {
+        ShowWindow(trackbar, SW_SHOW);
         const DragResult f = Drag(plain);
+        ShowWindow(trackbar, SW_HIDE);
+        ShowWindow(tippedTrackbar, SW_SHOW);
+        const DragResult t = Drag(tipped);
+        ShowWindow(tippedTrackbar, SW_HIDE);
         const DragResult p = Drag(skinned);
         floorTimes.push_back(f.msPerStep);
+        tippedTimes.push_back(t.msPerStep);
         pageTimes.push_back(p.msPerStep);
         plainMoved += f.movedSteps;
+        tippedMoved += t.movedSteps;
         skinMoved += p.movedSteps;
-        missedPresses += f.pressMoved + p.pressMoved;
+        missedPresses += f.pressMoved + t.pressMoved + p.pressMoved;
     }
     const int steps = kRuns * kDragSteps;
     std::printf("%s slider %d: moved in %d of %d steps, %d reported to the host (%d callbacks in all); "
-                "trackbar moved in %d\n",
-                code, count.watchedId, skinMoved, steps, count.watched, count.all, plainMoved);
+                "trackbar moved in %d, the one with a tip in %d\n",
+                code, count.watchedId, skinMoved, steps, count.watched, count.all, plainMoved, tippedMoved);
     Report((std::string("drag, per step: ") + what).c_str(), Median(floorTimes), Median(pageTimes));
+    Report((std::string("drag, per step: ") + what + ", against a trackbar with its tip").c_str(),
+           Median(tippedTimes), Median(pageTimes));
     if (missedPresses) Fail("a press on the computed thumb moved a slider: it missed the thumb");
     if (skinMoved < steps * 9 / 10 || count.watched != skinMoved) Fail("the slider did not follow the drag");
     if (count.lastValue != SliderGetPos(s.control)) Fail("the host was told another position than the slider shows");
-    if (plainMoved < steps * 9 / 10) Fail("the plain trackbar did not follow the drag");
+    if (plainMoved < steps * 9 / 10 || tippedMoved < steps * 9 / 10) Fail("a plain trackbar did not follow the drag");
     DestroyWindow(plainPage);
     Close(page);
 }

@@ -97,7 +97,7 @@ void CGuiContainer::RefreshPanel()
     }
 
     SetControlsRedraw(false);
-    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+    for (HWND hChild : Children()) {
         const int id = ::GetDlgCtrlID(hChild);
         if (id == nOnId || id == nOffId) continue;
         bool bEnable;
@@ -109,7 +109,9 @@ void CGuiContainer::RefreshPanel()
         } else {
             bEnable = (IsControlAllowed(bOn, id) & 1) && bOn;
         }
-        ::EnableWindow(hChild, bEnable);
+        // Under Wine an EnableWindow that changes nothing is still a server round trip (and a
+        // WM_CANCELMODE to a disabled window), at every step of a slider drag.
+        if ((::IsWindowEnabled(hChild) != FALSE) != bEnable) ::EnableWindow(hChild, bEnable);
     }
     if (bOn || m_bStateChanged) UpdatePanelState();
     m_bStateChanged = 0;

@@ -115,6 +115,21 @@ HWND CGuiContainer::GetDlgItem(int nId) const
     return hChild;
 }
 
+const std::vector<HWND>& CGuiContainer::Children() const
+{
+    bool bValid = m_hWnd && m_nChildListGeneration == ChildGeneration();
+    for (size_t i = 0; bValid && i < m_childList.size(); ++i)
+        bValid = ::IsWindow(m_childList[i]) && ::GetParent(m_childList[i]) == m_hWnd;
+    if (!bValid) {
+        m_childList.clear();
+        if (m_hWnd)
+            for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+                m_childList.push_back(hChild);
+        m_nChildListGeneration = ChildGeneration();
+    }
+    return m_childList;
+}
+
 LRESULT CGuiContainer::OnParentNotify(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     if (LOWORD(wParam) == WM_CREATE) ++m_nChildrenCreated;

@@ -87,9 +87,10 @@ public:
         CString strText;
         LRESULT nCheck = 0;
         int nPos = 0;
+        // bPending is not compared: it is asked only for the look taken when drawing goes off.
         bool operator==(const CControlLook& o) const;
     };
-    static CControlLook LookOf(HWND hControl);
+    static CControlLook LookOf(HWND hControl, bool bAskPending);
 
     // Command routing: data exchange in both directions, the host notification, the value
     // query, the device-available test and the refresh of enabled states.
@@ -214,6 +215,11 @@ public:
     mutable std::map<int, CChildEntry> m_childCache;
     size_t m_nChildrenCreated = 0;
     size_t ChildGeneration() const { return m_nChildrenCreated + m_controls.size(); }
+    // The direct children in z-order, kept as long as none goes and none is created (walking
+    // them asks the window system once per child).
+    const std::vector<HWND>& Children() const;
+    mutable std::vector<HWND> m_childList;
+    mutable size_t m_nChildListGeneration = static_cast<size_t>(-1);
     LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     // The looks taken by the outermost SetControlsRedraw(false); a nested pair repaints all.
     std::vector<CControlLook> m_redrawLooks;

@@ -134,13 +134,13 @@ bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const
            strText == o.strText && nCheck == o.nCheck && nPos == o.nPos;
 }
 
-CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl)
+CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl, bool bAskPending)
 {
     CControlLook look;
     look.hWnd = hControl;
     look.bEnabled = ::IsWindowEnabled(hControl);
     look.bVisible = ::IsWindowVisible(hControl);
-    look.bPending = ::GetUpdateRect(hControl, nullptr, FALSE);
+    look.bPending = bAskPending && ::GetUpdateRect(hControl, nullptr, FALSE);
     ::GetWindowRect(hControl, &look.rc);
     look.strText = AfxGetWindowText(hControl);
     look.nCheck = ::SendMessageW(hControl, BM_GETCHECK, 0, 0);
@@ -158,8 +158,11 @@ void CGuiContainer::SetControlsRedraw(bool bOn)
             m_bRedrawNested = true;
         } else {
             m_redrawLooks.clear();
+            // Asking a window for its update region is a server round trip under Wine; when no
+            // window of the thread waits for a paint, none of these does.
+            const bool bAnyPaint = (HIWORD(::GetQueueStatus(QS_PAINT)) & QS_PAINT) != 0;
             for (int id : kIds)
-                if (HWND hControl = GetDlgItem(id)) m_redrawLooks.push_back(LookOf(hControl));
+                if (HWND hControl = GetDlgItem(id)) m_redrawLooks.push_back(LookOf(hControl, bAnyPaint));
         }
     }
     const bool bOutermostOn = bOn && m_nRedrawOffDepth <= 1;
@@ -174,7 +177,7 @@ void CGuiContainer::SetControlsRedraw(bool bOn)
             while (nLook < m_redrawLooks.size() && m_redrawLooks[nLook].hWnd != hControl) ++nLook;
             if (nLook < m_redrawLooks.size()) {
                 const CControlLook& before = m_redrawLooks[nLook];
-                bRedraw = before.bPending || !(LookOf(hControl) == before);
+                bRedraw = before.bPending || !(LookOf(hControl, false) == before);
             }
         }
         if (bRedraw) ::RedrawWindow(hControl, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);

@@ -555,10 +555,15 @@ TEST_F(RoutingTest, ChildLookupFollowsChildrenThatComeAndGo)
     HWND box = panel->GetDlgItem(IDC_STEREO);
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(panel->GetDlgItem(IDC_SPACE), nullptr);
-    // A child made later, by the builders or by anyone, is found.
-    HWND plain = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD, 0, 0, 10, 10, panel->m_hWnd,
+    panel->RefreshPanel();
+    // A child made later, by the builders or by anyone, is found, and a refresh sets its state
+    // as it sets its neighbour's (made in the other state to show it).
+    const DWORD dwOther = IsWindowEnabled(box) ? WS_DISABLED : 0;
+    HWND plain = CreateWindowExW(0, L"BUTTON", L"x", WS_CHILD | dwOther, 0, 0, 10, 10, panel->m_hWnd,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDC_SPACE)), nullptr, nullptr);
     EXPECT_EQ(panel->GetDlgItem(IDC_SPACE), plain);
+    panel->RefreshPanel();
+    EXPECT_EQ(IsWindowEnabled(plain) != FALSE, IsWindowEnabled(box) != FALSE);
     EXPECT_EQ(panel->GetDlgItem(IDC_BASS_BOOST), nullptr);
     {
         CLayoutScope scope = panel->LayoutScope();
