@@ -1,5 +1,5 @@
 # A thin front over the scripts and CMake.
-.PHONY: run test dist bench clean
+.PHONY: run test dist bench fuzz clean
 
 run:
 	scripts/run.sh $(CODE)
@@ -15,6 +15,10 @@ dist:
 
 bench:
 	scripts/bench.sh
+
+fuzz:
+	scripts/setup.sh
+	scripts/fuzz.sh
 
 clean:
 	rm -rf build dist

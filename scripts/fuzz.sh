@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Fuzzes the preset-value reader natively for a bounded time: builds the libFuzzer target into
 # build/fuzz, runs it over a fresh copy of the committed seeds, and prints the executions and
-# coverage reached. FUZZ_SECONDS overrides the 60 s default. Exits non-zero on a crash or when
-# the target cannot be built. Needs clang and libclang-rt-14-dev.
+# coverage reached. FUZZ_SECONDS overrides the 60 s default; FUZZ_RUNS=N runs N executions
+# instead (then with no time limit unless FUZZ_SECONDS is set too). Exits non-zero on a crash or
+# when the target cannot be built. Needs clang and libclang-rt-14-dev.
 set -uo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 
-seconds="${FUZZ_SECONDS:-60}"
+runs="${FUZZ_RUNS:-}"
+if [ -n "$runs" ]; then seconds="${FUZZ_SECONDS:-0}"; else seconds="${FUZZ_SECONDS:-60}"; fi
 out=build/fuzz
 target="$out/preset_reader_fuzz"
 corpus="$out/corpus/preset_reader"
@@ -27,8 +29,10 @@ rm -rf "$corpus"
 mkdir -p "$corpus"
 cp tests/fuzz/corpus/preset_reader/* "$corpus/"
 
-echo "fuzz: preset reader for ${seconds} s"
-"$target" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
+limits=(-max_total_time="$seconds")
+[ -n "$runs" ] && limits+=(-runs="$runs")
+echo "fuzz: preset reader for ${runs:+$runs executions, }${seconds} s (0: no time limit)"
+"$target" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
     "$corpus" >"$log" 2>&1
 rc=$?
 

@@ -65,6 +65,15 @@ const Seed kSeeds[] = {
      "FF FF FF 02 00 00 00 41 42  00 00 00"
      "FF FE FF FF FF FF 02 00 00 00 41 00 42 00  00 00 00"
      "FF FE FF FF FF FF FF FF FF FF 02 00 00 00 00 00 00 00 41 00 42 00  00 00 00"},
+    // Tuning mode's names: two for one language (the later wins), names with spaces to trim.
+    {"v2_tuning_names.bin",
+     "52 50 43 46  02  01 00 00 00"
+     "FF FE FF 05  20 00 50 00 6F 00 70 00 20 00  04"
+     "FF FE FF 03  50 00 6F 00 70 00  09 04"
+     "FF FE FF 02  41 00 42 00  09 04"
+     "FF FE FF 04  09 00 E9 30 A4 30 20 00  11 04"
+     "FF FE FF 00  1E 04"
+     "01 00  76 00 00 00 3C 00 00 00"},
     {"v2_empty.bin", "52 50 43 46 02 00 00 00 00"},
     {"v3_newer.bin", "52 50 43 46 03 01 00 00 00 00 00 00 00"},
 };

@@ -46,10 +46,36 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const PresetReadResult prefix = ReadPresetValue(data, plain.wholeBytes, 0);
     Require(prefix.records == plain.records, "prefix of whole records reads differently");
 
-    // Whatever was read can be saved and read back unchanged.
+    // Whatever was read can be saved and read back unchanged (tuning mode keeps the names).
     std::vector<uint8_t> rewritten;
     Require(WritePresetValue(plain.records, rewritten), "records read cannot be written");
     const PresetReadResult again = ReadPresetValue(rewritten, 1);
     Require(again.clean && again.records == plain.records, "rewritten value reads differently");
+
+    // The name shown in a language is that language's localised name, else the stored one,
+    // trimmed; the trimmed name reads as is.
+    static const uint16_t kLanguages[] = {0x0409, 0x0407, 0x0411, 0x041E, 0x0000, 0xFFFF};
+    for (const PresetRecord& record : plain.records) {
+        for (uint16_t language : kLanguages) {
+            const auto it = record.localisedNames.find(language);
+            const std::u16string& source = it != record.localisedNames.end() ? it->second : record.name;
+            const std::u16string shown = ShownPresetName(record, language);
+            Require(shown == TrimPresetName(source), "shown name is not the trimmed localised or stored name");
+            Require(std::u16string(ShownPresetNameView(record, language)) == shown, "name view differs");
+            Require(TrimPresetName(shown) == shown, "trimmed name trims again");
+        }
+    }
+
+    // Tuning mode off: the table keeps no names, and a save writes the rest as read.
+    PresetValueEncoder encoder(rewritten);
+    for (const PresetRecord& record : plain.records) encoder.AddRecord(record.name, LocalisedNames(), record.values);
+    Require(encoder.Finish(), "records without names cannot be written");
+    const PresetReadResult nameless = ReadPresetValue(rewritten, 0);
+    Require(nameless.clean && nameless.records.size() == plain.records.size(), "nameless value reads differently");
+    for (size_t i = 0; i < nameless.records.size(); ++i) {
+        Require(nameless.records[i].localisedNames.empty(), "names written with tuning mode off");
+        Require(nameless.records[i].name == plain.records[i].name, "stored name changed without names");
+        Require(nameless.records[i].values == plain.records[i].values, "values changed without names");
+    }
     return 0;
 }
