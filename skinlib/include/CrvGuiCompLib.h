@@ -123,6 +123,13 @@ CRVGUI_API BOOL RadioCheckBoxSetCheck(CWnd* pCtrl, BOOL bOn);
 // Width of the items of the open list in pixels (default: the control's width).
 CRVGUI_API BOOL ComboBoxSetItemWidth(CWnd* pCtrl, int nWidth);
 
+// What screen readers are told of any control. The name replaces the window text (a slider
+// or a list takes its label's caption; null goes back to the window text); the description
+// says why the control is as it is; the unit follows a slider's value ("dB": "6 dB").
+CRVGUI_API BOOL SetAccessibleName(CWnd* pCtrl, const wchar_t* pszName);
+CRVGUI_API BOOL SetAccessibleDescription(CWnd* pCtrl, const wchar_t* pszDescription);
+CRVGUI_API BOOL SliderSetValueUnit(CWnd* pCtrl, const wchar_t* pszUnit);
+
 // What the setters stored, so that a caller can check what it handed over. Images are given
 // as they were handed over: a GDI+ bitmap by the pointer passed to SetGdiPlusImage (the
 // control draws its own copy and never follows that pointer again).

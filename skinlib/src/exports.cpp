@@ -115,6 +115,30 @@ BOOL SliderSetHintValueFactor(CWnd* pCtrl, float fFactor)
     return TRUE;
 }
 
+BOOL SliderSetValueUnit(CWnd* pCtrl, const wchar_t* pszUnit)
+{
+    CSkinSlider* pSlider = SliderOf(pCtrl);
+    if (!pSlider) return FALSE;
+    pSlider->SetValueUnit(pszUnit);
+    return TRUE;
+}
+
+BOOL SetAccessibleName(CWnd* pCtrl, const wchar_t* pszName)
+{
+    CSkinControl* pControl = CSkinControl::FromCtrl(pCtrl);
+    if (!pControl) return FALSE;
+    pControl->SetAccessibleName(pszName);
+    return TRUE;
+}
+
+BOOL SetAccessibleDescription(CWnd* pCtrl, const wchar_t* pszDescription)
+{
+    CSkinControl* pControl = CSkinControl::FromCtrl(pCtrl);
+    if (!pControl) return FALSE;
+    pControl->SetAccessibleDescription(pszDescription);
+    return TRUE;
+}
+
 BOOL RadioCheckBoxSetCheck(CWnd* pCtrl, BOOL bOn)
 {
     CSkinButton* pButton = ButtonOf(pCtrl);

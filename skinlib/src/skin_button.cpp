@@ -28,6 +28,43 @@ void CSkinButton::SetCheck(int nCheck)
     if (nNew == m_nCheck) return;
     m_nCheck = nNew;
     Repaint();
+    NotifyAccessible(EVENT_OBJECT_STATECHANGE);
+}
+
+LONG CSkinButton::AccessibleRole() const
+{
+    switch (m_nKind) {
+    case kCheckBox:
+    case kSwitch:
+        return ROLE_SYSTEM_CHECKBUTTON;
+    case kRadio:
+        return ROLE_SYSTEM_RADIOBUTTON;
+    default:
+        return ROLE_SYSTEM_PUSHBUTTON;
+    }
+}
+
+LONG CSkinButton::AccessibleState() const
+{
+    LONG state = CSkinControl::AccessibleState();
+    if (m_nKind != kPush && m_nCheck == BST_CHECKED) state |= STATE_SYSTEM_CHECKED;
+    if (m_nKind != kPush && m_nCheck == BST_INDETERMINATE) state |= STATE_SYSTEM_MIXED;
+    if (m_bPressedLook) state |= STATE_SYSTEM_PRESSED;
+    return state;
+}
+
+CString CSkinButton::AccessibleDefaultAction() const
+{
+    if (m_nKind == kPush) return L"Press";
+    if (m_nKind == kRadio) return L"Check";
+    return m_nCheck == BST_CHECKED ? L"Uncheck" : L"Check";
+}
+
+bool CSkinButton::DoAccessibleDefaultAction()
+{
+    if (!IsEnabled()) return false;
+    // Later: the click may reach the host, which must not run inside a reader's call.
+    return ::PostMessageW(m_hWnd, BM_CLICK, 0, 0) != FALSE;
 }
 
 void CSkinButton::Click()
@@ -38,6 +75,7 @@ void CSkinButton::Click()
         m_nCheck = m_nCheck == BST_UNCHECKED ? BST_CHECKED : BST_UNCHECKED;
         Repaint();
         ::UpdateWindow(m_hWnd);
+        NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     }
     NotifyParent(BN_CLICKED);
 }

@@ -16,6 +16,11 @@ public:
     void SetCheck(int nCheck);
     int GetCheck() const { return m_nCheck; }
 
+    LONG AccessibleRole() const override;
+    LONG AccessibleState() const override;
+    CString AccessibleDefaultAction() const override;
+    bool DoAccessibleDefaultAction() override;
+
     BEGIN_MSG_MAP(CSkinButton)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
         MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)

@@ -177,10 +177,23 @@ void CSkinComboBox::OnMetricsChanged() { ApplyFaceHeight(); }
 
 void CSkinComboBox::Select(int nIndex)
 {
+    const int nBefore = m_nCurSel;
     m_nCurSel = (nIndex >= 0 && nIndex < Count()) ? nIndex : -1;
     ::DefWindowProcW(m_hWnd, WM_SETTEXT, 0,
                      reinterpret_cast<LPARAM>(m_nCurSel >= 0 ? m_items[m_nCurSel].strText.GetString() : L""));
     Repaint();
+    if (m_nCurSel != nBefore) NotifyAccessible(EVENT_OBJECT_VALUECHANGE);
+}
+
+LONG CSkinComboBox::AccessibleState() const
+{
+    return CSkinControl::AccessibleState() | (m_bDropped ? STATE_SYSTEM_EXPANDED : STATE_SYSTEM_COLLAPSED);
+}
+
+bool CSkinComboBox::AccessibleValue(CString& strValue) const
+{
+    strValue = m_nCurSel >= 0 && m_nCurSel < Count() ? m_items[m_nCurSel].strText : CString();
+    return true;
 }
 
 void CSkinComboBox::SelectByUser(int nIndex)

@@ -53,6 +53,10 @@ public:
     void SetItemWidth(int nWidth);
     bool IsDropped() const { return m_bDropped; }
 
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_COMBOBOX; }
+    LONG AccessibleState() const override;
+    bool AccessibleValue(CString& strValue) const override;
+
     BEGIN_MSG_MAP(CSkinComboBox)
         MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
         MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)

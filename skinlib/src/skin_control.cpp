@@ -1,5 +1,7 @@
 #include "skin_control.h"
 
+#include "skin_accessible.h"
+
 #include <objbase.h>
 #include <gdiplus.h>
 #include <windowsx.h>
@@ -485,6 +487,7 @@ LRESULT CSkinControl::OnEnable(WPARAM wParam, LPARAM, BOOL&)
         m_bHover = false;
     }
     Repaint();
+    NotifyAccessible(EVENT_OBJECT_STATECHANGE);
     return 0;
 }
 
@@ -512,8 +515,70 @@ LRESULT CSkinControl::OnSetText(WPARAM wParam, LPARAM lParam, BOOL&)
 {
     const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_SETTEXT, wParam, lParam);
     Repaint();
+    if (!m_bAccessibleName) NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
     return lResult;
 }
+
+LRESULT CSkinControl::OnGetObject(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    if (static_cast<LONG>(lParam) != static_cast<LONG>(OBJID_CLIENT)) {
+        bHandled = FALSE;
+        return 0;
+    }
+    IAccessible* pAccessible = CreateSkinAccessible(m_hWnd);
+    if (!pAccessible) {
+        bHandled = FALSE;
+        return 0;
+    }
+    const LRESULT lResult = ::LresultFromObject(__uuidof(IAccessible), wParam, pAccessible);
+    pAccessible->Release();
+    return lResult;
+}
+
+LONG CSkinControl::AccessibleState() const
+{
+    LONG state = 0;
+    if (!m_hWnd) return STATE_SYSTEM_UNAVAILABLE;
+    if (!::IsWindowVisible(m_hWnd)) state |= STATE_SYSTEM_INVISIBLE;
+    if (!::IsWindowEnabled(m_hWnd)) {
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    } else if (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_TABSTOP) {
+        state |= STATE_SYSTEM_FOCUSABLE;
+    }
+    if (::GetFocus() == m_hWnd) state |= STATE_SYSTEM_FOCUSED;
+    return state;
+}
+
+CString CSkinControl::AccessibleName() const
+{
+    if (m_bAccessibleName) return m_strAccessibleName;
+    // "&&" shows one ampersand; a single one only marks the mnemonic.
+    const CString text = WindowText();
+    CString name;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        if (text[i] == L'&' && i + 1 < text.GetLength()) ++i;
+        else if (text[i] == L'&') continue;
+        name += text[i];
+    }
+    return name;
+}
+
+void CSkinControl::SetAccessibleName(const wchar_t* pszName)
+{
+    m_bAccessibleName = pszName != nullptr;
+    m_strAccessibleName = pszName ? pszName : L"";
+    NotifyAccessible(EVENT_OBJECT_NAMECHANGE);
+}
+
+void CSkinControl::SetAccessibleDescription(const wchar_t* pszDescription)
+{
+    const CString description = pszDescription ? pszDescription : L"";
+    if (description == m_strAccessibleDescription) return;
+    m_strAccessibleDescription = description;
+    NotifyAccessible(EVENT_OBJECT_DESCRIPTIONCHANGE);
+}
+
+void CSkinControl::NotifyAccessible(DWORD dwEvent) const { NotifyAccessibleEvent(m_hWnd, dwEvent); }
 
 LRESULT CSkinControl::OnMoveOrSize(WPARAM, LPARAM, BOOL& bHandled)
 {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <oleacc.h>
 
 #include <memory>
 
@@ -40,6 +41,26 @@ public:
     // What the setters above stored.
     void GetParams(CrvGuiControlParams& params) const;
 
+    // What a screen reader is told (the object answered to WM_GETOBJECT): role, state flags,
+    // the value as the user sees it (false: the control has none) and the default action.
+    virtual LONG AccessibleRole() const { return ROLE_SYSTEM_CLIENT; }
+    virtual LONG AccessibleState() const;
+    virtual bool AccessibleValue(CString& strValue) const
+    {
+        (void)strValue;
+        return false;
+    }
+    virtual CString AccessibleDefaultAction() const { return CString(); }
+    // Runs the default action later, from the message loop; false when there is none.
+    virtual bool DoAccessibleDefaultAction() { return false; }
+    // The name given by the page (a slider's label, say), else the window text without its
+    // mnemonic marks.
+    CString AccessibleName() const;
+    void SetAccessibleName(const wchar_t* pszName);
+    // Why the control is as it is (a disabled control's hover text).
+    const CString& AccessibleDescription() const { return m_strAccessibleDescription; }
+    void SetAccessibleDescription(const wchar_t* pszDescription);
+
     BEGIN_MSG_MAP(CSkinControl)
         DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
@@ -55,6 +76,7 @@ public:
         MESSAGE_HANDLER(WM_SIZE, OnMoveOrSize)
         MESSAGE_HANDLER(WM_UPDATEUISTATE, OnUpdateUiState)
         MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
+        MESSAGE_HANDLER(WM_GETOBJECT, OnGetObject)
     END_MSG_MAP(CWnd)
 
 protected:
@@ -133,6 +155,8 @@ protected:
     }
     // WM_COMMAND to the parent with this control's id and handle.
     void NotifyParent(WORD nCode);
+    // Tells screen readers that the control's name, state or value changed (EVENT_OBJECT_*).
+    void NotifyAccessible(DWORD dwEvent) const;
     // True while pControl still owns hWnd: a notification's receiver may have deleted the
     // control, so this looks only at the handle map, never at the object.
     static bool StillAlive(HWND hWnd, const CSkinControl* pControl);
@@ -153,6 +177,7 @@ private:
     LRESULT OnMoveOrSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
@@ -168,6 +193,9 @@ private:
     TextParams m_text[kStates];
     CFontHandle m_font;  // from WM_SETFONT
     bool m_bTrackingLeave = false;
+    CString m_strAccessibleName;
+    bool m_bAccessibleName = false;
+    CString m_strAccessibleDescription;
 };
 
 // Copies a GDI+ bitmap into a 32-bit premultiplied image; FALSE when it cannot be read.

@@ -210,3 +210,20 @@ LRESULT CSkinEdit::OnCtlColor(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
     ::SetBrushOrgEx(hDC, rcSelf.left - rcEdit.left, rcSelf.top - rcEdit.top, nullptr);
     return reinterpret_cast<LRESULT>(m_backgroundBrush.Get());
 }
+
+LONG CSkinEdit::AccessibleState() const
+{
+    LONG state = CSkinControl::AccessibleState();
+    // The caret lives in the edit inside.
+    if (m_hEdit && ::GetFocus() == m_hEdit) state |= STATE_SYSTEM_FOCUSED;
+    if (m_hEdit && ::IsWindowEnabled(m_hEdit) && (::GetWindowLongW(m_hEdit, GWL_STYLE) & WS_TABSTOP))
+        state |= STATE_SYSTEM_FOCUSABLE;
+    if (m_hEdit && (::GetWindowLongW(m_hEdit, GWL_STYLE) & ES_READONLY)) state |= STATE_SYSTEM_READONLY;
+    return state;
+}
+
+bool CSkinEdit::AccessibleValue(CString& strValue) const
+{
+    strValue = m_hEdit ? AfxGetWindowText(m_hEdit) : CString();
+    return true;
+}

@@ -11,6 +11,10 @@ public:
 
     HWND EditWindow() const { return m_hEdit; }
 
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_TEXT; }
+    LONG AccessibleState() const override;
+    bool AccessibleValue(CString& strValue) const override;
+
     BEGIN_MSG_MAP(CSkinEdit)
         // Text, EM_ messages and clipboard commands belong to the edit inside.
         MESSAGE_RANGE_HANDLER(WM_SETTEXT, WM_GETTEXTLENGTH, OnForward)

@@ -226,6 +226,7 @@ void CSkinSlider::MoveTo(int nPos, bool bPaintNow)
     }
     const RECT rcBefore = PositionArea();
     m_nPos = nPos;
+    NotifyAccessible(EVENT_OBJECT_VALUECHANGE);
     const RECT rcAfter = PositionArea();
     RECT rc;
     ::UnionRect(&rc, &rcBefore, &rcAfter);
@@ -326,6 +327,14 @@ void CSkinSlider::PaintContent(HDC hDC, const RECT& rcClient)
         ::IntersectRect(&rcFocus, &rcFocus, &rcClient);
         DrawFocusCue(hDC, rcFocus);
     }
+}
+
+bool CSkinSlider::AccessibleValue(CString& strValue) const
+{
+    // The number the hint shows while the thumb is dragged.
+    strValue = FormatHintValue(m_nPos, m_fHintFactor);
+    if (!m_strValueUnit.IsEmpty()) strValue += L" " + m_strValueUnit;
+    return true;
 }
 
 bool CSkinSlider::ChangeByUser(int nPos)

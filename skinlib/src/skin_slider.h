@@ -62,6 +62,11 @@ public:
     int GetPos() const { return m_nPos; }
     void SetFillStart(int nPixels);
     void SetHintFactor(float fFactor);
+    // What follows the value for a screen reader ("dB" reads "6 dB").
+    void SetValueUnit(const wchar_t* pszUnit) { m_strValueUnit = pszUnit ? pszUnit : L""; }
+
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_SLIDER; }
+    bool AccessibleValue(CString& strValue) const override;
 
     bool IsVertical() const { return m_bVertical; }
     // The thumb's rectangle in client (logical) coordinates.
@@ -122,6 +127,7 @@ private:
     bool m_bFillStartSet = false;
     int m_nFillStart = 0;
     float m_fHintFactor = 1.0f;
+    CString m_strValueUnit;
     bool m_bDragging = false;
     int m_nGrab = 0;  // from the thumb's leading edge to the pointer
     CSliderHint m_hint;

@@ -8,6 +8,9 @@ class CSkinStatic final : public CSkinControl {
 public:
     static CSkinStatic* Create(CWnd* pParent, int nKind);
 
+    LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
+    LONG AccessibleState() const override { return CSkinControl::AccessibleState() | STATE_SYSTEM_READONLY; }
+
     BEGIN_MSG_MAP(CSkinStatic)
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
