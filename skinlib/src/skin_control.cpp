@@ -9,6 +9,7 @@
 #include "gdiplus_dib_rows.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <new>
 #include <unordered_set>
@@ -549,18 +550,68 @@ LONG CSkinControl::AccessibleState() const
     return state;
 }
 
-CString CSkinControl::AccessibleName() const
+namespace {
+
+// The text as shown: "&&" shows one ampersand, a single one only marks the mnemonic.
+CString WithoutMnemonics(const CString& text)
 {
-    if (m_bAccessibleName) return m_strAccessibleName;
-    // "&&" shows one ampersand; a single one only marks the mnemonic.
-    const CString text = WindowText();
-    CString name;
+    CString shown;
     for (int i = 0; i < text.GetLength(); ++i) {
         if (text[i] == L'&' && i + 1 < text.GetLength()) ++i;
         else if (text[i] == L'&') continue;
-        name += text[i];
+        shown += text[i];
     }
-    return name;
+    return shown;
+}
+
+}  // namespace
+
+CString CSkinControl::AccessibleName() const
+{
+    if (m_bAccessibleName) return m_strAccessibleName;
+    const CString name = WithoutMnemonics(WindowText());
+    return name.IsEmpty() ? LabelBeside() : name;
+}
+
+CString CSkinControl::LabelBeside() const
+{
+    HWND hParent = m_hWnd ? ::GetParent(m_hWnd) : nullptr;
+    RECT rc;
+    if (!hParent || !::GetWindowRect(m_hWnd, &rc)) return CString();
+    // Screen coordinates: in a mirrored page the leading side is on the right.
+    const bool bMirrored = (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
+    const LONG yCentre = (rc.top + rc.bottom) / 2;
+    HWND hRow = nullptr, hAbove = nullptr;
+    LONG nRowGap = LONG_MAX, nAboveGap = LONG_MAX;
+    for (HWND h = ::GetWindow(hParent, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (h == m_hWnd || !::IsWindowVisible(h)) continue;
+        const CSkinControl* pOther = FromCtrl(CWnd::FromHandlePermanent(h));
+        if (!pOther) continue;
+        const LONG role = pOther->AccessibleRole();
+        if (role != ROLE_SYSTEM_STATICTEXT && role != ROLE_SYSTEM_CHECKBUTTON && role != ROLE_SYSTEM_RADIOBUTTON)
+            continue;
+        RECT r;
+        if (!::GetWindowRect(h, &r) || pOther->WindowText().IsEmpty()) continue;
+        // On the same row before the control: the effect's check box before its slider.
+        if (r.top <= yCentre && yCentre < r.bottom) {
+            const LONG gap = bMirrored ? r.left - rc.right : rc.left - r.right;
+            if (gap >= -2 && gap < nRowGap) {
+                nRowGap = gap;
+                hRow = h;
+            }
+        }
+        // Just above it, no further away than the label is high: a caption over a list.
+        if (r.left < rc.right && r.right > rc.left && r.bottom <= rc.top + 2) {
+            const LONG gap = rc.top - r.bottom;
+            if (gap <= r.bottom - r.top && gap < nAboveGap) {
+                nAboveGap = gap;
+                hAbove = h;
+            }
+        }
+    }
+    HWND hLabel = hRow ? hRow : hAbove;
+    if (!hLabel) return CString();
+    return WithoutMnemonics(FromCtrl(CWnd::FromHandlePermanent(hLabel))->WindowText());
 }
 
 void CSkinControl::SetAccessibleName(const wchar_t* pszName)

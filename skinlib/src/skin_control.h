@@ -53,8 +53,8 @@ public:
     virtual CString AccessibleDefaultAction() const { return CString(); }
     // Runs the default action later, from the message loop; false when there is none.
     virtual bool DoAccessibleDefaultAction() { return false; }
-    // The name given by the page (a slider's label, say), else the window text without its
-    // mnemonic marks.
+    // The name given by the page, else the window text without its mnemonic marks, else (a
+    // slider, a list, a switch without text) the caption of the label beside it.
     CString AccessibleName() const;
     void SetAccessibleName(const wchar_t* pszName);
     // Why the control is as it is (a disabled control's hover text).
@@ -155,6 +155,8 @@ protected:
     }
     // WM_COMMAND to the parent with this control's id and handle.
     void NotifyParent(WORD nCode);
+    // The text of the label on the control's row before it, else of the one just above it.
+    CString LabelBeside() const;
     // Tells screen readers that the control's name, state or value changed (EVENT_OBJECT_*).
     void NotifyAccessible(DWORD dwEvent) const;
     // True while pControl still owns hWnd: a notification's receiver may have deleted the

@@ -116,6 +116,7 @@ void CGuiContainer::RefreshPanel()
     if (bOn || m_bStateChanged) UpdatePanelState();
     m_bStateChanged = 0;
     SetControlsRedraw(true);
+    UpdateAccessibleDescriptions();
 }
 
 // ---------------------------------------------------------------------------------------------

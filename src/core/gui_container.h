@@ -43,6 +43,8 @@ public:
 
     // The panel's own operations, overridden by the concrete panels.
     virtual void UpdatePanelState() {}
+    // After a refresh: what screen readers are told of why controls are as they are.
+    virtual void UpdateAccessibleDescriptions() {}
     virtual int IsControlAllowed(int bEffectsOn, int nControlId);
     virtual void OnControlChanged(int nControlId);
     virtual void FillPresetList(int nPresetSet);

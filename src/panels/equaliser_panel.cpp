@@ -46,6 +46,11 @@ void CKelvarEqPluginDlg::BuildLayout()
         if (!pBand) continue;
         SliderSetRange(pBand, kBandTop, kBandBottom);
         SliderSetHintValueFactor(pBand, 0.1f);
+        // The frequencies are printed on the canvas, not in a label a screen reader could find.
+        static const wchar_t* const kBandNames[kBandCount] = {L"31 Hz",  L"63 Hz", L"125 Hz", L"250 Hz", L"500 Hz",
+                                                              L"1 kHz", L"2 kHz", L"4 kHz",  L"8 kHz",  L"16 kHz"};
+        SetAccessibleName(pBand, kBandNames[i]);
+        SliderSetValueUnit(pBand, L"dB");
     }
 }
 

@@ -7,6 +7,8 @@
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
+#include "skin/string_ids.h"
+#include "skin/ui_text.h"
 
 namespace {
 
@@ -159,6 +161,8 @@ CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pB
     CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, 151, {460, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2021, 2022, 2023, 2024});
+    // A picture button: screen readers get what its question dialog is called.
+    SetAccessibleName(pCtrl, LoadUiString(IDS_DELETE_PRESET_TITLE));
     return Show(pCtrl);
 }
 
@@ -167,6 +171,7 @@ CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBac
     CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, 152, {503, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2058, 2059, 2060, 2061});
+    SetAccessibleName(pCtrl, LoadUiString(IDS_SAVE_SETTINGS));
     return Show(pCtrl);
 }
 

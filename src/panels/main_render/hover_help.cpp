@@ -7,6 +7,7 @@
 
 #include <utility>
 
+#include "CrvGuiCompLib.h"
 #include "panels/hover_tip.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
@@ -69,14 +70,12 @@ void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
     if (!IsDeviceAvailable() || m_nRenderOn == 0) return;
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ClientToScreen(m_hWnd, &pt);
-    const bool bDeviceRules = m_effectFamily != 2 && m_effectFamily != 4;
     CWnd* pOver = nullptr;
-    if (IsInsideDisabled(m_pBassBoost, pt)) pOver = m_pBassBoost;
-    else if (bDeviceRules && IsInsideDisabled(m_pSpace, pt)) pOver = m_pSpace;
-    else if (bDeviceRules && IsInsideDisabled(m_pStereo, pt)) pOver = m_pStereo;
-    else if (bDeviceRules && IsInsideDisabled(m_pStereoAmount, pt)) pOver = m_pStereoAmount;
-    else if (m_nOnBattery && IsInsideDisabled(m_pRenderNR, pt)) pOver = m_pRenderNR;
-    else if (m_nOnBattery && IsInsideDisabled(m_pExciter, pt)) pOver = m_pExciter;
+    for (CWnd* pControl : {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter})
+        if (IsInsideDisabled(pControl, pt) && ExplainsWhyDisabled(pControl)) {
+            pOver = pControl;
+            break;
+        }
 
     if (pOver) {
         // A shown tip stays while the cursor is over any of these controls.
@@ -88,6 +87,31 @@ void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
         ShowHoverTip(false, nullptr);
         m_bHoverTipShown = 0;
     }
+}
+
+bool CKelvarPluginDlg::ExplainsWhyDisabled(CWnd* pControl) const
+{
+    if (!pControl || !pControl->m_hWnd || ::IsWindowEnabled(pControl->m_hWnd)) return false;
+    const bool bDeviceRules = m_effectFamily != 2 && m_effectFamily != 4;
+    if (pControl == m_pBassBoost) return true;
+    if (pControl == m_pSpace || pControl == m_pStereo || pControl == m_pStereoAmount) return bDeviceRules;
+    if (pControl == m_pRenderNR || pControl == m_pExciter) return m_nOnBattery != 0;
+    return false;
+}
+
+void CKelvarPluginDlg::UpdateAccessibleDescriptions()
+{
+    const int f = m_effectFamily;
+    const bool bTakesPart = f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
+    const bool bPageOn = bTakesPart && IsDeviceAvailable() && m_nRenderOn != 0;
+    for (CWnd* pControl : {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter}) {
+        if (!pControl) continue;
+        SetAccessibleDescription(pControl, bPageOn && ExplainsWhyDisabled(pControl) ? GetHoverTipText(pControl).GetString()
+                                                                                      : L"");
+    }
+    for (CWnd* pControl : {m_pModeSimple, m_pModeCustom, m_pNoiseTracker})
+        if (pControl && m_savedProcs.count(pControl->m_hWnd))
+            SetAccessibleDescription(pControl, GetHoverTipText(pControl).GetString());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,11 @@ private:
 
     // hover_help.cpp
     void TrackDisabledHover(LPARAM lParam);
+    // The disabled control's tip says why it is disabled now (the page on, the rule applying).
+    bool ExplainsWhyDisabled(CWnd* pControl) const;
+    // Hover texts as descriptions: of the controls that describe themselves, and of the
+    // disabled ones whose tip says why.
+    void UpdateAccessibleDescriptions() override;
 };
 
 // Subclassed controls of every main page of the process, by window: the page that owns them.

@@ -1,5 +1,7 @@
 #include "test_support.h"
 
+#include <oleacc.h>
+
 #include <commctrl.h>
 
 #include <cstdio>
@@ -369,6 +371,43 @@ std::wstring DumpKey(HKEY root, const std::wstring& path)
     AppendDump(hkey, path, out);
     RegCloseKey(hkey);
     return out;
+}
+
+namespace {
+
+std::wstring TakeBstr(BSTR b)
+{
+    std::wstring s = b ? std::wstring(b, SysStringLen(b)) : std::wstring();
+    if (b) SysFreeString(b);
+    return s;
+}
+
+}  // namespace
+
+AccessibleAnswer AskAccessible(HWND hWnd)
+{
+    AccessibleAnswer a;
+    IAccessible* acc = nullptr;
+    if (AccessibleObjectFromWindow(hWnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&acc)) != S_OK ||
+        !acc)
+        return a;
+    VARIANT self;
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    VARIANT v;
+    VariantInit(&v);
+    if (acc->get_accRole(self, &v) == S_OK && v.vt == VT_I4) a.role = v.lVal;
+    VariantInit(&v);
+    if (acc->get_accState(self, &v) == S_OK && v.vt == VT_I4) a.state = v.lVal;
+    BSTR b = nullptr;
+    if (acc->get_accName(self, &b) == S_OK) a.name = TakeBstr(b);
+    b = nullptr;
+    a.hasValue = acc->get_accValue(self, &b) == S_OK;
+    a.value = TakeBstr(b);
+    b = nullptr;
+    if (acc->get_accDescription(self, &b) == S_OK) a.description = TakeBstr(b);
+    acc->Release();
+    return a;
 }
 
 }  // namespace testing_support

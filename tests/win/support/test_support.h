@@ -106,4 +106,14 @@ bool KeyExists(HKEY root, const std::wstring& path);
 // Everything below the key as text ("path\name=type:hex" lines), for before/after comparisons.
 std::wstring DumpKey(HKEY root, const std::wstring& path);
 
+// What a screen reader gets from AccessibleObjectFromWindow for a window; role -1 when there is
+// no object. hasValue: the value call answered S_OK.
+struct AccessibleAnswer {
+    long role = -1;
+    long state = 0;
+    std::wstring name, value, description;
+    bool hasValue = false;
+};
+AccessibleAnswer AskAccessible(HWND hWnd);
+
 }  // namespace testing_support

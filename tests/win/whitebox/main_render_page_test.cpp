@@ -593,6 +593,33 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     EXPECT_FALSE(TipShown(page));
 }
 
+// A keyboard or screen-reader user learns the same: the tip's text is the control's description
+// while the tip would show, and nothing when it would not.
+TEST_F(HoverHelpTest, HoverTextsAreWhatScreenReadersAreTold)
+{
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    Set(page, 90, 0);  // internal speakers
+    auto description = [&](int id) { return AskAccessible(page->GetDlgItem(id)).description; };
+    EXPECT_EQ(description(117), L"Bass Boost is available for external speaker output only.");
+    EXPECT_EQ(description(116), L"VexaSpace is available for headphone output only.");
+    EXPECT_EQ(description(103), L"");
+    EXPECT_EQ(description(204), L"Automatic volume control in noisy environments");
+
+    Set(page, 90, 1);  // headphones
+    EXPECT_EQ(description(108), L"VexaStereo is not available for headphone output.");
+    EXPECT_EQ(description(116), L"");
+    Set(page, 208, 1);  // on battery
+    EXPECT_EQ(description(202), L"This feature requires AC power supply.");
+    Set(page, 208, 0);
+    EXPECT_EQ(description(202), L"");
+
+    Set(page, 102, 0);  // effects off: nothing explains itself
+    EXPECT_EQ(description(117), L"");
+    EXPECT_EQ(description(108), L"");
+}
+
 TEST_F(HoverHelpTest, PowerEffectsExplainThemselvesOnBatteryOnly)
 {
     CKelvarPluginDlg* page = Open("ZP40");
