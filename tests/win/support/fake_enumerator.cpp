@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <cwchar>
 #include <thread>
+#include <unordered_map>
 
 #include "settings/device_enumerator.h"
 
@@ -13,9 +15,80 @@ namespace {
 const IID kIidPropertyStore = {0x886d8eeb, 0x8cf2, 0x4446, {0x8d, 0x02, 0xcd, 0xba, 0x1d, 0xbd, 0xcf, 0x99}};
 const IID kIidMMDevice = {0xd666063f, 0x1587, 0x4e43, {0x81, 0xf1, 0xb9, 0x48, 0xe8, 0x07, 0x36, 0x3f}};
 
+// The blocks handed out while a ScopedTaskMemoryCount lives: false while held by the caller,
+// true once freed (and kept aside).
+struct TaskMemoryLedger {
+    std::mutex lock;
+    std::unordered_map<void*, bool> blocks;
+    HandedOutMemory counts;
+    bool counting = false;
+};
+
+TaskMemoryLedger& Ledger()
+{
+    static TaskMemoryLedger ledger;
+    return ledger;
+}
+
+void* HandOut(SIZE_T size)
+{
+    void* p = CoTaskMemAlloc(size);
+    TaskMemoryLedger& l = Ledger();
+    std::lock_guard<std::mutex> guard(l.lock);
+    if (p && l.counting) {
+        l.blocks[p] = false;
+        ++l.counts.handedOut;
+    }
+    return p;
+}
+
+class CountingMallocSpy : public IMallocSpy {
+public:
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
+    {
+        if (IsEqualIID(riid, IID_IUnknown) || IsEqualIID(riid, IID_IMallocSpy)) {
+            *ppv = this;
+            return S_OK;
+        }
+        *ppv = nullptr;
+        return E_NOINTERFACE;
+    }
+    // A process-wide object: COM may keep it until its last spied block is freed.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    SIZE_T STDMETHODCALLTYPE PreAlloc(SIZE_T cbRequest) override { return cbRequest; }
+    void* STDMETHODCALLTYPE PostAlloc(void* pActual) override { return pActual; }
+    void* STDMETHODCALLTYPE PreFree(void* pRequest, BOOL) override
+    {
+        TaskMemoryLedger& l = Ledger();
+        std::lock_guard<std::mutex> guard(l.lock);
+        auto it = l.blocks.find(pRequest);
+        if (it == l.blocks.end()) return pRequest;
+        if (it->second) ++l.counts.freedTwice;
+        else ++l.counts.freed;
+        it->second = true;
+        return nullptr;  // kept aside until the count ends
+    }
+    void STDMETHODCALLTYPE PostFree(BOOL) override {}
+    SIZE_T STDMETHODCALLTYPE PreRealloc(void* pRequest, SIZE_T cbRequest, void** ppNewRequest, BOOL) override
+    {
+        *ppNewRequest = pRequest;
+        return cbRequest;
+    }
+    void* STDMETHODCALLTYPE PostRealloc(void* pActual, BOOL) override { return pActual; }
+    void* STDMETHODCALLTYPE PreGetSize(void* pRequest, BOOL) override { return pRequest; }
+    SIZE_T STDMETHODCALLTYPE PostGetSize(SIZE_T cbActual, BOOL) override { return cbActual; }
+    void* STDMETHODCALLTYPE PreDidAlloc(void* pRequest, BOOL) override { return pRequest; }
+    int STDMETHODCALLTYPE PostDidAlloc(void*, BOOL, int fActual) override { return fActual; }
+    void STDMETHODCALLTYPE PreHeapMinimize() override {}
+    void STDMETHODCALLTYPE PostHeapMinimize() override {}
+};
+
+CountingMallocSpy g_spy;
+
 wchar_t* CoCopy(const std::wstring& s)
 {
-    auto* p = static_cast<wchar_t*>(CoTaskMemAlloc((s.size() + 1) * sizeof(wchar_t)));
+    auto* p = static_cast<wchar_t*>(HandOut((s.size() + 1) * sizeof(wchar_t)));
     if (p) memcpy(p, s.c_str(), (s.size() + 1) * sizeof(wchar_t));
     return p;
 }
@@ -54,6 +127,8 @@ struct FakeDevice : IMMDevice, IMMEndpoint {
     FakeDeviceEnumerator* owner = nullptr;
     FakePropertyStore store{this};
     std::atomic<ULONG> cRef{1};
+    std::atomic<DWORD> state{DEVICE_STATE_ACTIVE};
+    std::atomic<HRESULT> failure{S_OK};
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** ppv) override
     {
@@ -70,9 +145,14 @@ struct FakeDevice : IMMDevice, IMMEndpoint {
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++cRef; }
     ULONG STDMETHODCALLTYPE Release() override { return --cRef; }
-    HRESULT STDMETHODCALLTYPE Activate(REFIID, DWORD, PROPVARIANT*, void**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Activate(REFIID, DWORD, PROPVARIANT*, void**) override
+    {
+        return FAILED(failure.load()) ? failure.load() : E_NOTIMPL;
+    }
     HRESULT STDMETHODCALLTYPE OpenPropertyStore(DWORD, IPropertyStore** pp) override
     {
+        *pp = nullptr;
+        if (FAILED(failure.load())) return failure.load();
         ++owner->propertyStoreOpens;
         store.AddRef();
         *pp = &store;
@@ -83,13 +163,14 @@ struct FakeDevice : IMMDevice, IMMEndpoint {
         *ppstrId = CoCopy(id);
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE GetState(DWORD* state) override
+    HRESULT STDMETHODCALLTYPE GetState(DWORD* pState) override
     {
-        *state = DEVICE_STATE_ACTIVE;
+        *pState = state.load();
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetDataFlow(EDataFlow* pFlow) override
     {
+        if (FAILED(failure.load())) return failure.load();
         *pFlow = flow;
         return S_OK;
     }
@@ -98,6 +179,7 @@ struct FakeDevice : IMMDevice, IMMEndpoint {
 HRESULT FakePropertyStore::GetValue(REFPROPERTYKEY key, PROPVARIANT* pv)
 {
     PropVariantInit(pv);
+    if (FAILED(m_device->failure.load())) return m_device->failure.load();
     if (IsEqualPropertyKey(key, kPkeyAudioEndpointGuid)) {
         pv->vt = VT_LPWSTR;
         pv->pwszVal = CoCopy(m_device->guid);
@@ -106,7 +188,7 @@ HRESULT FakePropertyStore::GetValue(REFPROPERTYKEY key, PROPVARIANT* pv)
     if (IsEqualPropertyKey(key, kPkeyAudioEngineDeviceFormat) && !m_device->format.empty()) {
         pv->vt = VT_BLOB;
         pv->blob.cbSize = static_cast<ULONG>(m_device->format.size());
-        pv->blob.pBlobData = static_cast<BYTE*>(CoTaskMemAlloc(m_device->format.size()));
+        pv->blob.pBlobData = static_cast<BYTE*>(HandOut(m_device->format.size()));
         memcpy(pv->blob.pBlobData, m_device->format.data(), m_device->format.size());
         return S_OK;
     }
@@ -134,6 +216,14 @@ void FakeDeviceEnumerator::SetFormat(const std::wstring& id, std::vector<BYTE> f
     if (FakeDevice* d = Find(id)) d->format = std::move(format);
 }
 
+void FakeDeviceEnumerator::SetState(const std::wstring& id, DWORD state, HRESULT failure)
+{
+    if (FakeDevice* d = Find(id)) {
+        d->state = state;
+        d->failure = failure;
+    }
+}
+
 FakeDevice* FakeDeviceEnumerator::Find(const std::wstring& id)
 {
     for (auto& d : m_devices)
@@ -156,7 +246,7 @@ HRESULT FakeDeviceEnumerator::GetDefaultAudioEndpoint(EDataFlow, ERole, IMMDevic
 {
     *ppDevice = nullptr;
     FakeDevice* d = Find(m_defaultId);
-    if (!d) return E_NOTFOUND;
+    if (!d || d->state == DEVICE_STATE_NOTPRESENT) return E_NOTFOUND;
     d->AddRef();
     *ppDevice = d;
     return S_OK;
@@ -167,7 +257,7 @@ HRESULT FakeDeviceEnumerator::GetDevice(LPCWSTR pwstrId, IMMDevice** ppDevice)
     ++getDeviceCalls;
     *ppDevice = nullptr;
     FakeDevice* d = pwstrId ? Find(pwstrId) : nullptr;
-    if (!d) return E_NOTFOUND;
+    if (!d || d->state == DEVICE_STATE_NOTPRESENT) return E_NOTFOUND;
     d->AddRef();
     *ppDevice = d;
     return S_OK;
@@ -231,14 +321,50 @@ void FakeDeviceEnumerator::ForEachClient(F call)
     m_clientsIdle.notify_all();
 }
 
+namespace {
+
+// The identifier a client is given lives only for the call, as the audio service's does: it is
+// spoiled and freed after it, so that a client keeping the pointer shows.
+template <class F>
+void WithPassedId(const std::wstring& id, F call)
+{
+    std::unique_ptr<wchar_t[]> passed(new wchar_t[id.size() + 1]);
+    wmemcpy(passed.get(), id.c_str(), id.size() + 1);
+    call(passed.get());
+    wmemset(passed.get(), L'#', id.size());
+}
+
+}  // namespace
+
 void FakeDeviceEnumerator::NotifyDeviceStateChanged(const std::wstring& id, DWORD state)
 {
-    ForEachClient([&](IMMNotificationClient* c) { c->OnDeviceStateChanged(id.c_str(), state); });
+    ForEachClient([&](IMMNotificationClient* c) {
+        WithPassedId(id, [&](const wchar_t* p) { c->OnDeviceStateChanged(p, state); });
+    });
 }
 
 void FakeDeviceEnumerator::NotifyPropertyValueChanged(const std::wstring& id)
 {
-    ForEachClient([&](IMMNotificationClient* c) { c->OnPropertyValueChanged(id.c_str(), kPkeyAudioEngineDeviceFormat); });
+    ForEachClient([&](IMMNotificationClient* c) {
+        WithPassedId(id, [&](const wchar_t* p) { c->OnPropertyValueChanged(p, kPkeyAudioEngineDeviceFormat); });
+    });
+}
+
+void FakeDeviceEnumerator::NotifyDeviceAdded(const std::wstring& id)
+{
+    ForEachClient([&](IMMNotificationClient* c) { WithPassedId(id, [&](const wchar_t* p) { c->OnDeviceAdded(p); }); });
+}
+
+void FakeDeviceEnumerator::NotifyDeviceRemoved(const std::wstring& id)
+{
+    ForEachClient([&](IMMNotificationClient* c) { WithPassedId(id, [&](const wchar_t* p) { c->OnDeviceRemoved(p); }); });
+}
+
+void FakeDeviceEnumerator::NotifyDefaultDeviceChanged(EDataFlow flow, ERole role, const std::wstring& id)
+{
+    ForEachClient([&](IMMNotificationClient* c) {
+        WithPassedId(id, [&](const wchar_t* p) { c->OnDefaultDeviceChanged(flow, role, p); });
+    });
 }
 
 void FakeDeviceEnumerator::FireDeviceStateChanged(const std::wstring& id, DWORD state)
@@ -275,6 +401,42 @@ ScopedFakeEnumerator::~ScopedFakeEnumerator()
 {
     SetDeviceEnumeratorFactory(nullptr);
     g_fake = nullptr;
+}
+
+ScopedTaskMemoryCount::ScopedTaskMemoryCount()
+{
+    TaskMemoryLedger& l = Ledger();
+    {
+        std::lock_guard<std::mutex> guard(l.lock);
+        l.blocks.clear();
+        l.counts = HandedOutMemory();
+    }
+    m_bActive = SUCCEEDED(CoRegisterMallocSpy(&g_spy));
+    std::lock_guard<std::mutex> guard(l.lock);
+    l.counting = m_bActive;
+}
+
+ScopedTaskMemoryCount::~ScopedTaskMemoryCount()
+{
+    if (!m_bActive) return;
+    TaskMemoryLedger& l = Ledger();
+    std::vector<void*> kept;
+    {
+        std::lock_guard<std::mutex> guard(l.lock);
+        l.counting = false;
+        for (auto& [p, freed] : l.blocks)
+            if (freed) kept.push_back(p);
+        l.blocks.clear();
+    }
+    for (void* p : kept) CoTaskMemFree(p);  // no longer in the ledger: they go to the heap
+    CoRevokeMallocSpy();  // COM lets the spy go once the blocks it saw are all freed
+}
+
+HandedOutMemory ScopedTaskMemoryCount::Counts() const
+{
+    TaskMemoryLedger& l = Ledger();
+    std::lock_guard<std::mutex> guard(l.lock);
+    return l.counts;
 }
 
 std::vector<BYTE> DeviceFormat(WORD channels, size_t size)

@@ -1,5 +1,6 @@
 // A device enumerator of the test's own, for what Wine's endpoints cannot show: any device
-// format, counted registrations, and notifications fired from another thread.
+// format, counted registrations, notifications fired from another thread, devices that go
+// away and come back, and every block of task memory it hands out counted until it is freed.
 #pragma once
 
 #include <windows.h>
@@ -25,6 +26,10 @@ public:
     void AddDevice(const std::wstring& id, const std::wstring& guid, EDataFlow flow, std::vector<BYTE> format);
     void SetDefault(const std::wstring& id) { m_defaultId = id; }
     void SetFormat(const std::wstring& id, std::vector<BYTE> format);
+    // The device's state from now on; while `failure` is not S_OK its property store, data
+    // flow and activation fail with it (AUDCLNT_E_DEVICE_INVALIDATED, say), and a device
+    // DEVICE_STATE_NOTPRESENT is not found at all. Call between notifications, not during them.
+    void SetState(const std::wstring& id, DWORD state, HRESULT failure = S_OK);
 
     // Calls every registered client from a new thread and waits for it.
     void FireDeviceStateChanged(const std::wstring& id, DWORD state);
@@ -33,6 +38,9 @@ public:
     // does, while (un)registering waits for the calls in progress.
     void NotifyDeviceStateChanged(const std::wstring& id, DWORD state);
     void NotifyPropertyValueChanged(const std::wstring& id);
+    void NotifyDeviceAdded(const std::wstring& id);
+    void NotifyDeviceRemoved(const std::wstring& id);
+    void NotifyDefaultDeviceChanged(EDataFlow flow, ERole role, const std::wstring& id);
 
     std::atomic<int> registrations{0};
     std::atomic<int> unregistrations{0};
@@ -67,6 +75,30 @@ private:
     int m_nNotifying = 0;
     int m_nChanging = 0;
     std::vector<IMMNotificationClient*> m_clients;
+};
+
+// Task memory that the fake hands out (identifiers, property values) and what became of it,
+// seen through a malloc spy: a freed block is kept aside, not given back to the heap, so that
+// a second free of it is told from a free of a new block at the same address.
+struct HandedOutMemory {
+    long handedOut = 0;
+    long freed = 0;
+    long freedTwice = 0;
+};
+
+class ScopedTaskMemoryCount {
+public:
+    ScopedTaskMemoryCount();
+    // Gives the kept blocks back and stops counting.
+    ~ScopedTaskMemoryCount();
+    ScopedTaskMemoryCount(const ScopedTaskMemoryCount&) = delete;
+    ScopedTaskMemoryCount& operator=(const ScopedTaskMemoryCount&) = delete;
+
+    bool active() const { return m_bActive; }
+    HandedOutMemory Counts() const;
+
+private:
+    bool m_bActive = false;
 };
 
 // Makes the library use `fake` for the life of the object.
