@@ -273,6 +273,7 @@ protected:
     void OnSavePresetCommand();
     void OnDeletePresetCommand();
     void OnSelectPresetCommand();
+    void ReloadOwnPresetsIfReplaced();
     // The library's control object of a child, or null.
     CWnd* Control(int nId) const;
 

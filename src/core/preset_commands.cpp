@@ -59,8 +59,19 @@ void CGuiContainer::CaptureState(CSinglePreset& preset)
     }
 }
 
+// The table is shared by the pages of a set, and a page of another settings key may have
+// reloaded it with that key's presets since this page loaded: a save or delete writes the whole
+// table to this page's key, so it starts from what this key holds, or that key's presets would
+// replace this one's.
+void CGuiContainer::ReloadOwnPresetsIfReplaced()
+{
+    const PresetContext ctx = PresetContextOf();
+    if (!HoldsCustomPresetsOf(ctx)) LoadPresets(ctx);
+}
+
 int CGuiContainer::SavePreset(const CSinglePreset& preset)
 {
+    ReloadOwnPresetsIfReplaced();
     CPresetTable& table = PresetTable(m_nPresetSet);
     if (CSinglePreset* pFound = FindPreset(m_nPresetSet, preset.m_strName)) {
         if (pFound->m_bFactory) return 0;
@@ -106,6 +117,7 @@ void CGuiContainer::OnSavePresetCommand()
 
 void CGuiContainer::OnDeletePresetCommand()
 {
+    ReloadOwnPresetsIfReplaced();
     int nIndex = -1;
     const CSinglePreset* pPreset = FindPreset(m_nPresetSet, m_strPresetName, &nIndex);
     if (!pPreset) return;

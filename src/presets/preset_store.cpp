@@ -14,6 +14,8 @@
 namespace {
 
 CPresetTable g_tables[kPresetSetCount];
+// The settings key each table's custom presets were last loaded from.
+std::wstring g_loadedFrom[kPresetSetCount];
 
 // A settings key and a set. Key paths compare as the registry compares key names, letter case
 // ignored, since callers spell the same key differently.
@@ -206,7 +208,21 @@ CString LoadPresets(const PresetContext& ctx)
             if (!table[i].m_bFactory) table.RemoveAt(i);
     }
     ReadPresets(ctx, HKEY_CURRENT_USER, ctx.strSettingsPath, 0);
+    g_loadedFrom[set] = ctx.strSettingsPath.str();
     return strCurrent;
+}
+
+bool HoldsCustomPresetsOf(const PresetContext& ctx)
+{
+    // Stream 0's path ends in a backslash and names the same key as the base path.
+    auto trimmed = [](std::wstring path) {
+        while (!path.empty() && path.back() == L'\\') path.pop_back();
+        return path;
+    };
+    const std::wstring from = trimmed(g_loadedFrom[ClampSet(ctx.nPresetSet)]);
+    const std::wstring path = trimmed(ctx.strSettingsPath.str());
+    return ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), path.c_str(),
+                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
 }
 
 bool SavePresets(const PresetContext& ctx)

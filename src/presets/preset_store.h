@@ -50,6 +50,9 @@ CString PresetNameAt(int nPresetSet, int nIndex);
 CString LoadPresets(const PresetContext& ctx);
 // Writes the set's custom presets to the panel settings key.
 bool SavePresets(const PresetContext& ctx);
+// Whether the set's table holds the custom presets of the context's settings key: its last load
+// was for that key. Another panel's load replaces them with those of its own key.
+bool HoldsCustomPresetsOf(const PresetContext& ctx);
 
 int ReadCurrentPresetIndex(const PresetContext& ctx);
 // -1 deletes the value.
