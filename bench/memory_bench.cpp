@@ -10,7 +10,6 @@
 // a page commits beyond that when it comes alone and loads the skin. Each is the median of a
 // few runs made the same way, the plain floor measured in the same runs.
 #include <windows.h>
-#include <winternl.h>
 #include <objbase.h>
 #include <gdiplus.h>
 
@@ -22,6 +21,7 @@
 
 #include "bench_support.h"
 #include "page_support.h"
+#include "process_resources.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 
@@ -57,105 +57,12 @@ double Median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-// Committed private bytes, and those less the free blocks of the heaps.
-struct Bytes {
-    double committed, inUse;
-};
+using process_resources::Bytes;
+using process_resources::GdiTableCount;
+using process_resources::GdiTableWorks;
+using process_resources::ThreadWindowCount;
 
-double HeapFreeBytes()
-{
-    HANDLE heaps[256];
-    const DWORD n = std::min<DWORD>(GetProcessHeaps(256, heaps), 256);
-    double free = 0;
-    for (DWORD i = 0; i < n; ++i) {
-        if (!HeapLock(heaps[i])) continue;
-        PROCESS_HEAP_ENTRY e = {};
-        while (HeapWalk(heaps[i], &e))
-            if ((e.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0)
-                free += e.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return free;
-}
-
-double CommittedPrivateBytes()
-{
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    double total = 0;
-    auto* p = static_cast<const BYTE*>(si.lpMinimumApplicationAddress);
-    MEMORY_BASIC_INFORMATION mbi;
-    while (p < si.lpMaximumApplicationAddress && VirtualQuery(p, &mbi, sizeof mbi) == sizeof mbi) {
-        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += static_cast<double>(mbi.RegionSize);
-        p = static_cast<const BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
-    }
-    return total;
-}
-
-Bytes Private()
-{
-    const double committed = CommittedPrivateBytes();
-    return {committed, committed - HeapFreeBytes()};
-}
-
-Bytes operator-(const Bytes& a, const Bytes& b) { return {a.committed - b.committed, a.inUse - b.inUse}; }
-
-// Windows of this thread: top-level ones and everything inside them.
-int ThreadWindowCount()
-{
-    int n = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM l) {
-            int& count = *reinterpret_cast<int*>(l);
-            ++count;
-            EnumChildWindows(
-                h,
-                [](HWND, LPARAM l2) {
-                    ++*reinterpret_cast<int*>(l2);
-                    return TRUE;
-                },
-                l);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
-// The live GDI objects in the handle table the PEB points to (x64: at 0xF8), entries of 24
-// bytes with the type at 14; Wine keeps it like Windows. The process's own entries only where
-// the table names owners. -1 when there is no table.
-int GdiTableCount()
-{
-    using Query = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info = {};
-    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return -1;
-    const auto* peb = reinterpret_cast<const BYTE*>(info.PebBaseAddress);
-    const BYTE* table = *reinterpret_cast<const BYTE* const*>(peb + 0xF8);
-    if (!table) return -1;
-    const USHORT pid = static_cast<USHORT>(GetCurrentProcessId());
-    int n = 0;
-    for (int i = 0; i < 0x10000; ++i) {
-        const BYTE* entry = table + 24 * i;
-        const USHORT owner = *reinterpret_cast<const USHORT*>(entry + 8);
-        if (entry[14] != 0 && (owner == 0 || owner == pid)) ++n;
-    }
-    return n;
-}
-
-// Whether the table count follows objects made and deleted here.
-bool GdiTableWorks()
-{
-    const int before = GdiTableCount();
-    if (before < 0) return false;
-    std::vector<HBRUSH> brushes;
-    for (int i = 0; i < 64; ++i) brushes.push_back(CreateSolidBrush(RGB(i, 0, 0)));
-    const int during = GdiTableCount();
-    for (HBRUSH b : brushes) DeleteObject(b);
-    return during - before == 64 && GdiTableCount() == before;
-}
+Bytes Private() { return process_resources::PrivateBytes(); }
 
 struct Sample {
     Bytes bytes;

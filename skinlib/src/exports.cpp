@@ -165,3 +165,8 @@ BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams)
 }
 
 }  // extern "C"
+
+#ifdef VEXA_LIVE_COUNTS
+// A counting build only: the leak tests read this library's live-object counts through it.
+extern "C" __declspec(dllexport) const LiveCountTable* CrvGuiLiveCountTable() { return &TheLiveCountTable(); }
+#endif

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "skin_control.h"
+#include "afx/live_count.h"
 
 class CSkinButton final : public CSkinControl {
+    VEXA_LIVE_COUNTED(CSkinButton);
     DECLARE_DYNAMIC(CSkinButton)
 public:
     enum Kind { kPush = 0, kCheckBox = 1, kRadio = 2, kSwitch = 6 };

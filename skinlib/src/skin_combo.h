@@ -4,12 +4,14 @@
 #include <vector>
 
 #include "skin_control.h"
+#include "afx/live_count.h"
 
 class CSkinComboBox;
 
 // The open list: a pop-up that holds the mouse capture while it is shown and leaves the
 // keyboard focus with the combo box.
 class CComboList final : public CWnd, public CDoubleBuffered<CComboList> {
+    VEXA_LIVE_COUNTED(CComboList);
     friend class CDoubleBuffered<CComboList>;
 
 public:
@@ -43,6 +45,7 @@ private:
 };
 
 class CSkinComboBox final : public CSkinControl {
+    VEXA_LIVE_COUNTED(CSkinComboBox);
     DECLARE_DYNAMIC(CSkinComboBox)
     friend class CComboList;
 

@@ -14,6 +14,7 @@
 #include "afx/afxwin.h"
 #include "CrvGuiCompLib.h"
 #include "double_buffered.h"
+#include "afx/live_count.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -23,6 +24,7 @@ constexpr int kImageGroups = 4;
 constexpr int kStates = 6;
 
 class CSkinControl : public CWnd, public CDoubleBuffered<CSkinControl> {
+    VEXA_LIVE_COUNTED(CSkinControl);
     DECLARE_DYNAMIC(CSkinControl)
     friend class CDoubleBuffered<CSkinControl>;
 

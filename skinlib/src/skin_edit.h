@@ -3,8 +3,10 @@
 #pragma once
 
 #include "skin_control.h"
+#include "afx/live_count.h"
 
 class CSkinEdit final : public CSkinControl {
+    VEXA_LIVE_COUNTED(CSkinEdit);
     DECLARE_DYNAMIC(CSkinEdit)
 public:
     static CSkinEdit* Create(CWnd* pParent, int nKind);

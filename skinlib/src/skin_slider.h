@@ -3,9 +3,11 @@
 #pragma once
 
 #include "skin_control.h"
+#include "afx/live_count.h"
 
 // A small pop-up beside the thumb; it never takes the focus or the mouse.
 class CSliderHint final : public CWnd, public CDoubleBuffered<CSliderHint> {
+    VEXA_LIVE_COUNTED(CSliderHint);
     friend class CDoubleBuffered<CSliderHint>;
 
 public:
@@ -50,6 +52,7 @@ private:
 };
 
 class CSkinSlider final : public CSkinControl {
+    VEXA_LIVE_COUNTED(CSkinSlider);
     DECLARE_DYNAMIC(CSkinSlider)
 public:
     enum Kind { kHorizontal = 0, kVertical = 1 };

@@ -2,8 +2,10 @@
 #pragma once
 
 #include "skin_control.h"
+#include "afx/live_count.h"
 
 class CSkinStatic final : public CSkinControl {
+    VEXA_LIVE_COUNTED(CSkinStatic);
     DECLARE_DYNAMIC(CSkinStatic)
 public:
     static CSkinStatic* Create(CWnd* pParent, int nKind);

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <map>
 #include <vector>
+#include "afx/live_count.h"
 
 typedef void (*HostCallback)(const int32_t* ids, const int32_t* values, int32_t count, void* userData);
 
@@ -35,6 +36,7 @@ constexpr int kPropertyInitString = 2;
 // The device notifications reach the panel as WM_PANEL_PROPERTY_CHANGED and
 // WM_PANEL_DEVICE_STATE, posted by its notification client (settings/notification_client.h).
 class CGuiContainer : public CDialog, public CTestTextHandler {
+    VEXA_LIVE_COUNTED(CGuiContainer);
     DECLARE_DYNAMIC(CGuiContainer)
 public:
     // Takes the whole initialisation string and the preset set (0 render, 2 capture).

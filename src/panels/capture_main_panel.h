@@ -7,8 +7,10 @@
 
 #include "core/gui_container.h"
 #include "skin/custom_tooltip.h"
+#include "afx/live_count.h"
 
 class CKelvarCapturePluginDlg : public CGuiContainer, public CEffectHeader {
+    VEXA_LIVE_COUNTED(CKelvarCapturePluginDlg);
     DECLARE_DYNAMIC(CKelvarCapturePluginDlg)
 public:
     explicit CKelvarCapturePluginDlg(CString strInit, int nMicMode);

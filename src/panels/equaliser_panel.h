@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/gui_container.h"
+#include "afx/live_count.h"
 
 class CKelvarEqPluginDlg : public CGuiContainer, public CEffectHeader {
+    VEXA_LIVE_COUNTED(CKelvarEqPluginDlg);
     DECLARE_DYNAMIC(CKelvarEqPluginDlg)
 public:
     explicit CKelvarEqPluginDlg(CString strInit);

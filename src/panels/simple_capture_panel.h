@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/gui_container.h"
+#include "afx/live_count.h"
 
 class CKelvarBasicPluginDlg_Capture : public CGuiContainer {
+    VEXA_LIVE_COUNTED(CKelvarBasicPluginDlg_Capture);
     DECLARE_DYNAMIC(CKelvarBasicPluginDlg_Capture)
 public:
     explicit CKelvarBasicPluginDlg_Capture(CString strInit);

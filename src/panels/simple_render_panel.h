@@ -4,8 +4,10 @@
 #pragma once
 
 #include "core/gui_container.h"
+#include "afx/live_count.h"
 
 class CKelvarBasicPluginDlg : public CGuiContainer {
+    VEXA_LIVE_COUNTED(CKelvarBasicPluginDlg);
     DECLARE_DYNAMIC(CKelvarBasicPluginDlg)
 public:
     explicit CKelvarBasicPluginDlg(CString strInit);

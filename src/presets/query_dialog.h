@@ -6,12 +6,14 @@
 #include "presets/test_text_handler.h"
 #include "skin/control_factory.h"
 #include "skin/image_ex.h"
+#include "afx/live_count.h"
 
 constexpr UINT IDD_QUERY = 1050;
 constexpr int IDC_QUERY_NAME = 100;
 constexpr int IDC_QUERY_CHECK = 101;
 
 class CQueryDlg : public CDialog {
+    VEXA_LIVE_COUNTED(CQueryDlg);
 public:
     enum Mode { kMessage = 0, kYesNo = 1, kName = 2 };
 

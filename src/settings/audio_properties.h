@@ -8,10 +8,12 @@
 
 #include "settings/endpoint_record.h"
 #include "settings/notification_client.h"
+#include "afx/live_count.h"
 
 constexpr size_t kDeviceIdChars = 260;  // terminator included
 
 class CAudioProperties {
+    VEXA_LIVE_COUNTED(CAudioProperties);
 public:
     CAudioProperties() = default;
     CAudioProperties(const CAudioProperties&) = delete;

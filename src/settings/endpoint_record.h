@@ -2,11 +2,13 @@
 #pragma once
 
 #include "afx/afxstr.h"
+#include "afx/live_count.h"
 
 constexpr int kEndpointRender = 1;
 constexpr int kEndpointCapture = 3;
 
 class CMyEndpoint {
+    VEXA_LIVE_COUNTED(CMyEndpoint);
 public:
     CMyEndpoint(int nKind, const CString& strGuid);
     virtual ~CMyEndpoint() = default;

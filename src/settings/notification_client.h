@@ -10,6 +10,7 @@
 #include <atomic>
 
 #include "settings/prop_change_event.h"
+#include "afx/live_count.h"
 
 // Messages the client posts to the panel window from the audio service's threads.
 constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
@@ -23,6 +24,7 @@ extern std::atomic<int> g_nDeviceIdCopiesMade;
 void FreeDeviceIdCopy(wchar_t* pCopy);
 
 class CNotificationClient final : public IMMNotificationClient, public CPropChangeEvent {
+    VEXA_LIVE_COUNTED(CNotificationClient);
 public:
     // One reference, the creator's. The window may be null until the panel has one.
     explicit CNotificationClient(HWND hWnd);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <windows.h>
+#include "afx/live_count.h"
 
 class CCustomTooltip {
+    VEXA_LIVE_COUNTED(CCustomTooltip);
 public:
     CCustomTooltip() = default;
     virtual ~CCustomTooltip();

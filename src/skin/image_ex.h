@@ -5,12 +5,14 @@
 #include <windows.h>
 
 #include "afx/afximage.h"
+#include "afx/live_count.h"
 
 namespace Gdiplus {
 class Bitmap;
 }
 
 class CImageEx : public CImage {
+    VEXA_LIVE_COUNTED(CImageEx);
 public:
     CImageEx() = default;
     ~CImageEx() override;

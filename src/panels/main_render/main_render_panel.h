@@ -14,8 +14,10 @@
 #include "core/gui_container.h"
 #include "panels/main_render/layout_rules.h"
 #include "skin/custom_tooltip.h"
+#include "afx/live_count.h"
 
 class CKelvarPluginDlg : public CGuiContainer, public CEffectHeader {
+    VEXA_LIVE_COUNTED(CKelvarPluginDlg);
     DECLARE_DYNAMIC(CKelvarPluginDlg)
 public:
     explicit CKelvarPluginDlg(CString strInit);
