@@ -6,6 +6,8 @@
 #include <thread>
 #include <unordered_map>
 
+#include "afx/afxcom.h"
+#include "settings/audio_properties.h"
 #include "settings/device_enumerator.h"
 
 namespace testing_support {
@@ -450,6 +452,27 @@ std::vector<BYTE> DeviceFormat(WORD channels, size_t size)
     }
     for (size_t i = 4; i < size; ++i) blob[i] = static_cast<BYTE>(i);
     return blob;
+}
+
+std::wstring RealEndpoint(int channels)
+{
+    CComPtr<IMMDeviceEnumerator> e;
+    CComPtr<IMMDeviceCollection> devices;
+    UINT n = 0;
+    if (FAILED(CreateDeviceEnumerator(&e)) || FAILED(e->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &devices)))
+        return std::wstring();
+    devices->GetCount(&n);
+    for (UINT i = 0; i < n; ++i) {
+        CComPtr<IMMDevice> d;
+        LPWSTR id = nullptr;
+        if (FAILED(devices->Item(i, &d)) || FAILED(d->GetId(&id))) continue;
+        CAudioProperties probe;
+        wcsncpy(probe.m_strDeviceId, id, kDeviceIdChars - 1);
+        CoTaskMemFree(id);
+        probe.Refresh();
+        if (probe.ChannelCount() == channels) return probe.m_strDeviceId;
+    }
+    return std::wstring();
 }
 
 }  // namespace testing_support

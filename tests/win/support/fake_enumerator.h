@@ -111,4 +111,8 @@ public:
 // A WAVEFORMATEXTENSIBLE-sized blob with the given channel count.
 std::vector<BYTE> DeviceFormat(WORD channels, size_t size = 40);
 
+// Wine's active render endpoint with the given channel count, found through a fresh system
+// enumerator; empty when there is none.
+std::wstring RealEndpoint(int channels);
+
 }  // namespace testing_support

@@ -83,4 +83,15 @@ protected:
     MessageSequence log;
 };
 
+// The controls of a page's preset row, with a switch, an effect and its slider to store.
+inline void PresetControls(CTestPanel* p)
+{
+    AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+    AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29);
+    AddSlider(p, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
+    AddPresetCombo(p, IDC_PRESET_LIST, 0, 230, 0, 0);
+    AddDeletePresetButton(p, IDC_DELETE_PRESET, 0, 230, 0, 0);
+    AddSavePresetButton(p, IDC_SAVE_PRESET, 0, 230, 0, 0);
+}
+
 }  // namespace testing_support

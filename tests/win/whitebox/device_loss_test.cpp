@@ -222,27 +222,6 @@ const char kLoadSink8[] =
     "channel_map=front-left,front-right,front-center,lfe,rear-left,rear-right,side-left,side-right >/dev/null";
 const char kUnloadSink8[] = "pactl unload-module $(pactl list short modules | grep 'sink_name=s8 ' | cut -f1)";
 
-// Wine's render endpoint with the given channel count, from a fresh system enumerator.
-std::wstring SystemEndpoint(int channels)
-{
-    CComPtr<IMMDeviceEnumerator> e;
-    CComPtr<IMMDeviceCollection> devices;
-    UINT n = 0;
-    if (FAILED(CreateDeviceEnumerator(&e)) || FAILED(e->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &devices)))
-        return std::wstring();
-    devices->GetCount(&n);
-    for (UINT i = 0; i < n; ++i) {
-        CComPtr<IMMDevice> d;
-        LPWSTR id = nullptr;
-        if (FAILED(devices->Item(i, &d)) || FAILED(d->GetId(&id))) continue;
-        CAudioProperties probe;
-        wcsncpy(probe.m_strDeviceId, id, kDeviceIdChars - 1);
-        CoTaskMemFree(id);
-        probe.Refresh();
-        if (probe.ChannelCount() == channels) return probe.m_strDeviceId;
-    }
-    return std::wstring();
-}
 
 // What a fresh system enumerator says of the endpoint.
 std::string SystemView(const std::wstring& id)
@@ -256,7 +235,7 @@ std::string SystemView(const std::wstring& id)
     char text[120];
     std::snprintf(text, sizeof(text), "GetDevice 0x%08lx, state %lu, 8-channel endpoint listed: %s",
                   static_cast<unsigned long>(hr), static_cast<unsigned long>(state),
-                  SystemEndpoint(8).empty() ? "no" : "yes");
+                  RealEndpoint(8).empty() ? "no" : "yes");
     return text;
 }
 
@@ -277,7 +256,7 @@ TEST_F(PulseDeviceLossTest, PageKeepsWorkingWhenItsSinkIsUnloadedAndLoadedAgain)
 {
     if (folder.empty()) GTEST_SKIP() << "no PulseAudio daemon of the test script (PULSE_SERVER unset)";
     if (RunUnixShell(folder, "pactl info >/dev/null 2>&1") != 0) GTEST_SKIP() << "pactl cannot reach PulseAudio";
-    const std::wstring id = SystemEndpoint(8);
+    const std::wstring id = RealEndpoint(8);
     if (id.empty()) GTEST_SKIP() << "Wine shows no 8-channel endpoint";
 
     RecordingClient heard;

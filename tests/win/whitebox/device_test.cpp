@@ -63,28 +63,6 @@ protected:
     ScopedFakeEnumerator use{fake};
 };
 
-// Wine's render endpoints with the given channel count, found through the system's enumerator.
-std::wstring RealEndpoint(int channels)
-{
-    CComPtr<IMMDeviceEnumerator> e;
-    CComPtr<IMMDeviceCollection> devices;
-    UINT n = 0;
-    if (FAILED(CreateDeviceEnumerator(&e)) || FAILED(e->EnumAudioEndpoints(eRender, DEVICE_STATE_ACTIVE, &devices)))
-        return std::wstring();
-    devices->GetCount(&n);
-    for (UINT i = 0; i < n; ++i) {
-        CComPtr<IMMDevice> d;
-        LPWSTR id = nullptr;
-        if (FAILED(devices->Item(i, &d)) || FAILED(d->GetId(&id))) continue;
-        CAudioProperties probe;
-        wcsncpy(probe.m_strDeviceId, id, kDeviceIdChars - 1);
-        CoTaskMemFree(id);
-        probe.Refresh();
-        if (probe.ChannelCount() == channels) return probe.m_strDeviceId;
-    }
-    return std::wstring();
-}
-
 CComPtr<IMMDevice> DefaultRender()
 {
     CComPtr<IMMDeviceEnumerator> e;

@@ -19,15 +19,6 @@ namespace {
 
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
-void PresetControls(CTestPanel* p)
-{
-    AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
-    AddCheckBox(p, IDC_STEREO, 20, 60, 190, 29);
-    AddSlider(p, IDC_STEREO_AMOUNT, 20, 100, 0, 0);
-    AddPresetCombo(p, IDC_PRESET_LIST, 0, 230, 0, 0);
-    AddDeletePresetButton(p, IDC_DELETE_PRESET, 0, 230, 0, 0);
-    AddSavePresetButton(p, IDC_SAVE_PRESET, 0, 230, 0, 0);
-}
 
 // The value exactly as the registry holds it, read straight after the command returned.
 std::vector<uint8_t> StoredValue(const wchar_t* pszName)
