@@ -275,6 +275,16 @@ CString CKelvarCapturePluginDlg::HoverTextFor(CWnd* pControl) const
     return id ? LoadUiString(id) : CString();
 }
 
+void CKelvarCapturePluginDlg::UpdateAccessibleDescriptions()
+{
+    const bool bPageOn = m_hHoverTip && IsDeviceAvailable() && m_nCaptureOn != 0;
+    for (CWnd* pControl : {m_pBeam, m_pEchoCancel, m_pSibilance, m_pKeyboard}) {
+        if (!pControl || !pControl->m_hWnd) continue;
+        const bool bExplains = bPageOn && !::IsWindowEnabled(pControl->m_hWnd);
+        SetAccessibleDescription(pControl, bExplains ? HoverTextFor(pControl).GetString() : L"");
+    }
+}
+
 void CKelvarCapturePluginDlg::ShowHoverTip(CWnd* pControl)
 {
     m_strHoverTip = HoverTextFor(pControl);

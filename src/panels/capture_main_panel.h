@@ -62,6 +62,8 @@ private:
     void TrackHover(LPARAM lParam);
     bool IsOverDisabled(CWnd* pControl, POINT ptScreen) const;
     CString HoverTextFor(CWnd* pControl) const;
+    // A disabled effect's hover text is its description while the tip would show.
+    void UpdateAccessibleDescriptions() override;
     void ShowHoverTip(CWnd* pControl);
     void HideHoverTip();
 };

@@ -277,9 +277,13 @@ TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)
         KelvarCrvGUI_SetParameter(page->m_hWnd, 207, c.recording);
         KelvarCrvGUI_SetParameter(page->m_hWnd, 166, 1);
         ASSERT_FALSE(IsWindowEnabled(page->GetDlgItem(c.id)));
+        // A screen reader is told the same, without the pointer.
+        EXPECT_EQ(AskAccessible(page->GetDlgItem(c.id)).description, c.text);
         MoveOver(page, c.id);
         ASSERT_TRUE(TipShown(page));
         EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), c.text);
+        KelvarCrvGUI_SetParameter(page->m_hWnd, 166, 0);
+        EXPECT_EQ(AskAccessible(page->GetDlgItem(c.id)).description, L"");
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
     }
 }
