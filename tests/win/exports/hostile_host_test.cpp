@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "dll.h"
+#include "process_resources.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -72,85 +73,7 @@ const int32_t kUnknownIds[] = {0, 1, -1, 89, 99, 100, 119, 140, 153, 173, 205, 2
 const int32_t kExtremeValues[] = {INT32_MIN, -1, 0, 1, 2, 255, 256, INT32_MAX};
 
 // ---------------------------------------------------------------------------------------------
-// What the process holds: committed private bytes (Wine answers PrivateUsage with 0), those less
-// the heaps' free blocks, this thread's windows, and the GDI handle table's live entries
-// (GetGuiResources answers 0 under Wine).
-
-double HeapFreeBytes()
-{
-    HANDLE heaps[256];
-    const DWORD n = std::min<DWORD>(GetProcessHeaps(256, heaps), 256);
-    double free = 0;
-    for (DWORD i = 0; i < n; ++i) {
-        if (!HeapLock(heaps[i])) continue;
-        PROCESS_HEAP_ENTRY e = {};
-        while (HeapWalk(heaps[i], &e))
-            if ((e.wFlags & (PROCESS_HEAP_ENTRY_BUSY | PROCESS_HEAP_REGION | PROCESS_HEAP_UNCOMMITTED_RANGE)) == 0)
-                free += e.cbData;
-        HeapUnlock(heaps[i]);
-    }
-    return free;
-}
-
-double CommittedPrivateBytes()
-{
-    SYSTEM_INFO si;
-    GetSystemInfo(&si);
-    double total = 0;
-    auto* p = static_cast<const BYTE*>(si.lpMinimumApplicationAddress);
-    MEMORY_BASIC_INFORMATION mbi;
-    while (p < si.lpMaximumApplicationAddress && VirtualQuery(p, &mbi, sizeof mbi) == sizeof mbi) {
-        if (mbi.State == MEM_COMMIT && mbi.Type == MEM_PRIVATE) total += static_cast<double>(mbi.RegionSize);
-        p = static_cast<const BYTE*>(mbi.BaseAddress) + mbi.RegionSize;
-    }
-    return total;
-}
-
-int ThreadWindowCount()
-{
-    int n = 0;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND h, LPARAM l) {
-            ++*reinterpret_cast<int*>(l);
-            EnumChildWindows(
-                h,
-                [](HWND, LPARAM l2) {
-                    ++*reinterpret_cast<int*>(l2);
-                    return TRUE;
-                },
-                l);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&n));
-    return n;
-}
-
-// Entries of 24 bytes with the type at 14, the table at 0xF8 of the PEB (x64); -1 without one.
-int GdiTableCount()
-{
-    using Query = NTSTATUS(NTAPI*)(HANDLE, PROCESSINFOCLASS, PVOID, ULONG, PULONG);
-    const auto query = reinterpret_cast<Query>(
-        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "NtQueryInformationProcess")));
-    PROCESS_BASIC_INFORMATION info = {};
-    if (!query || query(GetCurrentProcess(), ProcessBasicInformation, &info, sizeof info, nullptr) != 0) return -1;
-    const BYTE* table = *reinterpret_cast<const BYTE* const*>(reinterpret_cast<const BYTE*>(info.PebBaseAddress) + 0xF8);
-    if (!table) return -1;
-    const USHORT pid = static_cast<USHORT>(GetCurrentProcessId());
-    int n = 0;
-    for (int i = 0; i < 0x10000; ++i) {
-        const BYTE* entry = table + 24 * i;
-        const USHORT owner = *reinterpret_cast<const USHORT*>(entry + 8);
-        if (entry[14] != 0 && (owner == 0 || owner == pid)) ++n;
-    }
-    return n;
-}
-
-int GdiObjects()
-{
-    const DWORD reported = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
-    return reported ? static_cast<int>(reported) : GdiTableCount();
-}
+// What the process holds: tests/win/support/process_resources.h measures it as Wine lets it.
 
 struct Footprint {
     double committed, inUse;
@@ -159,8 +82,8 @@ struct Footprint {
 
 Footprint Take()
 {
-    const double committed = CommittedPrivateBytes();
-    return {committed, committed - HeapFreeBytes(), ThreadWindowCount(), GdiObjects()};
+    const process_resources::Bytes bytes = process_resources::PrivateBytes();
+    return {bytes.committed, bytes.inUse, process_resources::ThreadWindowCount(), process_resources::GdiObjectCount()};
 }
 
 double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
