@@ -236,7 +236,7 @@ bool CKelvarCapturePluginDlg::IsOverDisabled(CWnd* pControl, POINT ptScreen) con
 
 void CKelvarCapturePluginDlg::TrackHover(LPARAM lParam)
 {
-    if (!m_hHoverTip || !IsDeviceAvailable() || m_nCaptureOn == 0) return;
+    if (!DisabledEffectsExplainThemselves()) return;
     // Only while the panel's window tree is the one the user works in.
     const HWND hForeground = ::GetForegroundWindow();
     bool bForeground = false;
@@ -246,8 +246,12 @@ void CKelvarCapturePluginDlg::TrackHover(LPARAM lParam)
 
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ClientToScreen(m_hWnd, &pt);
-    CWnd* pOver = IsOverDisabled(m_pBeam, pt) ? m_pBeam : IsOverDisabled(m_pEchoCancel, pt) ? m_pEchoCancel : nullptr;
-    if (!pOver) pOver = IsOverDisabled(m_pSibilance, pt) ? m_pSibilance : IsOverDisabled(m_pKeyboard, pt) ? m_pKeyboard : nullptr;
+    CWnd* pOver = nullptr;
+    for (CWnd* pControl : ExplainingEffects())
+        if (IsOverDisabled(pControl, pt)) {
+            pOver = pControl;
+            break;
+        }
     // A shown tip stays while the pointer is over any of the four; it goes when over none.
     if (pOver) {
         if (!m_bHoverTipShown) ShowHoverTip(pOver);
@@ -277,8 +281,8 @@ CString CKelvarCapturePluginDlg::HoverTextFor(CWnd* pControl) const
 
 void CKelvarCapturePluginDlg::UpdateAccessibleDescriptions()
 {
-    const bool bPageOn = m_hHoverTip && IsDeviceAvailable() && m_nCaptureOn != 0;
-    for (CWnd* pControl : {m_pBeam, m_pEchoCancel, m_pSibilance, m_pKeyboard}) {
+    const bool bPageOn = DisabledEffectsExplainThemselves();
+    for (CWnd* pControl : ExplainingEffects()) {
         if (!pControl || !pControl->m_hWnd) continue;
         const bool bExplains = bPageOn && !::IsWindowEnabled(pControl->m_hWnd);
         SetAccessibleDescription(pControl, bExplains ? HoverTextFor(pControl).GetString() : L"");

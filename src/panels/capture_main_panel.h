@@ -3,6 +3,7 @@
 // VexaBeam caption, and a tracking tip that says why a disabled effect is unavailable.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "core/gui_container.h"
@@ -62,6 +63,10 @@ private:
     void TrackHover(LPARAM lParam);
     bool IsOverDisabled(CWnd* pControl, POINT ptScreen) const;
     CString HoverTextFor(CWnd* pControl) const;
+    // The effects whose tip says why they are disabled, in the order the hover test asks them,
+    // and whether they say it now (the page has its tip and its effects are on).
+    std::array<CWnd*, 4> ExplainingEffects() const { return {m_pBeam, m_pEchoCancel, m_pSibilance, m_pKeyboard}; }
+    bool DisabledEffectsExplainThemselves() { return m_hHoverTip && IsDeviceAvailable() && m_nCaptureOn != 0; }
     // A disabled effect's hover text is its description while the tip would show.
     void UpdateAccessibleDescriptions() override;
     void ShowHoverTip(CWnd* pControl);

@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <windowsx.h>
 
+#include <array>
 #include <utility>
 
 #include "CrvGuiCompLib.h"
@@ -48,11 +49,20 @@ void CKelvarPluginDlg::ShowHoverTip(bool bShow, CWnd* pControl)
     ShowHoverTipFor(m_hHoverTip, m_hWnd, pControl ? pControl->m_hWnd : nullptr, m_strHoverTip, IsMirrored());
 }
 
-LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+bool CKelvarPluginDlg::HasDisabledHoverHelp() const
 {
     const int f = m_effectFamily;
-    const bool bTakesPart = f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
-    if (bTakesPart) {
+    return f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
+}
+
+std::array<CWnd*, 6> CKelvarPluginDlg::ControlsExplainingWhyDisabled() const
+{
+    return {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter};
+}
+
+LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (HasDisabledHoverHelp()) {
         if (uMsg == WM_MOUSEMOVE) {
             TrackDisabledHover(lParam);
         } else if (uMsg == WM_MOUSELEAVE && m_bHoverTipShown) {
@@ -71,7 +81,7 @@ void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ClientToScreen(m_hWnd, &pt);
     CWnd* pOver = nullptr;
-    for (CWnd* pControl : {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter})
+    for (CWnd* pControl : ControlsExplainingWhyDisabled())
         if (IsInsideDisabled(pControl, pt) && ExplainsWhyDisabled(pControl)) {
             pOver = pControl;
             break;
@@ -101,10 +111,8 @@ bool CKelvarPluginDlg::ExplainsWhyDisabled(CWnd* pControl) const
 
 void CKelvarPluginDlg::UpdateAccessibleDescriptions()
 {
-    const int f = m_effectFamily;
-    const bool bTakesPart = f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
-    const bool bPageOn = bTakesPart && IsDeviceAvailable() && m_nRenderOn != 0;
-    for (CWnd* pControl : {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter}) {
+    const bool bPageOn = HasDisabledHoverHelp() && IsDeviceAvailable() && m_nRenderOn != 0;
+    for (CWnd* pControl : ControlsExplainingWhyDisabled()) {
         if (!pControl) continue;
         SetAccessibleDescription(pControl, bPageOn && ExplainsWhyDisabled(pControl) ? GetHoverTipText(pControl).GetString()
                                                                                       : L"");

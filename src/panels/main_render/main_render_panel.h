@@ -8,6 +8,7 @@
 //   hover_help.cpp         tips over disabled and selected controls, shortened labels
 #pragma once
 
+#include <array>
 #include <map>
 #include <vector>
 
@@ -129,6 +130,10 @@ private:
     bool HasWordWiderThan(const CString& strText, int nPixels);
 
     // hover_help.cpp
+    // Whether the page's layout explains its disabled controls under the mouse.
+    bool HasDisabledHoverHelp() const;
+    // The controls that may say why they are disabled, in the order the hover test asks them.
+    std::array<CWnd*, 6> ControlsExplainingWhyDisabled() const;
     void TrackDisabledHover(LPARAM lParam);
     // The disabled control's tip says why it is disabled now (the page on, the rule applying).
     bool ExplainsWhyDisabled(CWnd* pControl) const;
