@@ -17,6 +17,7 @@ CSkinButton* CSkinButton::Create(CWnd* pParent, int nKind)
         delete pButton;
         return nullptr;
     }
+    if (nKind == kRadio) pButton->UpdateGroupTabStop();
     return pButton;
 }
 
@@ -28,7 +29,62 @@ void CSkinButton::SetCheck(int nCheck)
     if (nNew == m_nCheck) return;
     m_nCheck = nNew;
     Repaint();
+    if (m_nKind == kRadio) UpdateGroupTabStop();
     NotifyAccessible(EVENT_OBJECT_STATECHANGE);
+}
+
+CSkinButton* CSkinButton::RadioOf(HWND hWnd)
+{
+    auto* pButton = dynamic_cast<CSkinButton*>(FromCtrl(CWnd::FromHandlePermanent(hWnd)));
+    return pButton && pButton->m_nKind == kRadio ? pButton : nullptr;
+}
+
+std::vector<HWND> CSkinButton::RadioGroup() const
+{
+    HWND hFirst = m_hWnd;
+    while (!(::GetWindowLongW(hFirst, GWL_STYLE) & WS_GROUP)) {
+        HWND hPrev = ::GetWindow(hFirst, GW_HWNDPREV);
+        if (!hPrev || !RadioOf(hPrev)) break;
+        hFirst = hPrev;
+    }
+    std::vector<HWND> group = {hFirst};
+    for (HWND h = ::GetWindow(hFirst, GW_HWNDNEXT); h && RadioOf(h); h = ::GetWindow(h, GW_HWNDNEXT)) {
+        if (::GetWindowLongW(h, GWL_STYLE) & WS_GROUP) break;
+        group.push_back(h);
+    }
+    return group;
+}
+
+void CSkinButton::UpdateGroupTabStop() const
+{
+    const std::vector<HWND> group = RadioGroup();
+    HWND hStop = group.front();
+    for (HWND h : group)
+        if (RadioOf(h)->m_nCheck == BST_CHECKED) {
+            hStop = h;
+            break;
+        }
+    for (HWND h : group) {
+        const LONG style = ::GetWindowLongW(h, GWL_STYLE);
+        const LONG wanted = h == hStop ? style | WS_TABSTOP : style & ~WS_TABSTOP;
+        if (wanted != style) ::SetWindowLongW(h, GWL_STYLE, wanted);
+    }
+}
+
+void CSkinButton::MoveInGroup(bool bForward)
+{
+    const std::vector<HWND> group = RadioGroup();
+    const size_t nCount = group.size();
+    size_t nAt = 0;
+    while (nAt < nCount && group[nAt] != m_hWnd) ++nAt;
+    for (size_t nStep = 1; nStep < nCount; ++nStep) {
+        HWND h = group[(nAt + (bForward ? nStep : nCount - nStep)) % nCount];
+        if (!::IsWindowVisible(h) || !::IsWindowEnabled(h)) continue;
+        ::SetFocus(h);
+        // As a press of the mouse on it: the page hears the click and checks it.
+        if (CSkinButton* pNext = RadioOf(h)) pNext->Click();
+        return;
+    }
 }
 
 LONG CSkinButton::AccessibleRole() const
@@ -148,7 +204,7 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
 LRESULT CSkinButton::OnLButtonDown(WPARAM, LPARAM, BOOL&)
 {
     if (!IsEnabled()) return 0;
-    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    FocusFromMouse();
     m_bMouseDown = true;
     ::SetCapture(m_hWnd);
     SetPressedLook(true);
@@ -191,10 +247,24 @@ LRESULT CSkinButton::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
 
 LRESULT CSkinButton::OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
 {
+    if (m_nKind == kRadio && !m_bMouseDown && IsEnabled()) {
+        // The arrows as the eye sees them: in a mirrored page (the radios themselves may not
+        // be) Left leads on.
+        HWND hParent = ::GetParent(m_hWnd);
+        const bool bMirrored = hParent && (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
+        switch (wParam) {
+        case VK_LEFT: NoteKeyboardUse(); MoveInGroup(bMirrored); return 0;
+        case VK_RIGHT: NoteKeyboardUse(); MoveInGroup(!bMirrored); return 0;
+        case VK_UP: NoteKeyboardUse(); MoveInGroup(false); return 0;
+        case VK_DOWN: NoteKeyboardUse(); MoveInGroup(true); return 0;
+        default: break;
+        }
+    }
     if (wParam != VK_SPACE) {
         bHandled = FALSE;
         return 0;
     }
+    NoteKeyboardUse();
     const bool bRepeat = (lParam & (1 << 30)) != 0;
     if (!bRepeat && IsEnabled() && !m_bMouseDown) {
         m_bSpaceDown = true;
@@ -230,6 +300,8 @@ LRESULT CSkinButton::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
 LRESULT CSkinButton::OnGetDlgCode(WPARAM, LPARAM, BOOL&)
 {
     if (m_nKind == kPush) return DLGC_BUTTON | (m_bDefault ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    // A radio moves through its group itself.
+    if (m_nKind == kRadio) return DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS;
     return DLGC_BUTTON;
 }
 
@@ -261,5 +333,20 @@ LRESULT CSkinButton::OnSetStyle(WPARAM wParam, LPARAM lParam, BOOL&)
 LRESULT CSkinButton::OnClick(WPARAM, LPARAM, BOOL&)
 {
     Click();
+    return 0;
+}
+
+LRESULT CSkinButton::OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    // A group that starts here, or no longer does.
+    const auto* pChange = reinterpret_cast<const STYLESTRUCT*>(lParam);
+    if (m_nKind == kRadio && wParam == static_cast<WPARAM>(GWL_STYLE) && pChange &&
+        ((pChange->styleOld ^ pChange->styleNew) & WS_GROUP)) {
+        UpdateGroupTabStop();
+        // The group before this one has lost or gained its end.
+        if (HWND hPrev = ::GetWindow(m_hWnd, GW_HWNDPREV))
+            if (CSkinButton* pPrev = RadioOf(hPrev)) pPrev->UpdateGroupTabStop();
+    }
+    bHandled = FALSE;
     return 0;
 }

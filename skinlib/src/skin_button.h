@@ -1,6 +1,8 @@
 // CSkinButton: push button, check box, radio button and on/off switch.
 #pragma once
 
+#include <vector>
+
 #include "skin_control.h"
 #include "afx/live_count.h"
 
@@ -38,6 +40,7 @@ public:
         MESSAGE_HANDLER(BM_GETSTATE, OnGetState)
         MESSAGE_HANDLER(BM_SETSTYLE, OnSetStyle)
         MESSAGE_HANDLER(BM_CLICK, OnClick)
+        MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
     END_MSG_MAP(CSkinControl)
 
 protected:
@@ -52,6 +55,16 @@ private:
 
     // A click of the user or of BM_CLICK: a check box toggles, then the parent hears of it.
     void Click();
+
+    // A radio's group: the run of this library's radios next to each other in window order
+    // from one with WS_GROUP (or from the first after another kind of window) to the next.
+    static CSkinButton* RadioOf(HWND hWnd);
+    std::vector<HWND> RadioGroup() const;
+    // Tab reaches a group once, at its checked radio (at its first while none is checked).
+    void UpdateGroupTabStop() const;
+    // The arrows: the next or previous enabled radio of the group, round its ends, takes the
+    // focus and is clicked as the mouse would.
+    void MoveInGroup(bool bForward);
     void SetPressedLook(bool bPressed);
 
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -67,6 +80,7 @@ private:
     LRESULT OnGetState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetStyle(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnClick(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     const int m_nKind;
     int m_nCheck = 0;

@@ -397,7 +397,7 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
     const RECT rcText = {nHeight / 3, 0, std::max(static_cast<int>(rcClient.right) - nHeight, nHeight / 3), nHeight};
     DrawStateText(hDC, rcText, WindowText(), nTextState, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 
-    if (m_bFocused && !m_bDropped && bEnabled) {
+    if (ShowsFocus() && !m_bDropped && bEnabled) {
         // A ring in the accent colour, just inside the face's rounded edge.
         COwnedPen pen(::CreatePen(PS_SOLID, 2, AccentColour()));
         CSelectObject selectPen(hDC, pen);
@@ -413,6 +413,8 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
 LRESULT CSkinComboBox::OnLButtonDown(WPARAM, LPARAM, BOOL&)
 {
     if (!IsEnabled()) return 0;
+    FocusFromMouse();
+    if (!IsEnabled()) return 0;
     if (m_bDropped) Close(false);
     else Open();
     return 0;
@@ -421,6 +423,7 @@ LRESULT CSkinComboBox::OnLButtonDown(WPARAM, LPARAM, BOOL&)
 LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     if (!IsEnabled()) return 0;
+    HWND hWnd = m_hWnd;
     const int nPage = VisibleCount();
     if (m_bDropped) {
         const int nHot = m_nHot;
@@ -434,8 +437,9 @@ LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
         case VK_RETURN:
         case VK_F4: Close(true); break;
         case VK_ESCAPE: Close(false); break;
-        default: bHandled = FALSE; break;
+        default: bHandled = FALSE; return 0;
         }
+        if (StillAlive(hWnd, this)) NoteKeyboardUse();
         return 0;
     }
     const int nCur = m_nCurSel;
@@ -449,8 +453,10 @@ LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
     case VK_HOME: SelectByUser(0); break;
     case VK_END: SelectByUser(Count() - 1); break;
     case VK_F4: Open(); break;
-    default: bHandled = FALSE; break;
+    default: bHandled = FALSE; return 0;
     }
+    // The page may have let the box go on hearing of the change.
+    if (StillAlive(hWnd, this)) NoteKeyboardUse();
     return 0;
 }
 
@@ -461,8 +467,10 @@ LRESULT CSkinComboBox::OnSysKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
         bHandled = FALSE;
         return 0;
     }
+    HWND hWnd = m_hWnd;
     if (m_bDropped) Close(true);
     else Open();
+    if (StillAlive(hWnd, this)) NoteKeyboardUse();
     return 0;
 }
 

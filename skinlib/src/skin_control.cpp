@@ -309,7 +309,7 @@ int CSkinControl::CurrentState() const
     if (!IsEnabled()) return 1;
     if (IsPressed()) return 3;
     if (m_bHover) return 2;
-    if (m_bFocused) return 4;
+    if (ShowsFocus()) return 4;
     return 0;
 }
 
@@ -321,6 +321,27 @@ bool CSkinControl::IsMirrored() const
 bool CSkinControl::ShowsFocusCues() const
 {
     return (::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
+}
+
+void CSkinControl::FocusFromMouse()
+{
+    if (m_bKeyboardFocus) {
+        m_bKeyboardFocus = false;
+        Repaint();
+    }
+    if (::GetFocus() == m_hWnd) return;
+    m_bMouseFocusing = true;
+    ::SetFocus(m_hWnd);
+    m_bMouseFocusing = false;
+}
+
+void CSkinControl::NoteKeyboardUse()
+{
+    // The system hides the cues of a window the mouse opened until a key is used in it.
+    if (!ShowsFocusCues()) ::SendMessageW(m_hWnd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    if (m_bKeyboardFocus) return;
+    m_bKeyboardFocus = true;
+    Repaint();
 }
 
 void CSkinControl::NotifyParent(WORD nCode)
@@ -428,7 +449,7 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
 
 void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
 {
-    if (!ShowsFocusCues() || ::IsRectEmpty(&rc)) return;
+    if (!ShowsFocus() || ::IsRectEmpty(&rc)) return;
     ::SetTextColor(hDC, RGB(0, 0, 0));
     ::SetBkColor(hDC, RGB(255, 255, 255));
     ::DrawFocusRect(hDC, &rc);
@@ -468,6 +489,8 @@ LRESULT CSkinControl::OnMouseLeave(WPARAM, LPARAM, BOOL&)
 LRESULT CSkinControl::OnSetFocus(WPARAM, LPARAM, BOOL& bHandled)
 {
     m_bFocused = true;
+    // Tab, the arrows of a group, a host's SetFocus: anything but a press of the mouse.
+    m_bKeyboardFocus = !m_bMouseFocusing;
     Repaint();
     bHandled = FALSE;
     return 0;

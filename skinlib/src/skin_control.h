@@ -109,7 +109,15 @@ protected:
     int CurrentState() const;
     bool IsEnabled() const { return m_hWnd && ::IsWindowEnabled(m_hWnd); }
     bool IsMirrored() const;
+    // Whether the window's keyboard cues are on (the system's UI state).
     bool ShowsFocusCues() const;
+    // Whether the control shows that it has the focus: only once the keyboard brought the
+    // focus here or was used here since the mouse last pressed it, as Windows shows focus.
+    bool ShowsFocus() const { return m_bFocused && m_bKeyboardFocus && ShowsFocusCues(); }
+    // A press of the mouse takes the focus, and the focus state waits for the keyboard.
+    void FocusFromMouse();
+    // A key the control acted on: its focus state shows, and the window's cues come on.
+    void NoteKeyboardUse();
     virtual bool IsPressed() const { return false; }
 
     // The image of a group and state, falling back to state 0; null when there is none.
@@ -146,7 +154,7 @@ protected:
     RECT DrawImageAlong(HDC hDC, int nGroup, int nState, int nLength, bool bVertical) const;
     // Draws text in rc moved by the state's offset, in its colour, font and format.
     void DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat) const;
-    // A dotted focus rectangle when the keyboard cues are on.
+    // A dotted focus rectangle while the control shows its focus.
     void DrawFocusCue(HDC hDC, const RECT& rc) const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
@@ -167,6 +175,8 @@ protected:
 
     bool m_bHover = false;
     bool m_bFocused = false;
+    bool m_bKeyboardFocus = false;  // the focus came, or stayed, by the keyboard
+    bool m_bMouseFocusing = false;  // inside FocusFromMouse's SetFocus
 
 private:
     LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

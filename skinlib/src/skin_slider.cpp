@@ -376,7 +376,7 @@ void CSkinSlider::CancelInteraction()
 LRESULT CSkinSlider::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
 {
     if (!IsEnabled()) return 0;
-    if (::GetFocus() != m_hWnd) ::SetFocus(m_hWnd);
+    FocusFromMouse();
     const int nAt = Along(lParam);
     const int nLead = ThumbLead(m_nPos), nThumb = ThumbLength();
     m_bDragging = true;
@@ -446,6 +446,7 @@ LRESULT CSkinSlider::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
         bHandled = FALSE;
         return 0;
     }
+    NoteKeyboardUse();
     ChangeByUser(nNew);
     return 0;
 }

@@ -92,7 +92,7 @@ void CKelvarCapturePluginDlg::BuildEffectRows(Layout layout)
     const bool bKeyboard = IsFamily(m_effectFamily, {4, 7}) && !(m_nOptions & 0x2);
     auto beamRow = [&](bool bAutomatic) {
         m_pBeam = AddEffect(IDC_BEAM, 225, IDS_EXPLAIN_BEAM, &m_pBeamText);
-        m_pBeamSingle = AddRadioButton(this, IDC_BEAM_SINGLE, 166, 225, 204, 30);
+        m_pBeamSingle = StartRadioGroup(AddRadioButton(this, IDC_BEAM_SINGLE, 166, 225, 204, 30));
         m_pBeamConference = AddRadioButton(this, IDC_BEAM_CONFERENCE, 372, 225, 150, 30);
         if (bAutomatic) m_pBeamAuto = AddRadioButton(this, IDC_BEAM_AUTO, 500, 225, 150, 30);
     };

@@ -156,6 +156,15 @@ CWnd* AddRadioButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImag
     return Show(pCtrl);
 }
 
+CWnd* StartRadioGroup(CWnd* pRadio)
+{
+    if (pRadio && pRadio->m_hWnd) {
+        const LONG style = ::GetWindowLongW(pRadio->m_hWnd, GWL_STYLE);
+        ::SetWindowLongW(pRadio->m_hWnd, GWL_STYLE, style | WS_GROUP);
+    }
+    return pRadio;
+}
+
 CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
     CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, 151, {460, y, 38, 32}, pBackground, nullptr);

@@ -60,6 +60,9 @@ CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* 
                   POINT* pOrigin = nullptr);
 // Always on the default background.
 CWnd* AddRadioButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr);
+// Marks the first radio of a group (WS_GROUP): the keyboard reaches the group once, and its
+// arrows move within it. Returns the radio.
+CWnd* StartRadioGroup(CWnd* pRadio);
 // Fixed: id 151, x 460, size 38 x 32.
 CWnd* AddDeletePresetButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                             POINT* = nullptr);

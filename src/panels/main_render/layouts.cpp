@@ -110,7 +110,7 @@ CWnd* CKelvarPluginDlg::AddLevelerRow(int x, int y)
 {
     const int l = MeasureText(LoadUiString(IDS_LEVELER)).cx;
     m_pLeveler = AddCheckBox(this, IDC_LEVELER, x, y, l + 30, 29);
-    m_pNormal = AddRadioButton(this, IDC_LEVELER_NORMAL, l + 70, y, 120, 29);
+    m_pNormal = StartRadioGroup(AddRadioButton(this, IDC_LEVELER_NORMAL, l + 70, y, 120, 29));
     m_pMidnight = AddRadioButton(this, IDC_LEVELER_MIDNIGHT, l + 190, y, 120, 29);
     return m_pLeveler;
 }
@@ -178,6 +178,7 @@ void CKelvarPluginDlg::BuildTuningButtons()
     for (int i = 0; i < kTuningCount; ++i) {
         const DesignPoint at = TuningButtonPlace(i);
         m_apTuning[i] = AddRadioButton(this, IDC_TUNING_FIRST + i, at.x, at.y, 80, 30);
+        if (i == 0) StartRadioGroup(m_apTuning[i]);
         CString strCaption;
         strCaption.Format(LoadUiString(IDS_TUNING_BUTTON_FORMAT), i);
         if (m_apTuning[i]) ::SetWindowTextW(m_apTuning[i]->m_hWnd, strCaption);
@@ -243,7 +244,7 @@ void CKelvarPluginDlg::BuildSurround()
     m_pSurroundAmount = AddSlider(this, IDC_SURROUND_AMOUNT, CeilToDesign(s, ScaleX()) + 60, 235, 301, 28);
     m_pLowerSeparator = AddWideSeparator(this, -1, 1, 275, 653, 2);
     const int p = MeasureText(LoadUiString(IDS_BASS_MODE_SIMPLE)).cx;
-    m_pModeSimple = AddRadioButton(this, IDC_BASS_MODE_GLOBAL, 17, 290, 120, 29);
+    m_pModeSimple = StartRadioGroup(AddRadioButton(this, IDC_BASS_MODE_GLOBAL, 17, 290, 120, 29));
     m_pModeCustom = AddRadioButton(this, IDC_BASS_MODE_PER_SET, p + 60, 290, 120, 29);
     Subclass(m_pModeSimple);
     Subclass(m_pModeCustom);

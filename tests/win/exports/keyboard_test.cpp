@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "dll.h"
@@ -23,30 +24,47 @@ protected:
         DllHostTest::SetUp();
         // A stereo endpoint: the playback page refuses its switch on more channels.
         SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", 2);
+    }
+    void TearDown() override
+    {
+        if (page) dll.Uninitialize(page);
+        DllHostTest::TearDown();
+    }
+
+    // Opens the page in a host window of its own (right-to-left when asked, as its children
+    // then are), between two host buttons, with the focus on the first.
+    void Open(const char* code, bool rtl = false)
+    {
+        window = std::make_unique<HostWindow>(900, 600, rtl ? WS_EX_LAYOUTRTL : 0);
+        HWND w = window->hwnd();
         // The host's own window takes part in dialog navigation, its page inside it.
-        SetWindowLongW(host.hwnd(), GWL_EXSTYLE, GetWindowLongW(host.hwnd(), GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-        before = CreateWindowExW(0, L"BUTTON", L"Before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 700, 10, 80, 24,
-                                 host.hwnd(), reinterpret_cast<HMENU>(1), nullptr, nullptr);
-        page = dll.Initialize(host.hwnd(), "ZP40", 0, &CallbackRecorder::Callback, &recorder);
-        after = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 700, 40, 80, 24,
-                                host.hwnd(), reinterpret_cast<HMENU>(2), nullptr, nullptr);
-        SetForegroundWindow(host.hwnd());
+        SetWindowLongW(w, GWL_EXSTYLE, GetWindowLongW(w, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+        before = CreateWindowExW(0, L"BUTTON", L"Before", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 700, 10, 80, 24, w,
+                                 reinterpret_cast<HMENU>(1), nullptr, nullptr);
+        page = dll.Initialize(w, code, 0, &CallbackRecorder::Callback, &recorder);
+        after = CreateWindowExW(0, L"BUTTON", L"After", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 700, 40, 80, 24, w,
+                                reinterpret_cast<HMENU>(2), nullptr, nullptr);
+        SetForegroundWindow(w);
         SetFocus(before);
         Pump();
     }
 
     // The key goes to the focused window and through the host's loop.
-    void Press(UINT key, bool shift = false)
+    void Press(UINT key, bool shift = false, bool alt = false)
     {
         BYTE keys[256];
         GetKeyboardState(keys);
         keys[VK_SHIFT] = shift ? 0x80 : 0;
+        keys[VK_MENU] = alt ? 0x80 : 0;
         SetKeyboardState(keys);
         HWND focus = GetFocus();
-        PostMessageW(focus ? focus : host.hwnd(), WM_KEYDOWN, key, 1);
-        PostMessageW(focus ? focus : host.hwnd(), WM_KEYUP, key, 0xC0000001);
+        HWND target = focus ? focus : window->hwnd();
+        const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
+        const LPARAM altBit = alt ? (1 << 29) : 0;
+        PostMessageW(target, down, key, 1 | altBit);
+        PostMessageW(target, up, key, 0xC0000001 | altBit);
         Pump();
-        keys[VK_SHIFT] = 0;
+        keys[VK_SHIFT] = keys[VK_MENU] = 0;
         SetKeyboardState(keys);
     }
     void Pump()
@@ -54,7 +72,7 @@ protected:
         MSG msg;
         for (int round = 0; round < 3; ++round) {
             while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                if (IsDialogMessageW(host.hwnd(), &msg)) continue;
+                if (window && IsDialogMessageW(window->hwnd(), &msg)) continue;
                 TranslateMessage(&msg);
                 DispatchMessageW(&msg);
             }
@@ -69,8 +87,9 @@ protected:
         return false;
     }
     // The page's enabled tab stops as the eye reads them: row by row from the top (a control
-    // whose middle lies within another's height shares its row), each row from the leading side.
-    std::vector<HWND> VisualOrder() const
+    // whose middle lies within another's height shares its row), each row from the leading side,
+    // except the equaliser's bands, which read as their printed scale does, from the left.
+    std::vector<int> VisualOrder() const
     {
         std::vector<std::pair<RECT, HWND>> stops;
         for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
@@ -84,19 +103,37 @@ protected:
             const LONG ay = (a.first.top + a.first.bottom) / 2, by = (b.first.top + b.first.bottom) / 2;
             const bool sameRow = (ay >= b.first.top && ay < b.first.bottom) || (by >= a.first.top && by < a.first.bottom);
             if (!sameRow) return ay < by;
-            return rtl ? a.first.right > b.first.right : a.first.left < b.first.left;
+            const auto band = [](HWND h) { return GetDlgCtrlID(h) >= 130 && GetDlgCtrlID(h) <= 139; };
+            if (rtl && !(band(a.second) && band(b.second))) return a.first.right > b.first.right;
+            return a.first.left < b.first.left;
         });
-        std::vector<HWND> order;
-        for (const auto& s : stops) order.push_back(s.second);
+        std::vector<int> order;
+        for (const auto& s : stops) order.push_back(GetDlgCtrlID(s.second));
         return order;
     }
+    // The identifiers of the page's controls that Tab (or Shift+Tab) visits from one host
+    // button until the focus leaves the page; 0 for a focus that is neither in it nor there.
+    std::vector<int> Walk(bool backwards)
+    {
+        SetFocus(backwards ? after : before);
+        std::vector<int> visited;
+        for (int i = 0; i < 80; ++i) {
+            Press(VK_TAB, backwards);
+            HWND focus = GetFocus();
+            if (focus == (backwards ? before : after)) break;
+            visited.push_back(GetParent(focus) == page ? GetDlgCtrlID(focus) : 0);
+        }
+        return visited;
+    }
 
+    std::unique_ptr<HostWindow> window;
     CallbackRecorder recorder;
     HWND before = nullptr, page = nullptr, after = nullptr;
 };
 
 TEST_F(KeyboardTest, TabWalksThePageInVisualOrderAndSpaceAndArrowsAct)
 {
+    Open("ZP40");
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(GetFocus(), before);
     EXPECT_NE(GetWindowLongW(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
@@ -110,28 +147,26 @@ TEST_F(KeyboardTest, TabWalksThePageInVisualOrderAndSpaceAndArrowsAct)
     EXPECT_TRUE(Sent(102, 1));
 
     // Now every effect is enabled: Tab visits each once, in visual order, then leaves.
-    const std::vector<HWND> expected = VisualOrder();
+    const std::vector<int> expected = VisualOrder();
     ASSERT_GT(expected.size(), 10u);
-    ASSERT_EQ(expected.front(), onOff);
-    std::vector<HWND> visited = {GetFocus()};
+    ASSERT_EQ(expected.front(), 102);
+    std::vector<int> visited = {GetDlgCtrlID(GetFocus())};
     for (size_t i = 0; i < expected.size() + 2 && GetFocus() != after; ++i) {
         Press(VK_TAB);
-        if (GetFocus() != after) visited.push_back(GetFocus());
+        if (GetFocus() != after) visited.push_back(GetDlgCtrlID(GetFocus()));
     }
     EXPECT_EQ(GetFocus(), after);
-    std::vector<int> want, got;
-    for (HWND h : expected) want.push_back(GetDlgCtrlID(h));
-    for (HWND h : visited) got.push_back(GetDlgCtrlID(h));
-    EXPECT_EQ(got, want);
+    EXPECT_EQ(visited, expected);
 
     // Back in: Shift+Tab from After reaches the page's last control, and from its first the host's.
     Press(VK_TAB, true);
-    EXPECT_EQ(GetFocus(), expected.back());
+    EXPECT_EQ(GetDlgCtrlID(GetFocus()), expected.back());
     SetFocus(onOff);
     Press(VK_TAB, true);
     EXPECT_EQ(GetFocus(), before);
 
-    // The arrows move the focused slider by one, and the host hears the new value.
+    // The arrows move the focused slider by one, the Page keys by a tenth of its range, Home
+    // and End to its ends, and the host hears each new value.
     SetFocus(GetDlgItem(page, 104));
     auto stepValue = [&](UINT key) {
         recorder.batches.clear();
@@ -140,10 +175,48 @@ TEST_F(KeyboardTest, TabWalksThePageInVisualOrderAndSpaceAndArrowsAct)
                    ? recorder.batches[0][0].second
                    : INT32_MIN;
     };
-    const int right = stepValue(VK_RIGHT), left = stepValue(VK_LEFT);
-    ASSERT_NE(right, INT32_MIN);
-    ASSERT_NE(left, INT32_MIN);
-    EXPECT_EQ(right - left, 1);
+    Press(VK_HOME);  // already there, perhaps: nothing to hear
+    const int right = stepValue(VK_RIGHT), home = stepValue(VK_LEFT), pageOn = stepValue(VK_NEXT);
+    const int end = stepValue(VK_END), left = stepValue(VK_LEFT), pageBack = stepValue(VK_PRIOR);
+    for (int v : {right, home, pageOn, end, left, pageBack}) ASSERT_NE(v, INT32_MIN);
+    const int tenth = std::max(1, (end - home) / 10);
+    EXPECT_GT(end - home, 10);
+    EXPECT_EQ(right, home + 1);
+    EXPECT_EQ(pageOn, home + tenth);
+    EXPECT_EQ(left, end - 1);
+    EXPECT_EQ(pageBack, left - tenth);
+}
+
+// The pages of each kind, left to right and mirrored: with every effect on, Tab visits each
+// enabled control once in the order the eye reads them and leaves; Shift+Tab the reverse.
+struct WalkCase {
+    const char* code;
+    int switchId;
+    bool rtl;
+    DWORD channels;  // the surround page needs more than two
+};
+const WalkCase kWalks[] = {
+    {"ZP40", 102, false, 2}, {"ZP40", 102, true, 2},  {"ZP01", 102, false, 6}, {"ZP01", 102, true, 6},
+    {"ZP12", 102, false, 2}, {"ZP23", 115, false, 2}, {"ZP23", 115, true, 2},  {"ZP42", 166, false, 2},
+    {"ZP42", 166, true, 2},  {"ZP22", 166, false, 2},
+};
+
+TEST_F(KeyboardTest, EveryPageIsWalkedInVisualOrderBothWays)
+{
+    for (const WalkCase& c : kWalks) {
+        SCOPED_TRACE(testing::Message() << c.code << (c.rtl ? " right to left" : ""));
+        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", c.channels);
+        Open(c.code, c.rtl);
+        ASSERT_NE(page, nullptr);
+        dll.SetParameter(page, c.switchId, 1);
+        Pump();
+        const std::vector<int> expected = VisualOrder();
+        EXPECT_GE(expected.size(), 2u);
+        EXPECT_EQ(Walk(false), expected);
+        EXPECT_EQ(Walk(true), std::vector<int>(expected.rbegin(), expected.rend()));
+        dll.Uninitialize(page);
+        page = nullptr;
+    }
 }
 
 }  // namespace

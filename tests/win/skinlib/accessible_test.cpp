@@ -56,38 +56,7 @@ LONG State(IAccessible* acc)
     return SUCCEEDED(acc->get_accState(Self(), &v)) && v.vt == VT_I4 ? v.lVal : -1;
 }
 
-// The events of the process seen by an out-of-context hook while it lives.
-struct EventLog {
-    struct Event {
-        DWORD event;
-        HWND hwnd;
-    };
-    EventLog()
-    {
-        s_events = &events;
-        hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_END, nullptr, Hook, GetCurrentProcessId(), 0,
-                               WINEVENT_OUTOFCONTEXT);
-    }
-    ~EventLog()
-    {
-        if (hook) UnhookWinEvent(hook);
-        s_events = nullptr;
-    }
-    int Count(DWORD event, HWND hwnd) const
-    {
-        int n = 0;
-        for (const Event& e : events) n += e.event == event && e.hwnd == hwnd;
-        return n;
-    }
-    static void CALLBACK Hook(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
-    {
-        if (s_events && object == OBJID_CLIENT && child == CHILDID_SELF) s_events->push_back({event, hwnd});
-    }
-    static std::vector<Event>* s_events;
-    std::vector<Event> events;
-    HWINEVENTHOOK hook = nullptr;
-};
-std::vector<EventLog::Event>* EventLog::s_events = nullptr;
+using testing_support::EventLog;
 
 class AccessibleTest : public ::testing::Test {
 protected:

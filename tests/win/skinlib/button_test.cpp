@@ -206,4 +206,100 @@ TEST_F(ButtonTest, TakesFocusAndTellsTheDialogManagerWhatItIs)
     EXPECT_STREQ(text, L"VexaBass");
 }
 
+// Radios next to each other from one with WS_GROUP form a group: Tab stops at it once, at its
+// checked radio, and the arrows move the focus round it (skipping what cannot be used), each
+// move a click as the mouse's, Left and Right as the eye sees them in a mirrored parent.
+TEST_F(ButtonTest, RadioGroupsAreOneTabStopAndTheArrowsMoveWithinThem)
+{
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "mirrored" : "left to right");
+        ParentWindow group(host.hwnd(), rtl);
+        auto radio = [&](int id, bool first) {
+            ControlPtr r = Place(group, CreateButton(group.wnd(), CRVGUI_RADIO_BUTTON), id, 10 + 60 * (id % 10), 20, 50, 24);
+            if (first) SetWindowLongW(r->m_hWnd, GWL_STYLE, GetWindowLongW(r->m_hWnd, GWL_STYLE) | WS_GROUP);
+            return r;
+        };
+        ControlPtr box = Place(group, CreateButton(group.wnd(), CRVGUI_CHECK_BOX), 200, 10, 60, 50, 24);
+        ControlPtr a = radio(201, true), b = radio(202, false), c = radio(203, false);
+        ControlPtr d = radio(204, true), e = radio(205, false);
+        ControlPtr after = Place(group, CreateButton(group.wnd(), CRVGUI_CHECK_BOX), 206, 10, 100, 50, 24);
+        auto stops = [&] {
+            std::vector<int> ids;
+            for (HWND h = GetWindow(group.hwnd(), GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+                if (GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP) ids.push_back(GetDlgCtrlID(h));
+            return ids;
+        };
+        EXPECT_EQ(stops(), (std::vector<int>{200, 201, 204, 206}));
+        EXPECT_EQ(SendMessageW(b->m_hWnd, WM_GETDLGCODE, 0, 0), DLGC_BUTTON | DLGC_RADIOBUTTON | DLGC_WANTARROWS);
+        RadioCheckBoxSetCheck(b.get(), TRUE);
+        EXPECT_EQ(stops(), (std::vector<int>{200, 202, 204, 206}));
+        RadioCheckBoxSetCheck(b.get(), FALSE);
+        RadioCheckBoxSetCheck(c.get(), TRUE);
+        EXPECT_EQ(stops(), (std::vector<int>{200, 203, 204, 206}));
+
+        const UINT forward = rtl ? VK_LEFT : VK_RIGHT, back = rtl ? VK_RIGHT : VK_LEFT;
+        auto press = [&](HWND from, UINT key) {
+            SetFocus(from);
+            group.Clear();
+            SendKey(from, key);
+            const auto clicks = group.Received(WM_COMMAND, BN_CLICKED);
+            EXPECT_EQ(clicks.size(), 1u);
+            EXPECT_EQ(clicks.empty() ? nullptr : clicks[0].from, GetFocus());
+            return GetDlgCtrlID(GetFocus());
+        };
+        EXPECT_EQ(press(a->m_hWnd, forward), 202);
+        EXPECT_EQ(press(c->m_hWnd, forward), 201);  // round the end, never into the next group
+        EXPECT_EQ(press(a->m_hWnd, back), 203);
+        EXPECT_EQ(press(a->m_hWnd, VK_DOWN), 202);
+        EXPECT_EQ(press(a->m_hWnd, VK_UP), 203);
+        EXPECT_EQ(press(e->m_hWnd, VK_DOWN), 204);
+        EnableWindow(b->m_hWnd, FALSE);
+        EXPECT_EQ(press(a->m_hWnd, forward), 203);
+        // A group without WS_GROUP ends at a window of another kind.
+        SetWindowLongW(d->m_hWnd, GWL_STYLE, GetWindowLongW(d->m_hWnd, GWL_STYLE) & ~WS_GROUP);
+        EXPECT_EQ(stops(), (std::vector<int>{200, 203, 206}));
+        EXPECT_EQ(press(c->m_hWnd, forward), 204);
+        // A disabled radio takes no key.
+        group.Clear();
+        SendKey(b->m_hWnd, forward);
+        EXPECT_TRUE(group.Received(WM_COMMAND, BN_CLICKED).empty());
+    }
+}
+
+// The focused look (the state-4 image, else the library's dotted frame) shows once the
+// keyboard brought the focus or was used, never for a press of the mouse alone.
+TEST_F(ButtonTest, FocusShowsOnlyAfterTheKeyboard)
+{
+    auto normal = SolidImage(16, 16, RGB(0, 0, 200)), focused = SolidImage(16, 16, RGB(200, 0, 0));
+    ControlPtr box = Make(CRVGUI_CHECK_BOX, 103);
+    ASSERT_TRUE(SetGdiImage(box.get(), 1, 0, normal.get()));
+    ASSERT_TRUE(SetGdiImage(box.get(), 1, 4, focused.get()));
+    ControlPtr push = Place(parent, CreateButton(parent.wnd(), CRVGUI_PUSH_BUTTON), 104, 20, 60, 120, 24);
+    ASSERT_TRUE(SetGdiImage(push.get(), 0, 0, SolidImage(16, 16, RGB(230, 230, 230)).get()));
+    SetFocus(parent.hwnd());
+    const Pixels pushAlone = Capture(push->m_hWnd);
+    // The image is drawn at (0, 0), the mouse away from it (hover has a look of its own).
+    auto boxColour = [&] { return Capture(box->m_hWnd).At(4, 4); };
+    ASSERT_EQ(boxColour(), RGB(0, 0, 200));
+
+    SendMouse(box->m_hWnd, WM_LBUTTONDOWN, 100, 10, MK_LBUTTON);
+    SendMouse(box->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    ASSERT_EQ(GetFocus(), box->m_hWnd);
+    EXPECT_EQ(boxColour(), RGB(0, 0, 200)) << "a press of the mouse shows no focus";
+    SendMouse(box->m_hWnd, WM_LBUTTONUP, 100, 10);
+    SendMouse(box->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    RadioCheckBoxSetCheck(box.get(), FALSE);
+    SetFocus(push->m_hWnd);
+    EXPECT_NE(Capture(push->m_hWnd).data, pushAlone.data) << "the keyboard's focus shows the frame";
+    SetFocus(box->m_hWnd);
+    EXPECT_EQ(boxColour(), RGB(200, 0, 0)) << "the keyboard's focus shows the focused image";
+
+    ClickWithMouse(push->m_hWnd);
+    SendMouse(push->m_hWnd, WM_MOUSELEAVE, 0, 0);
+    ASSERT_EQ(GetFocus(), push->m_hWnd);
+    EXPECT_EQ(Capture(push->m_hWnd).data, pushAlone.data);
+    SendKey(push->m_hWnd, VK_SPACE);
+    EXPECT_NE(Capture(push->m_hWnd).data, pushAlone.data) << "a key used on it shows the frame";
+}
+
 }  // namespace

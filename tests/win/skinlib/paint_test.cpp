@@ -119,8 +119,9 @@ TEST_F(PaintTest, ImagesFollowStateOffsetAndOpacity)
     EXPECT_EQ(p.At(2, 4), Behind(at.x + 2, at.y + 4));
     EXPECT_EQ(p.At(13, 14), Behind(at.x + 13, at.y + 14));
 
-    // Focused, hovered and pressed, each its own image (at the offset of state 0); hover
-    // shows over focus, and a press that leaves the box looks released.
+    // Focused (by the keyboard), hovered and pressed, each its own image (at the offset of
+    // state 0); hover shows over focus, and a press that leaves the box looks released, its
+    // focus the mouse's, which shows none.
     auto yellow = SolidImage(10, 10, RGB(255, 255, 0)), cyan = SolidImage(10, 10, RGB(0, 255, 255));
     auto magenta = SolidImage(10, 10, RGB(255, 0, 255));
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 2, yellow.get());
@@ -133,7 +134,7 @@ TEST_F(PaintTest, ImagesFollowStateOffsetAndOpacity)
     SendMouse(hBox, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
     EXPECT_EQ(Capture(hBox).At(8, 9), RGB(0, 255, 255));
     SendMouse(hBox, WM_MOUSEMOVE, 300, 20, MK_LBUTTON);
-    EXPECT_EQ(Capture(hBox).At(8, 9), RGB(255, 0, 255));
+    EXPECT_EQ(Capture(hBox).At(8, 9), kRed);
     SendMouse(hBox, WM_LBUTTONUP, 300, 20);
     SendMessageW(hBox, WM_MOUSELEAVE, 0, 0);
     SetFocus(parent->hwnd());

@@ -400,7 +400,10 @@ TEST_F(SliderPaintTest, EveryStateAndPositionLooksAsGdiPlusDrawsTheImages)
                 switch (state) {
                 case State::Disabled: EnableWindow(hWnd, TRUE); break;
                 case State::Hover: SendMessageW(hWnd, WM_MOUSELEAVE, 0, 0); break;
-                case State::Pressed: SendMessageW(hWnd, WM_LBUTTONUP, 0, OnThumb(c, look, pos)); break;
+                case State::Pressed:
+                    SendMessageW(hWnd, WM_LBUTTONUP, 0, OnThumb(c, look, pos));
+                    SetFocus(parent.hwnd());  // the press took the focus
+                    break;
                 case State::Focused: SetFocus(parent.hwnd()); break;
                 case State::Normal: break;
                 }

@@ -410,4 +410,33 @@ AccessibleAnswer AskAccessible(HWND hWnd)
     return a;
 }
 
+namespace {
+std::vector<EventLog::Event>* g_loggedEvents = nullptr;
+
+void CALLBACK LogEvent(HWINEVENTHOOK, DWORD event, HWND hwnd, LONG object, LONG child, DWORD, DWORD)
+{
+    if (g_loggedEvents && object == OBJID_CLIENT && child == CHILDID_SELF) g_loggedEvents->push_back({event, hwnd});
+}
+}  // namespace
+
+EventLog::EventLog()
+{
+    g_loggedEvents = &events;
+    hook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_END, nullptr, LogEvent, GetCurrentProcessId(), 0,
+                           WINEVENT_OUTOFCONTEXT);
+}
+
+EventLog::~EventLog()
+{
+    if (hook) UnhookWinEvent(hook);
+    g_loggedEvents = nullptr;
+}
+
+int EventLog::Count(DWORD event, HWND hwnd) const
+{
+    int n = 0;
+    for (const Event& e : events) n += e.event == event && e.hwnd == hwnd;
+    return n;
+}
+
 }  // namespace testing_support

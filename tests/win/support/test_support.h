@@ -116,4 +116,21 @@ struct AccessibleAnswer {
 };
 AccessibleAnswer AskAccessible(HWND hWnd);
 
+// The object events (EVENT_OBJECT_*) of the process's windows themselves, as an out-of-context
+// WinEvent hook sees them while the log lives; they arrive while the thread pumps messages.
+struct EventLog {
+    struct Event {
+        DWORD event;
+        HWND hwnd;
+    };
+    EventLog();
+    ~EventLog();
+    EventLog(const EventLog&) = delete;
+    EventLog& operator=(const EventLog&) = delete;
+    int Count(DWORD event, HWND hwnd) const;
+
+    std::vector<Event> events;
+    HWINEVENTHOOK hook = nullptr;
+};
+
 }  // namespace testing_support
