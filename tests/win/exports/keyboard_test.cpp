@@ -219,4 +219,107 @@ TEST_F(KeyboardTest, EveryPageIsWalkedInVisualOrderBothWays)
     }
 }
 
+// The surround page's bass mode radios: Tab reaches the pair once, at the checked one, and the
+// arrows choose within it, each choice the click the mouse would make.
+TEST_F(KeyboardTest, RadioPairIsOneStopAndTheArrowsChooseInIt)
+{
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", 6);
+        Open("ZP01", rtl);
+        ASSERT_NE(page, nullptr);
+        dll.SetParameter(page, 102, 1);
+        Pump();
+        HWND simple = GetDlgItem(page, 178), custom = GetDlgItem(page, 179);
+        ASSERT_TRUE(IsWindowEnabled(simple) && IsWindowEnabled(custom));
+        auto visits = [](const std::vector<int>& walk, int id) { return std::count(walk.begin(), walk.end(), id); };
+        std::vector<int> walk = Walk(false);
+        EXPECT_EQ(visits(walk, 178), 1);
+        EXPECT_EQ(visits(walk, 179), 0);
+
+        SetFocus(simple);
+        recorder.batches.clear();
+        Press(rtl ? VK_LEFT : VK_RIGHT);  // toward the next one, as it is seen
+        EXPECT_EQ(GetFocus(), custom);
+        EXPECT_TRUE(Sent(179, 1));
+        EXPECT_EQ(SendMessageW(custom, BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_EQ(SendMessageW(simple, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        walk = Walk(false);
+        EXPECT_EQ(visits(walk, 178), 0);
+        EXPECT_EQ(visits(walk, 179), 1);
+
+        SetFocus(custom);
+        recorder.batches.clear();
+        Press(VK_DOWN);  // round the end of the pair
+        EXPECT_EQ(GetFocus(), simple);
+        EXPECT_TRUE(Sent(178, 1));
+        dll.Uninitialize(page);
+        page = nullptr;
+    }
+}
+
+// The preset list from the keyboard: Alt+Down opens it, the arrows choose and Enter applies
+// the preset, as choosing it with the mouse does.
+TEST_F(KeyboardTest, AltDownOpensThePresetListAndEnterApplies)
+{
+    Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    dll.SetParameter(page, 90, 2);  // external speakers: the page keeps a current preset
+    dll.SetParameter(page, 102, 1);
+    const int32_t ids[] = {103, 105}, values[] = {1, 1};
+    ASSERT_EQ(dll.AddPreset(page, L"Both", 2, ids, values), 1);
+    Pump();
+    HWND list = GetDlgItem(page, 150);
+    SetFocus(list);
+    Press(VK_DOWN, false, true);
+    ASSERT_TRUE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
+    recorder.batches.clear();
+    Press(VK_DOWN);
+    Press(VK_RETURN);
+    PumpMessages(300);  // the sliders glide to the preset
+    EXPECT_FALSE(SendMessageW(list, CB_GETDROPPEDSTATE, 0, 0));
+    EXPECT_EQ(GetFocus(), list);
+    EXPECT_TRUE(Sent(103, 1));
+    EXPECT_TRUE(Sent(105, 1));
+    const LRESULT chosen = SendMessageW(list, CB_GETCURSEL, 0, 0);
+    ASSERT_GE(chosen, 0);
+    wchar_t shown[32] = {};
+    ASSERT_LT(SendMessageW(list, CB_GETLBTEXTLEN, chosen, 0), 32);
+    SendMessageW(list, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(shown));
+    EXPECT_STREQ(shown, L"Both");
+
+}
+
+// What a screen reader hears of a keyboard session on the main page: the focus as Tab moves
+// it, the switch's state, the enabled effects, and the value a slider's arrow gives, each
+// read back from the control as the event arrives.
+TEST_F(KeyboardTest, AScreenReaderHearsWhatTheKeyboardChanges)
+{
+    Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    HWND onOff = GetDlgItem(page, 102), bass = GetDlgItem(page, 103), amount = GetDlgItem(page, 104);
+    EventLog log;
+    Press(VK_TAB);
+    ASSERT_EQ(GetFocus(), onOff);
+    EXPECT_GE(log.Count(EVENT_OBJECT_FOCUS, onOff), 1);
+    EXPECT_NE(AskAccessible(onOff).state & STATE_SYSTEM_FOCUSED, 0);
+
+    EXPECT_EQ(AskAccessible(bass).state & STATE_SYSTEM_UNAVAILABLE, STATE_SYSTEM_UNAVAILABLE);
+    Press(VK_SPACE);
+    EXPECT_GE(log.Count(EVENT_OBJECT_STATECHANGE, onOff), 1);
+    EXPECT_NE(AskAccessible(onOff).state & STATE_SYSTEM_CHECKED, 0);
+    EXPECT_GE(log.Count(EVENT_OBJECT_STATECHANGE, bass), 1);
+    EXPECT_EQ(AskAccessible(bass).state & STATE_SYSTEM_UNAVAILABLE, 0);
+
+    SetFocus(amount);
+    Pump();
+    EXPECT_GE(log.Count(EVENT_OBJECT_FOCUS, amount), 1);
+    Press(VK_HOME);
+    const std::wstring before = AskAccessible(amount).value;
+    const int heard = log.Count(EVENT_OBJECT_VALUECHANGE, amount);
+    Press(VK_RIGHT);
+    EXPECT_EQ(log.Count(EVENT_OBJECT_VALUECHANGE, amount), heard + 1);
+    EXPECT_NE(AskAccessible(amount).value, before);
+}
+
 }  // namespace
