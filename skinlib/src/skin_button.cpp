@@ -82,7 +82,10 @@ void CSkinButton::MoveInGroup(bool bForward)
         if (!::IsWindowVisible(h) || !::IsWindowEnabled(h)) continue;
         ::SetFocus(h);
         // As a press of the mouse on it: the page hears the click and checks it.
-        if (CSkinButton* pNext = RadioOf(h)) pNext->Click();
+        if (CSkinButton* pNext = RadioOf(h)) {
+            pNext->NoteKeyboardUse();
+            pNext->Click();
+        }
         return;
     }
 }

@@ -323,12 +323,15 @@ bool CSkinControl::ShowsFocusCues() const
     return (::SendMessageW(m_hWnd, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS) == 0;
 }
 
+bool CSkinControl::FocusKeyDown()
+{
+    for (int vk : {VK_TAB, VK_LEFT, VK_UP, VK_RIGHT, VK_DOWN, VK_MENU})
+        if (::GetKeyState(vk) < 0) return true;
+    return false;
+}
+
 void CSkinControl::FocusFromMouse()
 {
-    if (m_bKeyboardFocus) {
-        m_bKeyboardFocus = false;
-        Repaint();
-    }
     if (::GetFocus() == m_hWnd) return;
     m_bMouseFocusing = true;
     ::SetFocus(m_hWnd);
@@ -489,8 +492,7 @@ LRESULT CSkinControl::OnMouseLeave(WPARAM, LPARAM, BOOL&)
 LRESULT CSkinControl::OnSetFocus(WPARAM, LPARAM, BOOL& bHandled)
 {
     m_bFocused = true;
-    // Tab, the arrows of a group, a host's SetFocus: anything but a press of the mouse.
-    m_bKeyboardFocus = !m_bMouseFocusing;
+    m_bKeyboardFocus = !m_bMouseFocusing && FocusKeyDown();
     Repaint();
     bHandled = FALSE;
     return 0;

@@ -112,9 +112,12 @@ protected:
     // Whether the window's keyboard cues are on (the system's UI state).
     bool ShowsFocusCues() const;
     // Whether the control shows that it has the focus: only once the keyboard brought the
-    // focus here or was used here since the mouse last pressed it, as Windows shows focus.
+    // focus here (Tab, the arrows of a group) or was used here, as Windows shows focus; not
+    // for a press of the mouse or a program's SetFocus alone.
     bool ShowsFocus() const { return m_bFocused && m_bKeyboardFocus && ShowsFocusCues(); }
-    // A press of the mouse takes the focus, and the focus state waits for the keyboard.
+    // Whether a key that moves the focus is down: the focus arriving now came by the keyboard.
+    static bool FocusKeyDown();
+    // A press of the mouse takes the focus; a focus it moves here waits for the keyboard.
     void FocusFromMouse();
     // A key the control acted on: its focus state shows, and the window's cues come on.
     void NoteKeyboardUse();

@@ -174,8 +174,7 @@ LRESULT CSkinEdit::OnCommand(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
     const WORD nCode = HIWORD(wParam);
     if (nCode == EN_SETFOCUS || nCode == EN_KILLFOCUS) {
         m_bFocused = nCode == EN_SETFOCUS;
-        // The edit takes the focus itself: a press of the mouse is what holds the button down.
-        m_bKeyboardFocus = m_bFocused && ::GetKeyState(VK_LBUTTON) >= 0;
+        m_bKeyboardFocus = m_bFocused && FocusKeyDown();
         Repaint();
     } else if (nCode == EN_CHANGE) {
         // The edit draws its text transparently: a full repaint leaves no trace of old text.

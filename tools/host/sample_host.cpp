@@ -78,6 +78,7 @@ struct Options {
     int recording = 0;   // host parameter 207
     int battery = -1;    // host parameter 208; -1: the machine's power state
     bool fresh = false;  // forget the stored settings first
+    int tabs = 0;        // Tab presses in the page before the screenshot
     ParameterPairs params;  // sent once the first page is open
 };
 
@@ -133,7 +134,7 @@ void PrintUsage() {
         "usage: sample_host [CODE | --init \"CODE;APOKindName;EndpointId\"]\n"
         "                   [--screenshot FILE.png] [--size WxH] [--rtl] [--lang LANGID]\n"
         "                   [--scale PERCENT] [--output-type N] [--input-type N] [--recording]\n"
-        "                   [--battery | --ac] [--param ID=VALUE]... [--fresh]\n"
+        "                   [--battery | --ac] [--param ID=VALUE]... [--fresh] [--tab N]\n"
         "  CODE          the page to open first (default ZP40); the host adds the APO kind\n"
         "                name and the system's default endpoint of the page's kind\n"
         "  --init        full initialisation string, passed as it is\n"
@@ -151,6 +152,8 @@ void PrintUsage() {
         "  --param       ID=VALUE sent with KelvarCrvGUI_SetParameter once the page is open\n"
         "                (repeatable: --param 102=1 --param 103=1)\n"
         "  --fresh       forget the settings the host stored for every endpoint\n"
+        "  --tab         with --screenshot: press Tab N times in the page first (0 to 100),\n"
+        "                so that the picture shows the keyboard's focus\n"
         "The host keeps what a page reports under HKCU\\Software\\Vexa Audio Sample Host.\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
@@ -195,7 +198,7 @@ int ParseArguments(Options* options) {
         const std::wstring arg = argv[i];
         const bool takesValue = arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
                                 arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
-                                arg == L"--input-type";
+                                arg == L"--input-type" || arg == L"--tab";
         if (takesValue && i + 1 >= argc) {
             fail(ForConsole(arg) + " needs a value");
             break;
@@ -217,6 +220,9 @@ int ParseArguments(Options* options) {
         } else if (arg == L"--lang") {
             if (ParseInt(value, 1, 0xFFFF, &n)) options->language = static_cast<DWORD>(n);
             else fail("--lang expects a number from 1 to 65535");
+        } else if (arg == L"--tab") {
+            if (ParseInt(value, 0, 100, &n)) options->tabs = static_cast<int>(n);
+            else fail("--tab expects a number from 0 to 100");
         } else if (arg == L"--scale") {
             if (ParseInt(value, 100, 300, &n)) options->scale = static_cast<DWORD>(n);
             else fail("--scale expects a number from 100 to 300");
@@ -581,6 +587,23 @@ bool PumpFor(Host* host, DWORD milliseconds) {
     return true;
 }
 
+// Tab through the loop, as the user presses it: held down in the key state while its
+// key-down is handled. False when the window closed meanwhile.
+bool PressTab(Host* host) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    keys[VK_TAB] = 0x80;
+    SetKeyboardState(keys);
+    HWND focus = GetFocus();
+    PostMessageW(focus ? focus : host->panel, WM_KEYDOWN, VK_TAB, 1);
+    const bool open = PumpFor(host, 30);
+    keys[VK_TAB] = 0;
+    SetKeyboardState(keys);
+    focus = GetFocus();
+    PostMessageW(focus ? focus : host->panel, WM_KEYUP, VK_TAB, static_cast<LPARAM>(0xC0000001u));
+    return open && PumpFor(host, 30);
+}
+
 // Copies the client area (panel included) into a 32-bit DIB section and
 // writes it as PNG.
 bool SaveClientArea(HWND window, const std::wstring& file) {
@@ -718,6 +741,9 @@ int Run(Host* host) {
         if (!PumpFor(host, kSettleMs)) {
             std::fprintf(stderr, "screenshot: the window closed before it could be captured\n");
             return kExitScreenshot;
+        }
+        for (int i = 0; i < options.tabs; ++i) {
+            if (!PressTab(host)) return kExitScreenshot;
         }
         // The picture is taken from the screen: nothing may lie over the window meanwhile.
         SetWindowPos(host->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

@@ -56,16 +56,18 @@ protected:
         GetKeyboardState(keys);
         keys[VK_SHIFT] = shift ? 0x80 : 0;
         keys[VK_MENU] = alt ? 0x80 : 0;
+        keys[key] = 0x80;  // held while its key-down is handled, as real input is
         SetKeyboardState(keys);
         HWND focus = GetFocus();
         HWND target = focus ? focus : window->hwnd();
         const UINT down = alt ? WM_SYSKEYDOWN : WM_KEYDOWN, up = alt ? WM_SYSKEYUP : WM_KEYUP;
         const LPARAM altBit = alt ? (1 << 29) : 0;
         PostMessageW(target, down, key, 1 | altBit);
-        PostMessageW(target, up, key, 0xC0000001 | altBit);
         Pump();
-        keys[VK_SHIFT] = keys[VK_MENU] = 0;
+        keys[VK_SHIFT] = keys[VK_MENU] = keys[key] = 0;
         SetKeyboardState(keys);
+        PostMessageW(GetFocus() ? GetFocus() : target, up, key, 0xC0000001 | altBit);
+        Pump();
     }
     void Pump()
     {
@@ -138,10 +140,16 @@ TEST_F(KeyboardTest, TabWalksThePageInVisualOrderAndSpaceAndArrowsAct)
     ASSERT_EQ(GetFocus(), before);
     EXPECT_NE(GetWindowLongW(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT, 0);
 
-    // Into the page: its switch is the only control while the effects are off.
-    Press(VK_TAB);
+    // Into the page: its switch is the only control while the effects are off, and shows that
+    // it has the focus (it did not while the host gave it the focus by program).
     HWND onOff = GetDlgItem(page, 102);
+    const std::vector<DWORD> unfocused = PrintClient(onOff);
+    SetFocus(onOff);
+    EXPECT_EQ(PrintClient(onOff), unfocused);
+    SetFocus(before);
+    Press(VK_TAB);
     ASSERT_EQ(GetFocus(), onOff);
+    EXPECT_NE(PrintClient(onOff), unfocused);
     recorder.batches.clear();
     Press(VK_SPACE);
     EXPECT_TRUE(Sent(102, 1));

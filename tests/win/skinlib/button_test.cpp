@@ -267,7 +267,8 @@ TEST_F(ButtonTest, RadioGroupsAreOneTabStopAndTheArrowsMoveWithinThem)
 }
 
 // The focused look (the state-4 image, else the library's dotted frame) shows once the
-// keyboard brought the focus or was used, never for a press of the mouse alone.
+// keyboard brought the focus or was used, never for a press of the mouse or a program's
+// SetFocus alone; a press on a control that shows it leaves it.
 TEST_F(ButtonTest, FocusShowsOnlyAfterTheKeyboard)
 {
     auto normal = SolidImage(16, 16, RGB(0, 0, 200)), focused = SolidImage(16, 16, RGB(200, 0, 0));
@@ -290,9 +291,16 @@ TEST_F(ButtonTest, FocusShowsOnlyAfterTheKeyboard)
     SendMouse(box->m_hWnd, WM_MOUSELEAVE, 0, 0);
     RadioCheckBoxSetCheck(box.get(), FALSE);
     SetFocus(push->m_hWnd);
-    EXPECT_NE(Capture(push->m_hWnd).data, pushAlone.data) << "the keyboard's focus shows the frame";
-    SetFocus(box->m_hWnd);
+    EXPECT_EQ(Capture(push->m_hWnd).data, pushAlone.data) << "a program's SetFocus shows no focus";
+    FocusWithTab(box->m_hWnd);
     EXPECT_EQ(boxColour(), RGB(200, 0, 0)) << "the keyboard's focus shows the focused image";
+    SendMouse(box->m_hWnd, WM_LBUTTONDOWN, 100, 10, MK_LBUTTON);
+    SendMouse(box->m_hWnd, WM_MOUSEMOVE, 300, 10, MK_LBUTTON);
+    EXPECT_EQ(boxColour(), RGB(200, 0, 0)) << "a press where the focus is keeps its look";
+    SendMouse(box->m_hWnd, WM_LBUTTONUP, 300, 10);
+    FocusWithTab(push->m_hWnd);
+    EXPECT_NE(Capture(push->m_hWnd).data, pushAlone.data) << "the keyboard's focus shows the frame";
+    SetFocus(parent.hwnd());
 
     ClickWithMouse(push->m_hWnd);
     SendMouse(push->m_hWnd, WM_MOUSELEAVE, 0, 0);

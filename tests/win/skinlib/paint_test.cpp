@@ -120,21 +120,20 @@ TEST_F(PaintTest, ImagesFollowStateOffsetAndOpacity)
     EXPECT_EQ(p.At(13, 14), Behind(at.x + 13, at.y + 14));
 
     // Focused (by the keyboard), hovered and pressed, each its own image (at the offset of
-    // state 0); hover shows over focus, and a press that leaves the box looks released, its
-    // focus the mouse's, which shows none.
+    // state 0); hover shows over focus, and a press that leaves the box looks released.
     auto yellow = SolidImage(10, 10, RGB(255, 255, 0)), cyan = SolidImage(10, 10, RGB(0, 255, 255));
     auto magenta = SolidImage(10, 10, RGB(255, 0, 255));
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 2, yellow.get());
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 3, cyan.get());
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 4, magenta.get());
-    SetFocus(hBox);
+    FocusWithTab(hBox);
     EXPECT_EQ(Capture(hBox).At(8, 9), RGB(255, 0, 255));
     SendMouse(hBox, WM_MOUSEMOVE, 20, 20);
     EXPECT_EQ(Capture(hBox).At(8, 9), RGB(255, 255, 0));
     SendMouse(hBox, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON);
     EXPECT_EQ(Capture(hBox).At(8, 9), RGB(0, 255, 255));
     SendMouse(hBox, WM_MOUSEMOVE, 300, 20, MK_LBUTTON);
-    EXPECT_EQ(Capture(hBox).At(8, 9), kRed);
+    EXPECT_EQ(Capture(hBox).At(8, 9), RGB(255, 0, 255));
     SendMouse(hBox, WM_LBUTTONUP, 300, 20);
     SendMessageW(hBox, WM_MOUSELEAVE, 0, 0);
     SetFocus(parent->hwnd());

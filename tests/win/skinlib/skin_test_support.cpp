@@ -273,10 +273,31 @@ void SendMouse(HWND hWnd, UINT uMsg, int x, int y, WPARAM wKeys)
     SendMessageW(hWnd, uMsg, wKeys, MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))));
 }
 
+namespace {
+// Holds the key down in the thread's key state while `during` runs, as real input does.
+template <class F>
+void WithKeyDown(UINT vk, F during)
+{
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE was = keys[vk];
+    keys[vk] = 0x80;
+    SetKeyboardState(keys);
+    during();
+    keys[vk] = was;
+    SetKeyboardState(keys);
+}
+}  // namespace
+
 void SendKey(HWND hWnd, UINT vk)
 {
-    SendMessageW(hWnd, WM_KEYDOWN, vk, 1);
+    WithKeyDown(vk, [&] { SendMessageW(hWnd, WM_KEYDOWN, vk, 1); });
     SendMessageW(hWnd, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001u));
+}
+
+void FocusWithTab(HWND hWnd)
+{
+    WithKeyDown(VK_TAB, [&] { SetFocus(hWnd); });
 }
 
 bool Near(COLORREF a, COLORREF b, int nTolerance)

@@ -99,7 +99,10 @@ POINT PhysicalOffset(HWND hCtrl, HWND hParent);
 
 // Mouse messages sent straight to a window, at client coordinates.
 void SendMouse(HWND hWnd, UINT uMsg, int x, int y, WPARAM wKeys = 0);
+// A key pressed and let go on the window, held down in the key state while it is handled.
 void SendKey(HWND hWnd, UINT vk);
+// The focus moved to the window as Tab moves it (the key held while it arrives).
+void FocusWithTab(HWND hWnd);
 
 // True when each channel differs by at most nTolerance.
 bool Near(COLORREF a, COLORREF b, int nTolerance = 2);

@@ -385,7 +385,7 @@ TEST_F(SliderPaintTest, EveryStateAndPositionLooksAsGdiPlusDrawsTheImages)
                 case State::Disabled: EnableWindow(hWnd, FALSE); break;
                 case State::Hover: SendMessageW(hWnd, WM_MOUSEMOVE, 0, OnThumb(c, look, from)); break;
                 case State::Pressed: SendMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, OnThumb(c, look, from)); break;
-                case State::Focused: SetFocus(hWnd); break;
+                case State::Focused: FocusWithTab(hWnd); break;
                 case State::Normal: break;
                 }
                 UpdateWindow(hWnd);
@@ -441,6 +441,7 @@ TEST_F(SliderPaintTest, DragStepsLeaveWhatAFullRepaintShows)
             return c.bVertical ? MAKELPARAM(g.cross / 2, static_cast<WORD>(static_cast<SHORT>(along)))
                                : MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(along)), g.cross / 2);
         };
+        FocusWithTab(hWnd);  // a press keeps the keyboard's focus look
         SendMessageW(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, at(grab));
         HWND hHint = testing_support::FindShownWindow(L"CrvGuiSliderHint");
         ASSERT_NE(hHint, nullptr);

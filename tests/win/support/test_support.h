@@ -116,6 +116,9 @@ struct AccessibleAnswer {
 };
 AccessibleAnswer AskAccessible(HWND hWnd);
 
+// The window's client area as it paints itself through WM_PRINTCLIENT, 0x00RRGGBB per pixel.
+std::vector<DWORD> PrintClient(HWND hWnd);
+
 // The object events (EVENT_OBJECT_*) of the process's windows themselves, as an out-of-context
 // WinEvent hook sees them while the log lives; they arrive while the thread pumps messages.
 struct EventLog {
