@@ -414,7 +414,6 @@ LRESULT CSkinComboBox::OnLButtonDown(WPARAM, LPARAM, BOOL&)
 {
     if (!IsEnabled()) return 0;
     FocusFromMouse();
-    if (!IsEnabled()) return 0;
     if (m_bDropped) Close(false);
     else Open();
     return 0;
