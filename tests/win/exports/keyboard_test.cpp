@@ -195,8 +195,10 @@ TEST_F(KeyboardTest, TabWalksThePageInVisualOrderAndSpaceAndArrowsAct)
     EXPECT_EQ(pageBack, left - tenth);
 }
 
-// The pages of each kind, left to right and mirrored: with every effect on, Tab visits each
-// enabled control once in the order the eye reads them and leaves; Shift+Tab the reverse.
+// A page of every kind (playback, compact, volume, surround, simple playback, equaliser,
+// microphone, conference and simple microphone), left to right and mirrored: with every effect
+// on, Tab visits each enabled control once in the order the eye reads them and leaves;
+// Shift+Tab the reverse.
 struct WalkCase {
     const char* code;
     int switchId;
@@ -206,7 +208,8 @@ struct WalkCase {
 const WalkCase kWalks[] = {
     {"ZP40", 102, false, 2}, {"ZP40", 102, true, 2},  {"ZP01", 102, false, 6}, {"ZP01", 102, true, 6},
     {"ZP12", 102, false, 2}, {"ZP23", 115, false, 2}, {"ZP23", 115, true, 2},  {"ZP42", 166, false, 2},
-    {"ZP42", 166, true, 2},  {"ZP22", 166, false, 2},
+    {"ZP42", 166, true, 2},  {"ZP22", 166, false, 2}, {"ZP11", 102, false, 2}, {"ZP28", 102, true, 2},
+    {"ZP21", 102, true, 2},  {"ZP32", 166, false, 2}, {"ZP03", 166, true, 2},
 };
 
 TEST_F(KeyboardTest, EveryPageIsWalkedInVisualOrderBothWays)
