@@ -426,6 +426,9 @@ bool OpenPage(Host* host, const std::wstring& requested) {
         Log(host, "Initialize returned null for " + ForConsole(init));
         return false;
     }
+    // Tab reaches the page right after the list, as they are seen.
+    if (host->list)
+        SetWindowPos(host->panel, host->list, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!endpoint.empty()) host->api.setProperty(host->panel, 0, VEXA_PROPERTY_ENDPOINT, endpoint.c_str());
     AddFactoryPresets(host, capture);
     const ParameterPairs stored = host->store->Load();
@@ -563,7 +566,8 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
 
 bool DispatchOne(Host* host, MSG* msg) {
     if (msg->message == WM_QUIT) return false;
-    if (host->panel && IsDialogMessageW(host->panel, msg)) return true;
+    // The host's own window: Tab and Shift+Tab go from its list into the page and back.
+    if (host->window && IsDialogMessageW(host->window, msg)) return true;
     TranslateMessage(msg);
     DispatchMessageW(msg);
     return true;
@@ -681,14 +685,16 @@ HWND CreateHostWindow(Host* host) {
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     RECT frame = {0, 0, o.sizeGiven ? o.width : 900, o.sizeGiven ? o.height : 700};
     AdjustWindowRectEx(&frame, style, TRUE, 0);
-    HWND window = CreateWindowExW(o.rtl ? WS_EX_LAYOUTRTL : 0, kWindowClass, L"Vexa Audio sample host", style, 0, 0,
+    // Its own list and the page take part in one dialog navigation (the loop below).
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT | (o.rtl ? WS_EX_LAYOUTRTL : 0), kWindowClass, L"Vexa Audio sample host", style, 0, 0,
                                   frame.right - frame.left, frame.bottom - frame.top, nullptr, CreateHostMenu(),
                                   instance, host);
     if (!window) return nullptr;
     host->window = window;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
     host->list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
+                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
+                                 0, 0, 0, 0,
                                  window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageList)), instance, nullptr);
     host->log = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0,
