@@ -20,6 +20,7 @@
 #include "settings/audio_properties.h"
 #include "settings/device_enumerator.h"
 #include "settings/notification_client.h"
+#include "device_panel_test.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
@@ -28,16 +29,8 @@ using namespace testing_support;
 
 namespace {
 
-class DeviceLossTest : public ::testing::Test {
+class DeviceLossTest : public DevicePanelTest {
 protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
-        EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
-        CoUninitialize();
-    }
-
     // The page still does its work: a host value lands, a click reaches the host (or, when
     // the page finds no usable device, the user is told why), and it repaints.
     void ExpectPageWorks(HWND page, CallbackRecorder& rec, int round)
@@ -60,9 +53,6 @@ protected:
         DWORD_PTR result = 0;
         EXPECT_NE(SendMessageTimeoutW(page, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &result), 0);
     }
-
-    ProductRegistry registry;
-    HostWindow host;
 };
 
 class FakeDeviceLossTest : public DeviceLossTest {

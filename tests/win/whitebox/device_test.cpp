@@ -15,6 +15,7 @@
 #include "panels/main_render/main_render_panel.h"
 #include "settings/audio_properties.h"
 #include "settings/device_enumerator.h"
+#include "device_panel_test.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
@@ -23,19 +24,7 @@ using namespace testing_support;
 
 namespace {
 
-class DeviceTest : public ::testing::Test {
-protected:
-    void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
-        EXPECT_EQ(g_nDeviceIdCopies.load(), 0);
-        CoUninitialize();
-    }
-
-    ProductRegistry registry;
-    HostWindow host;
-};
+using DeviceTest = DevicePanelTest;
 
 // The test's enumerator in place of the system's, with one stereo render endpoint "a" as the
 // default.
