@@ -17,8 +17,14 @@ CPresetTable g_tables[kPresetSetCount];
 // The settings key each table's custom presets were last loaded from.
 std::wstring g_loadedFrom[kPresetSetCount];
 
-// A settings key and a set. Key paths compare as the registry compares key names, letter case
-// ignored, since callers spell the same key differently.
+// Key paths compare as the registry compares key names, letter case ignored, since callers
+// spell the same key differently: CSTR_LESS_THAN, CSTR_EQUAL or CSTR_GREATER_THAN.
+int CompareKeyPaths(const std::wstring& a, const std::wstring& b)
+{
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(), static_cast<int>(b.size()), TRUE);
+}
+
+// A settings key and a set.
 struct DamagedValueKey {
     std::wstring strPath;
     int nPresetSet;
@@ -26,8 +32,7 @@ struct DamagedValueKey {
     bool operator<(const DamagedValueKey& other) const
     {
         if (nPresetSet != other.nPresetSet) return nPresetSet < other.nPresetSet;
-        return ::CompareStringOrdinal(strPath.c_str(), static_cast<int>(strPath.size()), other.strPath.c_str(),
-                                      static_cast<int>(other.strPath.size()), TRUE) == CSTR_LESS_THAN;
+        return CompareKeyPaths(strPath, other.strPath) == CSTR_LESS_THAN;
     }
 };
 
@@ -219,10 +224,8 @@ bool HoldsCustomPresetsOf(const PresetContext& ctx)
         while (!path.empty() && path.back() == L'\\') path.pop_back();
         return path;
     };
-    const std::wstring from = trimmed(g_loadedFrom[ClampSet(ctx.nPresetSet)]);
-    const std::wstring path = trimmed(ctx.strSettingsPath.str());
-    return ::CompareStringOrdinal(from.c_str(), static_cast<int>(from.size()), path.c_str(),
-                                  static_cast<int>(path.size()), TRUE) == CSTR_EQUAL;
+    return CompareKeyPaths(trimmed(g_loadedFrom[ClampSet(ctx.nPresetSet)]), trimmed(ctx.strSettingsPath.str())) ==
+           CSTR_EQUAL;
 }
 
 bool SavePresets(const PresetContext& ctx)
