@@ -213,14 +213,24 @@ LRESULT CGuiContainer::OnSelectionChange(UINT nId, BOOL& bHandled)
 
 LRESULT CGuiContainer::OnControlChangedMessage(UINT nId, BOOL&)
 {
+    // Any process can post this message: it counts only for a slider of this page.
+    if (nId > 0xFFFF || !IsSliderOfPage(GetDlgItem(static_cast<int>(nId)))) return 0;
     CCallScope scope(this);
     HandleControlChanged(static_cast<int>(nId));
     return 0;
 }
 
+bool CGuiContainer::IsSliderOfPage(HWND hControl) const
+{
+    if (!hControl || !m_hWnd || !::IsWindow(hControl) || ::GetParent(hControl) != m_hWnd) return false;
+    const ControlRow* row = FindControlRow(::GetDlgCtrlID(hControl));
+    return row && row->kind == ControlKind::Slider;
+}
+
 LRESULT CGuiContainer::OnScroll(UINT nCode, int, HWND hControl, BOOL& bHandled)
 {
-    if (!hControl || (nCode != SB_THUMBPOSITION && nCode != SB_THUMBTRACK && nCode != SB_ENDSCROLL)) {
+    // The control handle comes with the message: only a slider of this page is taken.
+    if (!IsSliderOfPage(hControl) || (nCode != SB_THUMBPOSITION && nCode != SB_THUMBTRACK && nCode != SB_ENDSCROLL)) {
         bHandled = FALSE;
         return 0;
     }

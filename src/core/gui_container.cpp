@@ -6,6 +6,7 @@
 #include "core/init_string.h"
 #include "core/catalogue.h"
 #include "presets/preset_store.h"
+#include "presets/query_dialog.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path_resolver.h"
 #include "skin/shared_skin.h"
@@ -148,9 +149,11 @@ int CGuiContainer::OutputChannelCount() const
 void CGuiContainer::DiscardQueuedDeviceMessages()
 {
     if (!m_hWnd) return;
+    // The messages are only signals (what they announced went with the client's queue): they
+    // are taken off so that none is delivered to a window that is gone.
     MSG msg;
-    while (::PeekMessageW(&msg, m_hWnd, WM_PANEL_DEVICE_STATE, WM_PANEL_DEVICE_STATE, PM_REMOVE))
-        FreeDeviceIdCopy(reinterpret_cast<wchar_t*>(msg.wParam));
+    while (::PeekMessageW(&msg, m_hWnd, WM_PANEL_DEVICE_STATE, WM_PANEL_DEVICE_STATE, PM_REMOVE)) {
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -182,9 +185,11 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 {
     if (!m_sliders.IsEmpty()) KillTimer(kSliderTimerId);
     // No notification may post to the window once it is gone (the client is detached even when
-    // the enumerator cannot let it go); then free what is still queued.
+    // the enumerator cannot let it go, and its queued device states go with it).
     m_audioProperties.UnregisterNotifications();
     DiscardQueuedDeviceMessages();
+    // A question shown over the page ends with it.
+    EndQueryDialogsOf(m_hWnd);
     // The controls' windows go with this one; their handles must not outlive them in the map.
     m_controls.UnmapAll();
     bHandled = FALSE;

@@ -278,6 +278,8 @@ protected:
     void ReloadOwnPresetsIfReplaced();
     // The library's control object of a child, or null.
     CWnd* Control(int nId) const;
+    // A child window of this page that the control table names a slider.
+    bool IsSliderOfPage(HWND hControl) const;
 
 private:
     void DiscardQueuedDeviceMessages();

@@ -147,10 +147,11 @@ int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wcha
 
 LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
 {
+    // Any process can post this message: only a change our client announced counts.
+    if (!m_audioProperties.PropertyMessageTaken()) return 0;
     // The refresh may tell the host the channel count, and the host may let the page go then.
     CCallScope scope(this);
     // The device format may have changed, and with it whether the device can run the effects.
-    m_audioProperties.PropertyMessageTaken();
     m_audioProperties.Refresh();
     UpdateData(TRUE);
     UpdateData(FALSE);
@@ -160,11 +161,17 @@ LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM, LPARAM, BOOL&)
 {
-    auto* pszDeviceId = reinterpret_cast<wchar_t*>(wParam);
-    if (lParam == DEVICE_STATE_ACTIVE) OnEndpointActive(pszDeviceId);
-    else if (lParam == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(pszDeviceId);
-    FreeDeviceIdCopy(pszDeviceId);
+    // The message is only a signal, from our client or from anyone: its parameters are never
+    // read. What the client queued is handled here, and a forged message finds the queue empty.
+    CCallScope scope(this);
+    const CDeviceStateBatch batch = m_audioProperties.TakeDeviceStates();
+    for (const CDeviceStateChange& change : batch.Changes()) {
+        // A handler may let the window go: the rest is dropped with it.
+        if (!m_hWnd) break;
+        if (change.dwState == DEVICE_STATE_ACTIVE) OnEndpointActive(change.strDeviceId.c_str());
+        else if (change.dwState == DEVICE_STATE_UNPLUGGED) OnEndpointUnplugged(change.strDeviceId.c_str());
+    }
     return 0;
 }

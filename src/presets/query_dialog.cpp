@@ -5,6 +5,8 @@
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
 
+#include <vector>
+
 namespace {
 
 constexpr UINT kNameBackground = 2046;
@@ -24,7 +26,50 @@ void AddRtlReading(CWnd* pControl)
     ::SetWindowLongPtrW(pControl->m_hWnd, GWL_EXSTYLE, ex | WS_EX_LAYOUTRTL | WS_EX_RTLREADING);
 }
 
+// The questions running on the UI thread, innermost last, each with the page it belongs to.
+struct RunningQuery {
+    CQueryDlg* pDlg;
+    HWND hPage;
+};
+
+std::vector<RunningQuery>& RunningQueries()
+{
+    static std::vector<RunningQuery> queries;
+    return queries;
+}
+
+// Runs the dialog modally as the question of its panel's page; a dialog without a panel (a
+// message opened from inside another question) belongs to the page of the question around it.
+INT_PTR RunQuery(CQueryDlg& dlg)
+{
+    HWND hPage = nullptr;
+    if (dlg.m_pPanel) {
+        hPage = dlg.m_pPanel->m_hWnd;
+        if (!hPage || !::IsWindow(hPage)) return IDCANCEL;
+    } else if (!RunningQueries().empty()) {
+        hPage = RunningQueries().back().hPage;
+    }
+    std::vector<RunningQuery>& queries = RunningQueries();
+    queries.push_back({&dlg, hPage});
+    const INT_PTR nResult = dlg.DoModal();
+    for (size_t i = queries.size(); i-- > 0;)
+        if (queries[i].pDlg == &dlg) {
+            queries.erase(queries.begin() + static_cast<std::ptrdiff_t>(i));
+            break;
+        }
+    return nResult;
+}
+
 }  // namespace
+
+void EndQueryDialogsOf(HWND hPage)
+{
+    if (!hPage) return;
+    // Innermost first: an outer dialog's loop returns only after the inner ones did.
+    const std::vector<RunningQuery> queries = RunningQueries();
+    for (size_t i = queries.size(); i-- > 0;)
+        if (queries[i].hPage == hPage && queries[i].pDlg->m_hWnd) queries[i].pDlg->EndDialog(IDCANCEL);
+}
 
 CQueryDlg::CQueryDlg(int nMode, CWnd* pPanel, CTestTextHandler* pTextHandler)
     : CDialog(IDD_QUERY, pPanel), m_nMode(nMode), m_pPanel(pPanel), m_pTextHandler(pTextHandler)
@@ -179,7 +224,7 @@ bool AskPresetName(CWnd* pPanel, CString& strName, const CString& strTitle, cons
     dlg.m_strName = strName;
     dlg.m_strTitle = strTitle;
     dlg.m_strMessage = strMessage;
-    if (dlg.DoModal() != IDOK) return false;
+    if (RunQuery(dlg) != IDOK) return false;
     strName = dlg.m_strName;
     return true;
 }
@@ -189,7 +234,7 @@ int AskYesNo(CWnd* pPanel, const CString& strTitle, const CString& strMessage)
     CQueryDlg dlg(CQueryDlg::kYesNo, pPanel, nullptr);
     dlg.m_strTitle = strTitle;
     dlg.m_strMessage = strMessage;
-    const INT_PTR result = dlg.DoModal();
+    const INT_PTR result = RunQuery(dlg);
     return result == IDYES || result == IDNO ? static_cast<int>(result) : IDCANCEL;
 }
 
@@ -197,7 +242,7 @@ void ShowMessage(CWnd* pPanel, const CString& strMessage)
 {
     CQueryDlg dlg(CQueryDlg::kMessage, pPanel, nullptr);
     dlg.m_strMessage = strMessage;
-    dlg.DoModal();
+    RunQuery(dlg);
 }
 
 void AskWithCheckBox(CWnd* pPanel, const CString& strMessage, const CString& strCheckText, int& nState)
@@ -206,5 +251,5 @@ void AskWithCheckBox(CWnd* pPanel, const CString& strMessage, const CString& str
     dlg.m_strMessage = strMessage;
     dlg.m_strCheckText = strCheckText;
     dlg.m_nCheck = nState;
-    if (dlg.DoModal() == IDOK) nState = dlg.m_nCheck;
+    if (RunQuery(dlg) == IDOK) nState = dlg.m_nCheck;
 }

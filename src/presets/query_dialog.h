@@ -52,7 +52,13 @@ private:
     CControlSet m_controls;
 };
 
-// Each runs one CQueryDlg modally over the panel and destroys it.
+// Ends, with IDCANCEL, every question still open that belongs to this page: those shown over
+// it and those opened from inside them. A page calls it as its window goes, so that no dialog
+// outlives its page and the command or host call that asked returns as for a cancel.
+void EndQueryDialogsOf(HWND hPage);
+
+// Each runs one CQueryDlg modally over the panel and destroys it. A panel whose window is
+// already gone is asked nothing: the dialog counts as cancelled.
 // true when the user confirmed; strName then holds the entered (trimmed) text.
 bool AskPresetName(CWnd* pPanel, CString& strName, const CString& strTitle, const CString& strMessage,
                    CTestTextHandler* pHandler);

@@ -32,11 +32,11 @@ public:
     bool Register(HWND hWnd);
     // Notifications go to this window from now on (the window exists only after registering).
     void SetNotifyWindow(HWND hWnd);
-    // The panel has taken the pending property message off its queue.
-    void PropertyMessageTaken()
-    {
-        if (m_pClient) m_pClient->PropertyMessageTaken();
-    }
+    // The panel has taken a property message off its queue; false when the client announced
+    // no change (the message was forged or stale).
+    bool PropertyMessageTaken() { return m_pClient && m_pClient->PropertyMessageTaken(); }
+    // The device states the client queued for the panel (none without a client).
+    CDeviceStateBatch TakeDeviceStates() { return m_pClient ? m_pClient->TakeDeviceStates() : CDeviceStateBatch(); }
     // Follows another endpoint; identifiers of kDeviceIdChars characters or more are refused.
     bool SetEndpoint(const wchar_t* pszDeviceId, HWND hWnd);
 

@@ -1,7 +1,7 @@
 #include "notification_client.h"
 
 #include <cwchar>
-#include <new>
+#include <utility>
 
 #include "settings/device_enumerator.h"
 
@@ -10,28 +10,51 @@ std::atomic<int> g_nDeviceIdCopiesMade{0};
 
 namespace {
 
-wchar_t* CopyDeviceId(const wchar_t* pszDeviceId)
-{
-    const size_t len = pszDeviceId ? wcslen(pszDeviceId) : 0;
-    auto* pCopy = new (std::nothrow) wchar_t[len + 1];
-    if (!pCopy) return nullptr;
-    if (len) wmemcpy(pCopy, pszDeviceId, len);
-    pCopy[len] = 0;
-    ++g_nDeviceIdCopies;
-    ++g_nDeviceIdCopiesMade;
-    return pCopy;
-}
+class CExclusiveLock {
+public:
+    explicit CExclusiveLock(SRWLOCK& lock) : m_lock(lock) { ::AcquireSRWLockExclusive(&m_lock); }
+    ~CExclusiveLock() { ::ReleaseSRWLockExclusive(&m_lock); }
+    CExclusiveLock(const CExclusiveLock&) = delete;
+    CExclusiveLock& operator=(const CExclusiveLock&) = delete;
+
+private:
+    SRWLOCK& m_lock;
+};
 
 }  // namespace
 
-void FreeDeviceIdCopy(wchar_t* pCopy)
+CNotificationClient::CNotificationClient(HWND hWnd) : m_hWnd(hWnd) {}
+
+CNotificationClient::~CNotificationClient()
 {
-    if (!pCopy) return;
-    --g_nDeviceIdCopies;
-    delete[] pCopy;
+    CExclusiveLock lock(m_stateLock);
+    DiscardQueuedStates();
 }
 
-CNotificationClient::CNotificationClient(HWND hWnd) : m_hWnd(hWnd) {}
+void CNotificationClient::DiscardQueuedStates()
+{
+    g_nDeviceIdCopies -= static_cast<int>(m_states.size());
+    m_states.clear();
+    m_bStatePending = false;
+}
+
+void CNotificationClient::SetWindow(HWND hWnd)
+{
+    // Under the lock, so that no device state is queued or posted for the old window after this.
+    CExclusiveLock lock(m_stateLock);
+    m_hWnd.store(hWnd);
+    m_bPropertyPending.store(false);
+    DiscardQueuedStates();
+}
+
+CDeviceStateBatch CNotificationClient::TakeDeviceStates()
+{
+    std::vector<CDeviceStateChange> taken;
+    CExclusiveLock lock(m_stateLock);
+    taken.swap(m_states);
+    m_bStatePending = false;
+    return CDeviceStateBatch(std::move(taken));
+}
 
 HRESULT CNotificationClient::QueryInterface(REFIID riid, void** ppv)
 {
@@ -89,13 +112,22 @@ void CNotificationClient::PropertyValue(const wchar_t*, const PROPERTYKEY&) {}
 
 void CNotificationClient::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD dwNewState)
 {
+    CExclusiveLock lock(m_stateLock);
     const HWND hWnd = m_hWnd.load();
-    if (!hWnd) return;
-    wchar_t* pCopy = CopyDeviceId(pszDeviceId);
-    if (!pCopy) return;
-    // When the window is gone nobody will receive the copy.
-    if (!::PostMessageW(hWnd, WM_PANEL_DEVICE_STATE, reinterpret_cast<WPARAM>(pCopy), dwNewState))
-        FreeDeviceIdCopy(pCopy);
+    if (!hWnd || m_states.size() >= kMaxQueuedStates) return;
+    // On the audio service's thread: memory exhaustion drops the notification, nothing more.
+    try {
+        m_states.push_back(CDeviceStateChange{pszDeviceId ? pszDeviceId : L"", dwNewState});
+    } catch (...) {
+        return;
+    }
+    ++g_nDeviceIdCopies;
+    ++g_nDeviceIdCopiesMade;
+    if (m_bStatePending) return;
+    // The queue was empty: this state is the only one the signal has to announce. When the
+    // window is gone nobody will take it.
+    if (::PostMessageW(hWnd, WM_PANEL_DEVICE_STATE, 0, 0)) m_bStatePending = true;
+    else DiscardQueuedStates();
 }
 
 void CNotificationClient::DefaultDeviceChanged(EDataFlow, ERole, const wchar_t*) {}

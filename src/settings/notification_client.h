@@ -8,20 +8,44 @@
 #include <mmdeviceapi.h>
 
 #include <atomic>
+#include <string>
+#include <vector>
 
 #include "settings/prop_change_event.h"
 #include "afx/live_count.h"
 
-// Messages the client posts to the panel window from the audio service's threads.
+// Messages the client posts to the panel window from the audio service's threads. Both are
+// only signals: any process can post them too, so neither carries anything the panel uses.
+// The device states wait in the client's own queue.
 constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
 constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
 
-// Identifier copies carried by device-state messages and not yet freed, and all ever made; the
-// tests read them.
+// Identifier copies waiting in clients' queues and not yet handled or discarded, and all ever
+// made; the tests read them.
 extern std::atomic<int> g_nDeviceIdCopies;
 extern std::atomic<int> g_nDeviceIdCopiesMade;
-// Frees the identifier copy of a WM_PANEL_DEVICE_STATE message (null is ignored).
-void FreeDeviceIdCopy(wchar_t* pCopy);
+
+// One device-state notification, kept until the panel takes it.
+struct CDeviceStateChange {
+    std::wstring strDeviceId;
+    DWORD dwState = 0;
+};
+
+// The changes a panel took off its client's queue; the identifier copies count as handled when
+// this goes, also when the panel stopped halfway.
+class CDeviceStateBatch {
+public:
+    CDeviceStateBatch() = default;
+    explicit CDeviceStateBatch(std::vector<CDeviceStateChange>&& changes) : m_changes(std::move(changes)) {}
+    CDeviceStateBatch(CDeviceStateBatch&& o) noexcept : m_changes(std::move(o.m_changes)) { o.m_changes.clear(); }
+    CDeviceStateBatch(const CDeviceStateBatch&) = delete;
+    CDeviceStateBatch& operator=(const CDeviceStateBatch&) = delete;
+    ~CDeviceStateBatch() { g_nDeviceIdCopies -= static_cast<int>(m_changes.size()); }
+    const std::vector<CDeviceStateChange>& Changes() const { return m_changes; }
+
+private:
+    std::vector<CDeviceStateChange> m_changes;
+};
 
 class CNotificationClient final : public IMMNotificationClient, public CPropChangeEvent {
     VEXA_LIVE_COUNTED(CNotificationClient);
@@ -50,19 +74,26 @@ public:
     void DefaultDeviceChanged(EDataFlow flow, ERole role, const wchar_t* pszDeviceId) override;
 
     // The window notifications go to; null detaches, after which nothing is posted. A new
-    // window has no property message of the old one pending.
-    void SetWindow(HWND hWnd)
-    {
-        m_hWnd.store(hWnd);
-        m_bPropertyPending.store(false);
-    }
+    // window has no message of the old one pending, and the device states queued for the old
+    // one are dropped.
+    void SetWindow(HWND hWnd);
     HWND Window() const { return m_hWnd.load(); }
     // The panel calls this as it starts handling WM_PANEL_PROPERTY_CHANGED: a change after
-    // this point posts a new message.
-    void PropertyMessageTaken() { m_bPropertyPending.store(false); }
+    // this point posts a new message. False when no change was waiting: the message was not
+    // ours (posted by another process, or a stale one) and is ignored.
+    bool PropertyMessageTaken() { return m_bPropertyPending.exchange(false); }
+    // Everything queued since the last call, oldest first; a change after this point posts a
+    // new WM_PANEL_DEVICE_STATE.
+    CDeviceStateBatch TakeDeviceStates();
+
+    // At most this many device states wait; later ones are dropped until the panel catches up,
+    // as posting fails once a thread's message queue is full.
+    static constexpr size_t kMaxQueuedStates = 10000;
 
 private:
-    ~CNotificationClient() = default;
+    ~CNotificationClient();
+    // Drops what is queued; the lock is held.
+    void DiscardQueuedStates();
 
     std::atomic<LONG> m_cRef{1};
     // Read on the audio threads; the panel's own window handle is not safe to read there.
@@ -71,4 +102,9 @@ private:
     // re-read the device and all its controls, and a storm of changes would otherwise fill
     // the queue faster than the panel empties it and freeze the host's window.
     std::atomic<bool> m_bPropertyPending{false};
+    // The device states not yet taken by the panel, and whether a WM_PANEL_DEVICE_STATE for
+    // them is on its way: while the queue holds anything, exactly one is.
+    SRWLOCK m_stateLock = SRWLOCK_INIT;
+    std::vector<CDeviceStateChange> m_states;
+    bool m_bStatePending = false;
 };

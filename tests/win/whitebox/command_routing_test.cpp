@@ -452,7 +452,10 @@ TEST_F(RoutingTest, PropertyChangeRefreshesWhatTheDeviceAllows)
     panel->m_nDebugChannels = 4;
     panel->m_bPresetIndexPending = 1;
     log.Clear();
-    SendMessageW(panel->m_hWnd, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+    // Announced by the page's own client: the message alone is only a signal.
+    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
+    panel->m_audioProperties.m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
+    ASSERT_TRUE(PumpUntil([&] { return panel->m_bPresetIndexPending == 0; }));
     EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
     EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);  // shown off, still on in the state
     EXPECT_EQ(panel->m_nRenderOn, 1);

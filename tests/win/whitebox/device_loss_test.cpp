@@ -268,7 +268,8 @@ TEST_F(PulseDeviceLossTest, PageKeepsWorkingWhenItsSinkIsUnloadedAndLoadedAgain)
     PumpMessages(1500);  // time for Wine to tell of it, if it does
     const std::string afterUnload = heard.Summary(), viewGone = SystemView(id);
     // The page re-reads its endpoint as on a property change, and is pointed at it anew.
-    PostMessageW(page, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
+    panel->m_audioProperties.m_pClient->OnPropertyValueChanged(id.c_str(), PROPERTYKEY{});
     PumpMessages(20);
     ExpectPageWorks(page, rec, 1);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, id.c_str()), 1);
