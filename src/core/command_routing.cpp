@@ -84,10 +84,8 @@ void CGuiContainer::RefreshPanel()
 {
     UpdateData(TRUE);
     const bool bAvailable = IsDeviceAvailable();
-    const bool bCaptureMaster = m_panelLayout == 3 && (m_effectFamily == 2 || m_effectFamily == 4 ||
-                                                       m_effectFamily == 5 || m_effectFamily == 6 ||
-                                                       m_effectFamily == 7);
-    bool bOn = bAvailable && (bCaptureMaster ? m_nCaptureOn : m_nRenderOn) != 0;
+    // Every capture page follows the microphone switch, whatever its family.
+    bool bOn = bAvailable && (m_panelLayout == 3 ? m_nCaptureOn : m_nRenderOn) != 0;
     int nOnId = m_panelLayout == 3 ? IDC_CAPTURE_ON : IDC_RENDER_ON;
     int nOffId = m_panelLayout == 3 ? IDC_CAPTURE_OFF : IDC_RENDER_OFF;
     if (!GetDlgItem(nOnId)) {
