@@ -80,11 +80,11 @@ void CKelvarPluginDlg::UpdatePanelState()
         return;
     }
     if (m_effectFamily == 0) {
-        ShowStatusWord(m_pStatusLabel, IsDeviceAvailable() && m_nRenderOn != 0);
+        ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn));
         UpdateFamily0Picture();
         return;
     }
-    const bool bOn = m_nRenderOn != 0 && !IsCurrentEndpointDisabled();
+    const bool bOn = EffectsRun(m_nRenderOn);
     ShowStatusWord(m_pStatusLabel, bOn);
     const bool bFull = m_effectFamily == 1 || m_effectFamily == 3 || m_effectFamily == 6 || m_effectFamily == 7;
     if (bFull && (m_panelLayout == 0 || m_panelLayout == 4)) UpdateDeviceRules(bOn);
