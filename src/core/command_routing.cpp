@@ -51,7 +51,16 @@ bool CGuiContainer::IsDeviceAvailable()
 
 void CGuiContainer::ShowUnavailableMessage()
 {
-    ShowMessage(this, LoadUiString(IsCurrentEndpointDisabled() ? IDS_DEVICE_DISABLED : IDS_STEREO_ONLY));
+    unsigned nText = IDS_STEREO_ONLY;
+    switch (DeviceProblemOf(m_effectFamily, m_panelLayout, OutputChannelCount(), m_audioProperties.HasDevice(),
+                            IsCurrentEndpointDisabled())) {
+    case DeviceProblem::SystemEffectsOff: nText = IDS_DEVICE_DISABLED; break;
+    case DeviceProblem::NoDevice: nText = IDS_NO_OUTPUT_DEVICE; break;
+    case DeviceProblem::NeedsSurround: nText = IDS_NEEDS_SURROUND_OUTPUT; break;
+    case DeviceProblem::NeedsEvenChannels: nText = IDS_NEEDS_EVEN_CHANNELS; break;
+    case DeviceProblem::NeedsStereo: case DeviceProblem::None: break;
+    }
+    ShowMessage(this, LoadUiString(nText));
 }
 
 bool CGuiContainer::QueryValue(int nId, int* pnValue)
