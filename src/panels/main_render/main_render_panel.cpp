@@ -92,7 +92,10 @@ void CKelvarPluginDlg::UpdatePanelState()
 
 void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)
 {
-    const int type = m_nOutputDeviceType;
+    // A type that names no kind of device (8 to 19, 60 and above) keeps the rules of the last
+    // one that did: the effects then go on agreeing with the picture, which stays too.
+    if (ClassifyOutput(m_nOutputDeviceType) != OutputKind::Unchanged) m_nRulesOutputType = m_nOutputDeviceType;
+    const int type = m_nRulesOutputType;
     const OutputKind kind = ClassifyOutput(type);
     switch (kind) {
     case OutputKind::Internal:
