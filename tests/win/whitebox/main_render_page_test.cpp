@@ -506,12 +506,25 @@ TEST_F(SpeakerAreaTest, ChannelCountWithoutLayoutChangesNoControl)
     CallbackRecorder recorder;
     CKelvarPluginDlg* page = OpenWith(6, &recorder);
     ASSERT_NE(page, nullptr);
-    const std::vector<std::wstring> before = Snapshot(page);
+    // Every control but the status word, which says whether the device can run the page.
+    auto speakerArea = [&]() {
+        std::vector<std::wstring> lines = Snapshot(page);
+        const std::wstring status = L" " + TextOf(page->m_pStatusLabel->m_hWnd);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::wstring& l) {
+                                       return l.size() >= status.size() &&
+                                              l.compare(l.size() - status.size(), status.size(), status) == 0;
+                                   }),
+                    lines.end());
+        return lines;
+    };
+    const std::vector<std::wstring> before = speakerArea();
     recorder.batches.clear();
     page->m_nDebugChannels = 3;
     page->UpdatePanelState();
     EXPECT_EQ(page->m_nShownChannels, 3);
-    EXPECT_EQ(Snapshot(page), before);
+    EXPECT_EQ(speakerArea(), before);
+    EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");  // 3 channels cannot run it
     EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 3}}}));
     // Back to 4 channels: the quadraphonic rows.
     page->m_nDebugChannels = 4;
