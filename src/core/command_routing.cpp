@@ -51,7 +51,16 @@ bool CGuiContainer::IsDeviceAvailable()
 
 void CGuiContainer::ShowUnavailableMessage()
 {
-    ShowMessage(this, LoadUiString(IsCurrentEndpointDisabled() ? IDS_DEVICE_DISABLED : IDS_STEREO_ONLY));
+    unsigned nText = IDS_STEREO_ONLY;
+    switch (DeviceProblemOf(m_effectFamily, m_panelLayout, OutputChannelCount(), m_audioProperties.HasDevice(),
+                            IsCurrentEndpointDisabled())) {
+    case DeviceProblem::SystemEffectsOff: nText = IDS_DEVICE_DISABLED; break;
+    case DeviceProblem::NoDevice: nText = IDS_NO_OUTPUT_DEVICE; break;
+    case DeviceProblem::NeedsSurround: nText = IDS_NEEDS_SURROUND_OUTPUT; break;
+    case DeviceProblem::NeedsEvenChannels: nText = IDS_NEEDS_EVEN_CHANNELS; break;
+    case DeviceProblem::NeedsStereo: case DeviceProblem::None: break;
+    }
+    ShowMessage(this, LoadUiString(nText));
 }
 
 bool CGuiContainer::QueryValue(int nId, int* pnValue)
@@ -84,10 +93,8 @@ void CGuiContainer::RefreshPanel()
 {
     UpdateData(TRUE);
     const bool bAvailable = IsDeviceAvailable();
-    const bool bCaptureMaster = m_panelLayout == 3 && (m_effectFamily == 2 || m_effectFamily == 4 ||
-                                                       m_effectFamily == 5 || m_effectFamily == 6 ||
-                                                       m_effectFamily == 7);
-    bool bOn = bAvailable && (bCaptureMaster ? m_nCaptureOn : m_nRenderOn) != 0;
+    // Every capture page follows the microphone switch, whatever its family.
+    bool bOn = bAvailable && (m_panelLayout == 3 ? m_nCaptureOn : m_nRenderOn) != 0;
     int nOnId = m_panelLayout == 3 ? IDC_CAPTURE_ON : IDC_RENDER_ON;
     int nOffId = m_panelLayout == 3 ? IDC_CAPTURE_OFF : IDC_RENDER_OFF;
     if (!GetDlgItem(nOnId)) {

@@ -37,6 +37,19 @@ bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels)
     return nChannels == 2;
 }
 
+DeviceProblem DeviceProblemOf(int nEffectFamily, int nPanelLayout, int nChannels, bool bDeviceOpen,
+                              bool bSystemEffectsOff)
+{
+    if (bSystemEffectsOff) return DeviceProblem::SystemEffectsOff;
+    if (ChannelsSuitPanel(nEffectFamily, nPanelLayout, nChannels)) return DeviceProblem::None;
+    // "DebugChannels" stands in for a device's count, so only a count of 0 means none.
+    if (!bDeviceOpen && nChannels == 0) return DeviceProblem::NoDevice;
+    const bool surroundFamily = nEffectFamily == 5 || nEffectFamily == 6;
+    if (surroundFamily && nPanelLayout == 4) return DeviceProblem::NeedsSurround;
+    if (surroundFamily && (nPanelLayout == 1 || nPanelLayout == 2)) return DeviceProblem::NeedsEvenChannels;
+    return DeviceProblem::NeedsStereo;
+}
+
 bool SetPair(int& nMember, int& nPartner, int nValue)
 {
     const bool changed = nValue != nMember;

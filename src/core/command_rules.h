@@ -13,6 +13,20 @@ bool IsMasterSwitchId(int nId);
 // check is the caller's).
 bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels);
 
+// Why a page's effects cannot run on its device, so that the message a click gets names the
+// real reason.
+enum class DeviceProblem {
+    None,
+    SystemEffectsOff,   // the endpoint's system effects are switched off
+    NoDevice,           // no endpoint is open and nothing reports a channel count
+    NeedsStereo,        // a stereo page on another channel count
+    NeedsSurround,      // a surround page on 2 channels or an odd count
+    NeedsEvenChannels,  // a surround family's simple or equaliser page on an odd count
+};
+// bDeviceOpen: an endpoint is open; bSystemEffectsOff: its system effects are switched off.
+DeviceProblem DeviceProblemOf(int nEffectFamily, int nPanelLayout, int nChannels, bool bDeviceOpen,
+                              bool bSystemEffectsOff);
+
 // A pair whose members always hold opposite truth values: stores the value as given in one
 // member, sets the partner to its complement and returns whether the member changed.
 bool SetPair(int& nMember, int& nPartner, int nValue);

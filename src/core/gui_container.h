@@ -105,6 +105,9 @@ public:
     bool IsDeviceAvailable();
     // A current endpoint is known and its system effects are switched off (read afresh).
     bool IsCurrentEndpointDisabled();
+    // Whether effects under this master switch run: what the status word says, as the switch
+    // shows it (off while the device cannot run them).
+    bool EffectsRun(int nMasterOn) { return nMasterOn != 0 && IsDeviceAvailable(); }
     void RefreshPanel();
 
     // Animated sliders (timer 1).

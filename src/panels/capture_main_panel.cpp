@@ -186,13 +186,13 @@ void CKelvarCapturePluginDlg::ArrangeBeamModes(int y)
 
 void CKelvarCapturePluginDlg::UpdatePanelState()
 {
-    if (m_panelLayout == 3) ShowStatusWord(m_pStatusLabel, m_nCaptureOn != 0 && !IsCurrentEndpointDisabled());
+    const bool bOn = EffectsRun(m_nCaptureOn);
+    if (m_panelLayout == 3) ShowStatusWord(m_pStatusLabel, bOn);
     const int input = m_nInputDeviceType;
     m_bInput8To10 = input >= 8 && input <= 10;
     m_bInputNot0Or7 = input != 0 && input != 7;
 
     const bool bFamily7 = m_effectFamily == 7;
-    const bool bOn = m_nCaptureOn != 0 && !IsCurrentEndpointDisabled();
     const bool bLive = bOn && m_nCaptureDisabled == 0;
     const bool bSpeakerOut = m_nOutputDeviceType == 0;
     const bool bNotRecording = m_nRecordingMode == 0;

@@ -56,7 +56,7 @@ void CKelvarEqPluginDlg::BuildLayout()
 
 void CKelvarEqPluginDlg::UpdatePanelState()
 {
-    ShowStatusWord(m_pStatusLabel, m_nEqOn != 0 && !IsCurrentEndpointDisabled());
+    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nEqOn));
 }
 
 void CKelvarEqPluginDlg::DumpFactoryPresets()

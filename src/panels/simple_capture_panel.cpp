@@ -38,5 +38,5 @@ void CKelvarBasicPluginDlg_Capture::BuildLayout()
 
 void CKelvarBasicPluginDlg_Capture::UpdatePanelState()
 {
-    ShowStatusWord(m_pStatusLabel, m_nCaptureOn != 0 && !IsCurrentEndpointDisabled());
+    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nCaptureOn));
 }

@@ -90,9 +90,7 @@ void CKelvarBasicPluginDlg::BuildLayout()
 
 void CKelvarBasicPluginDlg::UpdatePanelState()
 {
-    bool bOn = m_nRenderOn != 0;
-    if (bOn) bOn = m_effectFamily == 0 ? IsDeviceAvailable() : !IsCurrentEndpointDisabled();
-    ShowStatusWord(m_pStatusLabel, bOn);
+    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn));
 }
 
 bool CKelvarBasicPluginDlg::IsOverLogoMark() const

@@ -43,6 +43,8 @@ public:
     // Bytes 2-3 of the device format; 0 without an endpoint.
     int ChannelCount() const { return m_deviceFormat[2] | (m_deviceFormat[3] << 8); }
     bool IsRegistered() const { return m_pClient != nullptr; }
+    // An endpoint is open (its format may still be unknown).
+    bool HasDevice() const { return m_pPropertyStore != nullptr; }
 
     // The registered client, null when none; it holds the reference taken for the enumerator.
     CNotificationClient* m_pClient = nullptr;

@@ -23,9 +23,12 @@ constexpr unsigned IDS_DONT_REMIND = 1091;             // check box of the techn
 
 // Messages for actions that cannot be carried out, and the technology prompt.
 constexpr unsigned IDS_CANNOT_SAVE_FACTORY = 1069;     // saving under a factory preset's name
-constexpr unsigned IDS_STEREO_ONLY = 1083;             // channel count does not suit the panel
+constexpr unsigned IDS_STEREO_ONLY = 1083;             // stereo page, not 2 channels
 constexpr unsigned IDS_TECH_CHANGE_FORMAT = 1090;      // %s feature enabled, %s feature disabled
 constexpr unsigned IDS_DEVICE_DISABLED = 1828;         // system effects off for the endpoint
+constexpr unsigned IDS_NO_OUTPUT_DEVICE = 1990;        // no endpoint to show
+constexpr unsigned IDS_NEEDS_SURROUND_OUTPUT = 1991;   // surround page, not 4, 6 or 8 channels
+constexpr unsigned IDS_NEEDS_EVEN_CHANNELS = 1992;     // surround family, not 2, 4, 6 or 8 channels
 
 // Description line under the panel title, chosen by GUI type.
 constexpr unsigned IDS_DESC_VEXAAUDIO = 1088;                     // ZP32 and the default

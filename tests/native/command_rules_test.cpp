@@ -43,6 +43,38 @@ TEST(CommandRules, ChannelTableByFamilyAndLayout)
         }
 }
 
+TEST(CommandRules, DeviceProblemNamesTheRealReason)
+{
+    using P = DeviceProblem;
+    struct Case {
+        int family, layout, channels;
+        bool open, sysFxOff;
+        P problem;
+    };
+    const Case cases[] = {
+        {1, 0, 2, true, false, P::None},
+        {1, 0, 4, true, false, P::NeedsStereo},
+        {0, 4, 6, true, false, P::NeedsStereo},         // a family-0 surround row is a stereo page
+        {5, 4, 2, true, false, P::NeedsSurround},
+        {6, 4, 5, true, false, P::NeedsSurround},
+        {5, 2, 3, true, false, P::NeedsEvenChannels},
+        {6, 1, 1, true, false, P::NeedsEvenChannels},
+        {5, 4, 0, false, false, P::NoDevice},
+        {1, 0, 0, false, false, P::NoDevice},
+        {1, 0, 0, true, false, P::NeedsStereo},         // open, but its format says nothing
+        {1, 0, 4, false, false, P::NeedsStereo},        // "DebugChannels" without a device
+        {1, 0, 2, false, false, P::None},
+        {5, 4, 2, true, true, P::SystemEffectsOff},     // the switch the user can change first
+        {1, 0, 2, true, true, P::SystemEffectsOff},
+        {2, 3, 0, false, false, P::None},               // capture pages take any count
+        {2, 3, 2, true, true, P::SystemEffectsOff},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DeviceProblemOf(c.family, c.layout, c.channels, c.open, c.sysFxOff), c.problem)
+            << "family " << c.family << " layout " << c.layout << " channels " << c.channels << " open " << c.open
+            << " effects off " << c.sysFxOff;
+}
+
 TEST(CommandRules, PairSettersKeepOppositeTruthValues)
 {
     int on = 0, off = 1;

@@ -80,11 +80,11 @@ void CKelvarPluginDlg::UpdatePanelState()
         return;
     }
     if (m_effectFamily == 0) {
-        ShowStatusWord(m_pStatusLabel, IsDeviceAvailable() && m_nRenderOn != 0);
+        ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn));
         UpdateFamily0Picture();
         return;
     }
-    const bool bOn = m_nRenderOn != 0 && !IsCurrentEndpointDisabled();
+    const bool bOn = EffectsRun(m_nRenderOn);
     ShowStatusWord(m_pStatusLabel, bOn);
     const bool bFull = m_effectFamily == 1 || m_effectFamily == 3 || m_effectFamily == 6 || m_effectFamily == 7;
     if (bFull && (m_panelLayout == 0 || m_panelLayout == 4)) UpdateDeviceRules(bOn);
@@ -92,7 +92,10 @@ void CKelvarPluginDlg::UpdatePanelState()
 
 void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)
 {
-    const int type = m_nOutputDeviceType;
+    // A type that names no kind of device (8 to 19, 60 and above) keeps the rules of the last
+    // one that did: the effects then go on agreeing with the picture, which stays too.
+    if (ClassifyOutput(m_nOutputDeviceType) != OutputKind::Unchanged) m_nRulesOutputType = m_nOutputDeviceType;
+    const int type = m_nRulesOutputType;
     const OutputKind kind = ClassifyOutput(type);
     switch (kind) {
     case OutputKind::Internal:

@@ -97,6 +97,8 @@ public:
     std::vector<CWnd*> m_devicePictures;
     CCustomTooltip* m_pLabelTooltip = nullptr;
     std::map<CWnd*, unsigned> m_labelTips;
+    // The last output device type that named a kind of device; -1 until the host sent one.
+    int m_nRulesOutputType = -1;
 
     // A control of the speaker area by its identifier (180 to 199), or null.
     CWnd*& SpeakerControl(int nId) { return m_apSpeakerControls[nId - 180]; }

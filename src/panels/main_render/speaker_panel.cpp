@@ -126,7 +126,7 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
 
 void CKelvarPluginDlg::UpdateSpeakerPanel()
 {
-    ShowStatusWord(m_pStatusLabel, m_nRenderOn != 0 && !IsCurrentEndpointDisabled());
+    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn));
     const int channels = OutputChannelCount();
     const int mode = m_nBassModeGlobal == 1 ? 1 : 0;
     if (channels == m_nShownChannels && mode == m_nShownBassMode) return;

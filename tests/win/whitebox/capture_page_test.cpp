@@ -13,7 +13,9 @@
 #include "VexaAudioCorvane3.h"
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
+#include "presets/preset_store.h"
 #include "skin/dpi_scaler.h"
+#include "dialog_driving.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -33,12 +35,15 @@ protected:
     void TearDown() override
     {
         for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PresetTable(kCapturePresets).RemoveAll();
     }
-    CKelvarCapturePluginDlg* Open(const char* code)
+    CKelvarCapturePluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
     {
-        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr,
+                                         recorder);
         return dynamic_cast<CKelvarCapturePluginDlg*>(FindPanel(h));
     }
+    static constexpr int kCapturePresets = 2;
     static bool Exists(CKelvarCapturePluginDlg* page, int id) { return page->GetDlgItem(id) != nullptr; }
 
     ProductRegistry registry;
@@ -166,6 +171,56 @@ TEST_F(CapturePageTest, AvailabilityFollowsTheHostsState)
                 EXPECT_FALSE(IsWindowEnabled(control)) << id;
             }
         }
+        KelvarCrvGUI_Uninitialize(h);
+    }
+}
+
+// Every microphone page follows the microphone switch, also the family-1 ones (layout B), whose
+// playback switch the host never turns on.
+TEST_F(CapturePageTest, EveryMicrophonePageFollowsTheMicrophoneSwitch)
+{
+    for (const char* code : {"ZP17", "ZP18", "ZP25"}) {
+        SCOPED_TRACE(code);
+        CallbackRecorder recorder;
+        CKelvarCapturePluginDlg* page = Open(code, &recorder);
+        ASSERT_NE(page, nullptr);
+        HWND h = page->m_hWnd;
+        KelvarCrvGUI_SetParameter(h, 90, 0);
+        KelvarCrvGUI_SetParameter(h, 168, 0);
+        KelvarCrvGUI_SetParameter(h, 166, 1);
+        auto enabled = [&](int id) { return IsWindowEnabled(page->GetDlgItem(id)) != 0; };
+        for (int id : {150, 152, 161, 162}) EXPECT_TRUE(enabled(id)) << id;
+        EXPECT_FALSE(enabled(151));  // no custom preset to delete yet
+
+        // A click on VexaNR leaves both effects usable.
+        SendMessageW(page->GetDlgItem(161), BM_CLICK, 0, 0);
+        EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{161, 1}}}));
+        for (int id : {152, 161, 162}) EXPECT_TRUE(enabled(id)) << id;
+
+        // The preset saved through the save button can be deleted through the delete button.
+        {
+            ModalWatcher watcher([](HWND dlg) {
+                Type(dlg, L"Desk");
+                Press(dlg, IDOK);
+            });
+            SendMessageW(page->GetDlgItem(152), BM_CLICK, 0, 0);
+            ASSERT_TRUE(watcher.answered());
+        }
+        EXPECT_EQ(page->m_strPresetName, L"Desk");
+        EXPECT_TRUE(enabled(151));
+        {
+            ModalWatcher watcher([](HWND dlg) { Press(dlg, IDYES); });
+            SendMessageW(page->GetDlgItem(151), BM_CLICK, 0, 0);
+            ASSERT_TRUE(watcher.answered());
+        }
+        EXPECT_EQ(page->m_strPresetName, L"");
+        EXPECT_FALSE(enabled(151));
+        EXPECT_TRUE(enabled(152));
+
+        // Switched off by a click: nothing but the switch can be used.
+        SendMessageW(page->GetDlgItem(166), BM_CLICK, 0, 0);
+        for (int id : {150, 151, 152, 161, 162}) EXPECT_FALSE(enabled(id)) << id;
+        EXPECT_TRUE(enabled(166));
         KelvarCrvGUI_Uninitialize(h);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -16,6 +17,7 @@
 #include "presets/preset_store.h"
 #include "skin/control_factory.h"
 #include "afx_printers.h"
+#include "fake_enumerator.h"
 #include "test_panel.h"
 
 using namespace testing_support;
@@ -198,26 +200,49 @@ TEST_F(RoutingTest, OutOfRangeCheckStateLoadsAsClear)
     EXPECT_EQ(Check(panel, IDC_STEREO), BST_INDETERMINATE);
 }
 
-TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsMessage)
+TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
 {
+    enum Device { Real, Stereo, None };  // the default endpoint, a 2-channel one, none
     struct Case {
+        const char* what;
         const char* code;
-        DWORD channels;
+        DWORD channels;  // "DebugChannels"; 0: the device's own count
+        Device device;
         bool sysFxOff;
         const wchar_t* message;
     };
     const Case cases[] = {
-        {"ZP24", 4, false, L"VexaAudio supports stereo output only."},  // family 1: stereo only
-        {"ZP24", 2, true, L"Audio enhancement for this device is disabled"},
+        {"stereo page on 4 channels", "ZP24", 4, Real, false, L"VexaAudio supports stereo output only."},
+        {"system effects off", "ZP24", 2, Real, true, L"Audio enhancement for this device is disabled"},
+        {"system effects off, wrong count too", "ZP20", 2, Real, true,
+         L"Audio enhancement for this device is disabled"},
+        {"surround page on a stereo endpoint", "ZP20", 0, Stereo, false,
+         L"VexaAudio surround effects need a 4-, 6- or 8-channel output."},
+        {"surround family's simple page on 3 channels", "ZP21", 3, Real, false,
+         L"VexaAudio needs a 2-, 4-, 6- or 8-channel output."},
+        {"stereo page without a device", "ZP24", 0, None, false, L"No audio output device is available."},
+        {"surround page without a device", "ZP20", 0, None, false, L"No audio output device is available."},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.code);
+        SCOPED_TRACE(c.what);
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
+        FakeDeviceEnumerator noDevices;
+        std::unique_ptr<ScopedFakeEnumerator> fake;
+        if (c.device == None) fake = std::make_unique<ScopedFakeEnumerator>(noDevices);
+        recorder.batches.clear();
         CTestPanel* panel = Open(c.code, RenderControls);
         ASSERT_NE(panel, nullptr);
+        if (c.device == Stereo) {
+            const std::wstring id = RealEndpoint(2);
+            ASSERT_FALSE(id.empty()) << "needs a 2-channel endpoint (the test script provides PulseAudio sinks)";
+            ASSERT_EQ(panel->SetProperty(0, kPropertyEndpoint, id.c_str()), 1);
+            ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 2);
+        }
+        if (c.device != None) {
+            ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
+        }
         std::wstring fxKey;
         if (c.sysFxOff) {
-            ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
             fxKey = panel->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
             SetDword(HKEY_LOCAL_MACHINE, fxKey, L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5", 1);
         }

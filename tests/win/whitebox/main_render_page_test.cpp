@@ -322,13 +322,31 @@ TEST_F(MainPageTest, OutputDeviceTypeDecidesEffectsAndPicture)
         EXPECT_EQ(shownPicture(), c.picture);
         EXPECT_TRUE(Enabled(page->GetDlgItem(202)));
     }
-    // Type 12 after headphones: the device rules and the picture stay out of it, so the
-    // enabling pass alone decides; Noise Tracker is off for any type but 0.
-    Set(page, 90, 1);
-    Set(page, 90, 12);
-    EXPECT_EQ(shownPicture(), Headphones);
-    for (int id : {116, 107, 108, 117}) EXPECT_TRUE(Enabled(page->GetDlgItem(id))) << id;
-    EXPECT_FALSE(Enabled(page->GetDlgItem(204)));
+    // A type that names no kind of device (12) keeps the last kind's effects with its picture,
+    // also when effects go off and on again.
+    struct Unnamed {
+        int before;
+        bool space, stereo, bassBoost, noiseTracker;
+        Picture picture;
+    } const unnamed[] = {
+        {1, true, false, false, false, Headphones},
+        {0, false, true, false, true, Notebook},
+    };
+    for (const Unnamed& u : unnamed) {
+        SCOPED_TRACE(u.before);
+        Set(page, 90, u.before);
+        Set(page, 90, 12);
+        for (int round = 0; round < 2; ++round) {
+            EXPECT_EQ(shownPicture(), u.picture);
+            EXPECT_EQ(Enabled(page->GetDlgItem(116)), u.space);
+            EXPECT_EQ(Enabled(page->GetDlgItem(107)), u.stereo);
+            EXPECT_EQ(Enabled(page->GetDlgItem(108)), u.stereo);
+            EXPECT_EQ(Enabled(page->GetDlgItem(117)), u.bassBoost);
+            EXPECT_EQ(Enabled(page->GetDlgItem(204)), u.noiseTracker);
+            Set(page, 102, 0);
+            Set(page, 102, 1);
+        }
+    }
 
     // On battery the two effects that need AC power are off.
     Set(page, 208, 1);
@@ -488,12 +506,25 @@ TEST_F(SpeakerAreaTest, ChannelCountWithoutLayoutChangesNoControl)
     CallbackRecorder recorder;
     CKelvarPluginDlg* page = OpenWith(6, &recorder);
     ASSERT_NE(page, nullptr);
-    const std::vector<std::wstring> before = Snapshot(page);
+    // Every control but the status word, which says whether the device can run the page.
+    auto speakerArea = [&]() {
+        std::vector<std::wstring> lines = Snapshot(page);
+        const std::wstring status = L" " + TextOf(page->m_pStatusLabel->m_hWnd);
+        lines.erase(std::remove_if(lines.begin(), lines.end(),
+                                   [&](const std::wstring& l) {
+                                       return l.size() >= status.size() &&
+                                              l.compare(l.size() - status.size(), status.size(), status) == 0;
+                                   }),
+                    lines.end());
+        return lines;
+    };
+    const std::vector<std::wstring> before = speakerArea();
     recorder.batches.clear();
     page->m_nDebugChannels = 3;
     page->UpdatePanelState();
     EXPECT_EQ(page->m_nShownChannels, 3);
-    EXPECT_EQ(Snapshot(page), before);
+    EXPECT_EQ(speakerArea(), before);
+    EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");  // 3 channels cannot run it
     EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 3}}}));
     // Back to 4 channels: the quadraphonic rows.
     page->m_nDebugChannels = 4;

@@ -23,6 +23,7 @@
 #include "panels/web_address_rule.h"
 #include "panels/web_page.h"
 #include "presets/preset_format.h"
+#include "settings/notification_client.h"
 #include "settings/registry_layout.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
@@ -135,6 +136,77 @@ TEST_F(PageLayoutTest, SimpleCapturePageRows)
     EXPECT_EQ(Place(page, IDC_PRESET_LIST).top, 49);
     EXPECT_EQ(Place(page, IDC_PRESET_LIST).left, 150);
     EXPECT_EQ(page->GetDlgItem(IDC_RENDER_ON), nullptr);
+}
+
+// The status word beside the master switch, found by its text.
+std::wstring StatusWord(CWnd* page)
+{
+    for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t text[16] = {};
+        GetWindowTextW(h, text, 16);
+        if (GetDlgCtrlID(h) == 1001 && (std::wstring(text) == L"On" || std::wstring(text) == L"Off")) return text;
+    }
+    return L"(none)";
+}
+
+// Where the device cannot run a page's effects, every kind of page says "Off", as its switch
+// and its controls show, and says "On" again once the device can.
+TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
+{
+    struct Case {
+        const char* what;
+        const char* code;
+        int masterId;
+        DWORD badChannels, goodChannels;  // "DebugChannels"
+        bool sysFxOff;                    // unavailable through the endpoint instead
+    };
+    const Case cases[] = {
+        {"family 0 main page", "ZP11", 102, 4, 2, false},
+        {"family 1 main page", "ZP24", 102, 4, 2, false},
+        {"family 6 main page", "ZP40", 102, 6, 2, false},
+        {"family 6 main page, effects off", "ZP40", 102, 2, 2, true},
+        {"surround page", "ZP20", 102, 2, 6, false},
+        {"simple page", "ZP33", 102, 6, 2, false},
+        {"surround family's simple page", "ZP21", 102, 3, 8, false},
+        {"equaliser page", "ZP35", 115, 4, 2, false},
+        {"microphone page, effects off", "ZP42", 166, 2, 2, true},
+        {"simple microphone page, effects off", "ZP30", 166, 2, 2, true},
+    };
+    const std::wstring fxValue = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.sysFxOff ? c.goodChannels : c.badChannels);
+        auto* page = Open<CGuiContainer>(host.hwnd(), c.code);
+        ASSERT_NE(page, nullptr);
+        std::wstring fxKey;
+        if (c.sysFxOff) {
+            ASSERT_NE(page->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
+            fxKey = page->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+            SetDword(HKEY_LOCAL_MACHINE, fxKey, fxValue, 1);
+        }
+        HWND h = page->m_hWnd;
+        KelvarCrvGUI_SetParameter(h, c.masterId, 1);
+        auto effectsUsable = [&]() {
+            int enabled = 0;
+            for (HWND child = GetWindow(h, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+                const int id = GetDlgCtrlID(child);
+                if (id >= 103 && id <= 204 && id != c.masterId && IsWindowEnabled(child)) ++enabled;
+            }
+            return enabled;
+        };
+        EXPECT_EQ(StatusWord(page), L"Off");
+        EXPECT_EQ(SendMessageW(page->GetDlgItem(c.masterId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+        EXPECT_EQ(effectsUsable(), 0);
+
+        // The device can run them now: a property change of the endpoint shows it.
+        if (c.sysFxOff) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), fxValue.c_str());
+        page->m_nDebugChannels = static_cast<int>(c.goodChannels);
+        SendMessageW(h, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+        EXPECT_EQ(StatusWord(page), L"On");
+        EXPECT_EQ(SendMessageW(page->GetDlgItem(c.masterId), BM_GETCHECK, 0, 0), BST_CHECKED);
+        EXPECT_GT(effectsUsable(), 0);
+        KelvarCrvGUI_Uninitialize(h);
+    }
 }
 
 TEST_F(PageLayoutTest, RightToLeftHostMirrorsTheBandsAndTheCanvas)
