@@ -8,6 +8,7 @@
 #include "presets/preset_store.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path_resolver.h"
+#include "skin/scale_rules.h"
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 
@@ -39,7 +40,7 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
     // No window yet: the client posts nothing until InitSkin gives it the window.
     m_audioProperties.Register(nullptr);
 
-    m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
+    m_nDebugChannels = BoundedDebugChannels(static_cast<uint32_t>(ReadMachineGeneralDword(L"DebugChannels")));
     m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
     ApplyUiLanguage();
 
