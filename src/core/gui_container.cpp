@@ -3,16 +3,37 @@
 #include <commctrl.h>
 #include <objbase.h>
 
+#include <algorithm>
+
 #include "core/init_string.h"
 #include "core/catalogue.h"
 #include "presets/preset_store.h"
 #include "presets/query_dialog.h"
 #include "settings/registry_layout.h"
 #include "settings/settings_path_resolver.h"
+#include "skin/scale_rules.h"
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
+
+namespace {
+
+std::vector<CGuiContainer*>& PanelObjects()
+{
+    static std::vector<CGuiContainer*> panels;
+    return panels;
+}
+
+}  // namespace
+
+CGuiContainer::CListed::CListed(CGuiContainer* pPanel) : m_pPanel(pPanel) { PanelObjects().push_back(pPanel); }
+
+CGuiContainer::CListed::~CListed()
+{
+    auto& panels = PanelObjects();
+    panels.erase(std::remove(panels.begin(), panels.end(), m_pPanel), panels.end());
+}
 
 CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
     : CDialog(IDD_PANEL), m_strGuiType(strInit), m_nPresetSet(nPresetSet)
@@ -40,7 +61,7 @@ CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
     // No window yet: the client posts nothing until InitSkin gives it the window.
     m_audioProperties.Register(nullptr);
 
-    m_nDebugChannels = ReadMachineGeneralDword(L"DebugChannels");
+    m_nDebugChannels = BoundedDebugChannels(static_cast<uint32_t>(ReadMachineGeneralDword(L"DebugChannels")));
     m_nOptions = ReadMachineGeneralDword(L"VexaAudioOptions");
     ApplyUiLanguage();
 
@@ -99,6 +120,28 @@ void CGuiContainer::FillPresetList(int nPresetSet)
     const CPresetTable& table = PresetTable(m_nPresetSet);
     for (int i = 0; i < table.GetSize(); ++i)
         ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
+}
+
+void CGuiContainer::ShowPresetTable()
+{
+    UpdateData(TRUE);
+    m_strPresetName = GetCurrentPresetName(PresetContextOf());
+    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) {
+        ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+        const CPresetTable& table = PresetTable(m_nPresetSet);
+        for (int i = 0; i < table.GetSize(); ++i)
+            ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
+    }
+    UpdateData(FALSE);
+}
+
+void CGuiContainer::ShowPresetTableInOpenPages(int nPresetSet)
+{
+    const std::vector<CGuiContainer*> panels = PanelObjects();
+    for (CGuiContainer* pPanel : panels)
+        if (pPanel->m_nPresetSet == nPresetSet && pPanel->m_hWnd && ::IsWindow(pPanel->m_hWnd) &&
+            !pPanel->IsDeletePending())
+            pPanel->ShowPresetTable();
 }
 
 HWND CGuiContainer::GetDlgItem(int nId) const

@@ -128,6 +128,10 @@ public:
     bool IsDeletePending() const { return m_bDeletePending; }
     // Panel objects alive in the process, also those whose deletion waits for a handler.
     static int LiveCount();
+    // The preset list of every open page of the set shows the set's table again, each with its
+    // current preset as the store has it: the table is shared, so a change of it through one
+    // page is a change for all of them.
+    static void ShowPresetTableInOpenPages(int nPresetSet);
 
     class CCallScope {
     public:
@@ -297,6 +301,13 @@ private:
     } m_liveCount;
     bool m_bHoldsSkin = false;
     bool m_bDefaultErase = false;
+    // Keeps the panel in the process's list of panel objects from construction to destruction.
+    struct CListed {
+        explicit CListed(CGuiContainer* pPanel);
+        ~CListed();
+        CGuiContainer* m_pPanel;
+    } m_listed{this};
+    void ShowPresetTable();
 };
 
 // The header the equaliser, microphone and main playback pages share: description, status word, preset

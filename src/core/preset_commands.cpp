@@ -157,11 +157,14 @@ void CGuiContainer::AddPreset(const wchar_t* pszName, int nCount, const int32_t*
     if (!pszName) {
         for (int i = table.GetSize() - 1; i >= 0; --i)
             if (table[i].m_bFactory) table.RemoveAt(i);
+        ShowPresetTableInOpenPages(m_nPresetSet);
         return;
     }
 
-    // A count the arrays cannot back is the host's mistake: nothing is added.
-    if (nCount < 0 || (nCount > 0 && (!pIds || !pValues))) return;
+    // A negative count names a preset without values; a count the arrays cannot back is the
+    // host's mistake, and nothing is added.
+    if (nCount < 0) nCount = 0;
+    if (nCount > 0 && (!pIds || !pValues)) return;
 
     CSinglePreset preset;
     preset.m_bFactory = 1;
@@ -177,15 +180,7 @@ void CGuiContainer::AddPreset(const wchar_t* pszName, int nCount, const int32_t*
             break;
         }
     table.InsertAt(nAt, preset);
-
-    UpdateData(TRUE);
-    m_strPresetName = GetCurrentPresetName(PresetContextOf());
-    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) {
-        ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-        for (int i = 0; i < table.GetSize(); ++i)
-            ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
-    }
-    UpdateData(FALSE);
+    ShowPresetTableInOpenPages(m_nPresetSet);
 }
 
 BOOL CGuiContainer::TestText(CString& strName)

@@ -25,7 +25,7 @@ void CDpiScaler::ComputeScale(HWND hWnd)
     DWORD percent = 0;
     if (key.Open(HKEY_LOCAL_MACHINE, kHostKeyPath, KEY_READ) == ERROR_SUCCESS &&
         key.QueryDWORDValue(L"CplScalingFactor", percent, true) == ERROR_SUCCESS)
-        m_nCplScalingFactor = static_cast<int>(percent);
+        m_nCplScalingFactor = BoundedScalingPercent(percent);
     m_fScaleX = DpiScaleFactor(dpiX, m_nCplScalingFactor);
     m_fScaleY = DpiScaleFactor(dpiY, m_nCplScalingFactor);
     m_bNeedsComputing = false;
@@ -45,9 +45,11 @@ int CDpiScaler::X(int v) { return ScaleDesignValue(v, m_fScaleX); }
 
 int CDpiScaler::Y(int v) { return ScaleDesignValue(v, m_fScaleY); }
 
+int ReadDebugDpi() { return BoundedDebugDpi(static_cast<uint32_t>(ReadMachineGeneralDword(L"DebugDPI"))); }
+
 int GetEffectiveDpi()
 {
-    const int debugDpi = ReadMachineGeneralDword(L"DebugDPI");
+    const int debugDpi = ReadDebugDpi();
     if (debugDpi != 0) return debugDpi;
     HDC hdc = ::GetDC(nullptr);
     const int x = ::GetDeviceCaps(hdc, LOGPIXELSX), y = ::GetDeviceCaps(hdc, LOGPIXELSY);

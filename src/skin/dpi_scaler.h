@@ -18,11 +18,13 @@ public:
 
     static float m_fScaleX;
     static float m_fScaleY;
-    static int m_nCplScalingFactor;  // keeps the last value read
+    static int m_nCplScalingFactor;  // keeps the last value read; out of bounds reads as 100
 
 private:
     static bool m_bNeedsComputing;
 };
 
-// "DebugDPI" when set and non-zero, else the smaller of the screen's two DPI values.
+// "DebugDPI" within its bounds (skin/scale_rules.h), else 0.
+int ReadDebugDpi();
+// "DebugDPI" when set and within its bounds, else the smaller of the screen's two DPI values.
 int GetEffectiveDpi();

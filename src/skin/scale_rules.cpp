@@ -3,6 +3,25 @@
 #include <cstdint>
 #include <cstdlib>
 
+namespace {
+
+int WithinOr(uint32_t stored, int low, int high, int fallback)
+{
+    return stored >= static_cast<uint32_t>(low) && stored <= static_cast<uint32_t>(high) ? static_cast<int>(stored)
+                                                                                         : fallback;
+}
+
+}  // namespace
+
+int BoundedScalingPercent(uint32_t stored)
+{
+    return WithinOr(stored, kMinScalingPercent, kMaxScalingPercent, kDefaultScalingPercent);
+}
+
+int BoundedDebugDpi(uint32_t stored) { return WithinOr(stored, kMinDebugDpi, kMaxDebugDpi, 0); }
+
+int BoundedDebugChannels(uint32_t stored) { return WithinOr(stored, 1, kMaxDebugChannels, 0); }
+
 float DpiScaleFactor(int logPixels, int cplScalingPercent)
 {
     const float dpi = static_cast<float>(logPixels / 96.0);

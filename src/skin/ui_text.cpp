@@ -16,11 +16,12 @@ namespace {
 
 constexpr LANGID kEnglishUs = kEnglishUsLanguage;
 
-LANGID& EffectiveLanguage()
-{
-    static LANGID language = ::GetThreadUILanguage();
-    return language;
-}
+LANGID QueryThreadUiLanguage() { return ::GetThreadUILanguage(); }
+
+ThreadUiLanguageQuery g_pfnThreadLanguage = QueryThreadUiLanguage;
+// Set once "LangID%d" (or a caller) chose the language; until then the thread's decides.
+bool g_bLanguageFixed = false;
+LANGID g_fixedLanguage = kEnglishUsLanguage;
 
 std::map<std::wstring, UINT>& EnglishNames()
 {
@@ -104,11 +105,23 @@ void BuildEnglishNameMap()
 
 }  // namespace
 
-LANGID UiLanguage() { return EffectiveLanguage(); }
+LANGID UiLanguage() { return g_bLanguageFixed ? g_fixedLanguage : g_pfnThreadLanguage(); }
+
+bool IsUiLanguageFixed() { return g_bLanguageFixed; }
+
+void FollowThreadUiLanguage() { g_bLanguageFixed = false; }
+
+ThreadUiLanguageQuery SetThreadUiLanguageQuery(ThreadUiLanguageQuery query)
+{
+    const ThreadUiLanguageQuery previous = g_pfnThreadLanguage;
+    g_pfnThreadLanguage = query ? query : QueryThreadUiLanguage;
+    return previous;
+}
 
 void SetUiLanguage(LANGID language)
 {
-    EffectiveLanguage() = language;
+    g_fixedLanguage = language;
+    g_bLanguageFixed = true;
     // Windows follows the thread language in its own loader; kept in step for it.
     ::SetThreadUILanguage(language);
 }

@@ -5,11 +5,20 @@
 
 #include "afx/afxstr.h"
 
-// The library's effective user-interface language: the thread's at its first use, then
-// whatever ApplyUiLanguage chose. Every language-dependent choice reads this one value
-// (the resource loader's own choice follows the thread language, which some systems ignore).
+// The library's effective user-interface language: the one "LangID%d" fixed, else the thread's
+// as it is at each call (a host may switch it while pages live). Every language-dependent
+// choice reads this one value (the resource loader's own choice follows the thread language,
+// which some systems ignore).
 LANGID UiLanguage();
+// Fixes the language, as "LangID%d" does, for the rest of the process.
 void SetUiLanguage(LANGID language);
+bool IsUiLanguageFixed();
+// The thread's language decides again.
+void FollowThreadUiLanguage();
+// How the thread's language is asked for; null restores the system's own query. A test stands
+// in for a host that switches it (some systems never change what the system query answers).
+using ThreadUiLanguageQuery = LANGID (*)();
+ThreadUiLanguageQuery SetThreadUiLanguageQuery(ThreadUiLanguageQuery query);
 
 // Builds the English-name map once, then applies "LangID%d" of the user's general key.
 void ApplyUiLanguage();

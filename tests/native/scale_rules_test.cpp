@@ -13,6 +13,31 @@ TEST(ScaleRules, FactorsFromDpiAndScalingPercent)
     EXPECT_FLOAT_EQ(DpiScaleFactor(72, 100), 0.75f);
 }
 
+// Each bound at its edges and beyond, and the DWORDs a damaged or hostile value is likely to be:
+// 0, a negative number stored as a DWORD, the largest ones.
+TEST(ScaleRules, StoredValuesOutsideTheirRangeReadAsTheDefault)
+{
+    struct Case {
+        uint32_t stored;
+        int percent, dpi, channels;
+    };
+    const Case cases[] = {
+        {0, 100, 0, 0},          {1, 100, 0, 1},          {2, 100, 0, 2},
+        {8, 100, 0, 8},          {32, 100, 0, 32},        {33, 100, 0, 0},
+        {47, 100, 0, 0},         {48, 100, 48, 0},        {49, 100, 49, 0},
+        {50, 50, 50, 0},         {96, 96, 96, 0},         {125, 125, 125, 0},
+        {192, 192, 192, 0},      {500, 500, 500, 0},      {501, 100, 501, 0},
+        {960, 100, 960, 0},      {961, 100, 0, 0},        {10000, 100, 0, 0},
+        {0x7FFFFFFF, 100, 0, 0}, {0x80000000, 100, 0, 0}, {0xFFFFFF9C, 100, 0, 0},  // -100
+        {0xFFFFFFFF, 100, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(BoundedScalingPercent(c.stored), c.percent) << c.stored;
+        EXPECT_EQ(BoundedDebugDpi(c.stored), c.dpi) << c.stored;
+        EXPECT_EQ(BoundedDebugChannels(c.stored), c.channels) << c.stored;
+    }
+}
+
 TEST(ScaleRules, DesignValuesTruncateTowardZero)
 {
     struct Case {

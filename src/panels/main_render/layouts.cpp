@@ -194,7 +194,7 @@ void CKelvarPluginDlg::BuildDevicePictures(const MainLayoutPlan& plan)
         dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
         ::ReleaseDC(nullptr, hdc);
     }
-    const bool bLarge = UseLargePictures(ReadMachineGeneralDword(L"DebugDPI"), dpiX, dpiY);
+    const bool bLarge = UseLargePictures(ReadDebugDpi(), dpiX, dpiY);
     int x = plan.pictureX;
     const int y = bLarge ? plan.largePictureY : plan.pictureY;
     if (plan.pictures == PicturePlace::Formula) {

@@ -1,7 +1,9 @@
 // Every registry value the pages read, damaged in turn: of a wrong type, cut or grown to sizes
 // around the readers' limits, or random. The pages that read it still open, paint and send a
 // switch's pair; each value reads as its default where its type or size makes it missing and as
-// stored where its type is not examined; nothing is written under HKEY_LOCAL_MACHINE.
+// stored where its type is not examined; nothing is written under HKEY_LOCAL_MACHINE. Every
+// well-typed DWORD at its extremes (0, the largest, negative numbers) opens each page at a sane
+// scale and size, quickly, with what sizes, counts or scales a page kept within its bounds.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -20,11 +23,13 @@
 #include "afx/afxcom.h"
 #include "core/command_rules.h"
 #include "core/gui_container.h"
+#include "panels/main_render/main_render_panel.h"
 #include "host/panel_registry.h"
 #include "presets/preset_format.h"
 #include "presets/preset_store.h"
 #include "settings/device_enumerator.h"
 #include "skin/dpi_scaler.h"
+#include "skin/scale_rules.h"
 #include "skin/ui_text.h"
 #include "afx_printers.h"
 #include "dialog_driving.h"
@@ -303,16 +308,57 @@ protected:
         return all;
     }
 
-    // Opens the page, checks the value's effect, clicks its switch and paints it.
+    struct PageSize {
+        SIZE px;
+        float scaleX, scaleY;
+    };
+
+    static SIZE WindowSize(HWND hwnd)
+    {
+        RECT rc = {};
+        GetWindowRect(hwnd, &rc);
+        return {rc.right - rc.left, rc.bottom - rc.top};
+    }
+
+    // Each page's size at the baseline's scale, from which every other scale's size follows.
+    void RecordBaseSizes(const std::vector<Setting>& settings)
+    {
+        Baseline();
+        for (const Setting& s : settings)
+            for (const Page& page : s.pages) {
+                if (baseSizes.count(page.code)) continue;
+                HWND hwnd = KelvarCrvGUI_Initialize(host.hwnd(), page.code, 0, nullptr, nullptr);
+                ASSERT_NE(hwnd, nullptr) << page.code;
+                baseSizes[page.code] = {WindowSize(hwnd), CDpiScaler::m_fScaleX, CDpiScaler::m_fScaleY};
+                KelvarCrvGUI_Uninitialize(hwnd);
+            }
+    }
+
+    // Opens the page, checks its scale and size and the value's effect, clicks its switch and
+    // paints it.
     void OpenAndUse(const Setting& s, const Stored& stored, const Page& page)
     {
         SCOPED_TRACE(page.code);
         CallbackRecorder rec;
         const std::string init = page.code + s.initTail;
+        const auto start = std::chrono::steady_clock::now();
         HWND hwnd = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, &CallbackRecorder::Callback, &rec);
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         ++pagesOpened;
         CGuiContainer* panel = FindPanel(hwnd);
         ASSERT_NE(panel, nullptr);
+        // A coarse bound only, against a scale that takes minutes (the skin's first scaling to five
+        // times takes seconds under Wine): speed is the benchmarks' matter.
+        EXPECT_LT(seconds, 10.0);
+        // Half to five times the design size, at the display's resolution; the page as large as
+        // its scale makes it (within a tenth: option bits choose layouts of other sizes).
+        const auto base = baseSizes.find(page.code);
+        ASSERT_NE(base, baseSizes.end());
+        const float fx = CDpiScaler::m_fScaleX / base->second.scaleX, fy = CDpiScaler::m_fScaleY / base->second.scaleY;
+        EXPECT_TRUE(fx >= 0.5f && fx <= 5.0f && fy >= 0.5f && fy <= 5.0f) << fx << " x " << fy;
+        const SIZE size = WindowSize(hwnd);
+        EXPECT_NEAR(size.cx, base->second.px.cx * fx, 1 + base->second.px.cx * fx / 10);
+        EXPECT_NEAR(size.cy, base->second.px.cy * fy, 1 + base->second.px.cy * fy / 10);
         if (s.check) s.check(s, stored, panel);
 
         const bool sysFxOff = &s == fxSetting && Taken(s.read, stored) && AsDword(stored.bytes) != 0;
@@ -338,132 +384,162 @@ protected:
         EXPECT_EQ(KelvarCrvGUI_Uninitialize(hwnd), 1);
     }
 
+    // Every value the pages read, its reader, the pages that read it and what each page made of
+    // it. The checks hold for any stored bytes, damaged or extreme.
+    std::vector<Setting> Settings()
+    {
+        const Page mainRender{"ZP11", IDC_RENDER_ON}, simpleRender{"ZP21", IDC_RENDER_ON}, equaliser{"ZP23", IDC_EQ_ON},
+            captureMain{"ZP25", IDC_CAPTURE_ON}, simpleCapture{"ZP30", IDC_CAPTURE_ON};
+
+        auto dword = [](DWORD v) { return Stored{REG_DWORD, DwordBytes(v)}; };
+        auto binary = [](std::vector<uint8_t> b) { return Stored{REG_BINARY, std::move(b)}; };
+        // The value read, or the default where the stored one is missing.
+        auto dwordOr = [](const Setting& s, const Stored& st, DWORD fallback) {
+            return Taken(s.read, st) ? AsDword(st.bytes) : fallback;
+        };
+        auto guiType = [](const BYTE b[4]) { return DWORD(b[0] | (b[1] << 8) | (b[2] << 16) | (DWORD(b[3]) << 24)); };
+        auto presetsOf = [](int set) {
+            return [set](const Setting& s, const Stored& st, CGuiContainer*) {
+                EXPECT_EQ(TableNames(set, 0), ExpectedPresetNames(st));
+                (void)s;
+            };
+        };
+        // The render page's current preset, with the output device type that makes it kept.
+        auto currentName = [](const Setting&, const Stored&, CGuiContainer* p) {
+            p->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
+            p->FillPresetList(p->m_nPresetSet);
+            return GetCurrentPresetName(p->PresetContextOf());
+        };
+
+        std::vector<Setting> settings = {
+            {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioGUIType", Read::DwordOnly,
+             dword(0x04050607), {mainRender, simpleRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030201));  // else the codec vendor's
+             }},
+            {"GUI type, codec-vendor key", HKEY_LOCAL_MACHINE, kCodecVendor, L"VexaAudioGUIType", Read::DwordOnly,
+             dword(0x04050607), {mainRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030100));
+             }},
+            {"Tuning", HKEY_LOCAL_MACHINE, kGeneral, L"Tuning", Read::Dword, dword(1), {mainRender, equaliser},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 EXPECT_EQ(DWORD(p->m_nTuning), dwordOr(s, st, 0));
+             }},
+            {"DebugChannels", HKEY_LOCAL_MACHINE, kGeneral, L"DebugChannels", Read::Dword, dword(2),
+             {mainRender, captureMain},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 // A count no endpoint has reads as not set: the device's count is used.
+                 const DWORD v = dwordOr(s, st, 0);
+                 const int taken = v >= 1 && v <= 32 ? static_cast<int>(v) : 0;
+                 EXPECT_EQ(p->m_nDebugChannels, taken);
+                 EXPECT_EQ(p->OutputChannelCount(), taken ? taken : p->m_audioProperties.ChannelCount());
+             }},
+            {"VexaAudioOptions", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioOptions", Read::Dword, dword(0x32),
+             {mainRender, captureMain},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 EXPECT_EQ(DWORD(p->m_nOptions), dwordOr(s, st, 0));
+             }},
+            {"DebugDPI", HKEY_LOCAL_MACHINE, kGeneral, L"DebugDPI", Read::Dword, dword(192), {mainRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 HDC dc = GetDC(nullptr);
+                 const int screen = std::min(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
+                 ReleaseDC(nullptr, dc);
+                 // A resolution no display has reads as not set: the screen's decides.
+                 const DWORD v = dwordOr(s, st, 0);
+                 const int dpi = v >= 48 && v <= 960 ? static_cast<int>(v) : screen;
+                 EXPECT_EQ(GetEffectiveDpi(), dpi);
+                 // The device pictures follow it: large ones keep their pixels from 192 on.
+                 auto* page = dynamic_cast<CKelvarPluginDlg*>(p);
+                 ASSERT_TRUE(page && !page->m_devicePictures.empty() && page->m_devicePictures[0]);
+                 RECT rc;
+                 GetWindowRect(page->m_devicePictures[0]->m_hWnd, &rc);
+                 EXPECT_EQ(rc.right - rc.left, dpi >= 192 ? 271 : CDpiScaler::X(133));
+             }},
+            {"ShowJackPopup", HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", Read::Dword, dword(0), {mainRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 EXPECT_EQ(DWORD(p->m_nShowJackPopup), dwordOr(s, st, 1));
+             }},
+            {"LangID", HKEY_CURRENT_USER, kGeneral, L"LangID%d", Read::DwordOnly, dword(0x0407), {simpleRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer*) {
+                 EXPECT_EQ(UiLanguage(), LOWORD(dwordOr(s, st, 0x0409)));
+             }},
+            {"CplScalingFactor", HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", Read::DwordOnly, dword(125),
+             {mainRender, simpleRender, equaliser, captureMain, simpleCapture},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 // A percentage outside 50 to 500 reads as 100.
+                 const DWORD v = dwordOr(s, st, 100);
+                 const int percent = v >= 50 && v <= 500 ? static_cast<int>(v) : 100;
+                 EXPECT_EQ(CDpiScaler::m_nCplScalingFactor, percent);
+                 HDC dc = GetDC(p->m_hWnd);
+                 const int dpiX = GetDeviceCaps(dc, LOGPIXELSX), dpiY = GetDeviceCaps(dc, LOGPIXELSY);
+                 ReleaseDC(p->m_hWnd, dc);
+                 EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, dpiX / 96.0f * percent / 100.0f);
+                 EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleY, dpiY / 96.0f * percent / 100.0f);
+             }},
+            {"factory equaliser presets", HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", Read::Binary,
+             binary(PresetBytes({u"Rock", u"Jazz"})), {equaliser},
+             [=](const Setting&, const Stored& st, CGuiContainer*) {
+                 EXPECT_EQ(TableNames(1, 1), ExpectedPresetNames(st));
+                 EXPECT_EQ(TableNames(1, 0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
+             }},
+            {"render presets", HKEY_CURRENT_USER, kGeneral, L"Presets0", Read::Binary,
+             binary(PresetBytes({u"Alpha", u"Beta"})), {simpleRender}, presetsOf(0)},
+            {"equaliser presets", HKEY_CURRENT_USER, kGeneral, L"Presets1", Read::Binary,
+             binary(PresetBytes({u"Alpha", u"Beta"})), {equaliser}, presetsOf(1)},
+            {"capture presets", HKEY_CURRENT_USER, kGeneral, L"Presets2", Read::Binary,
+             binary(PresetBytes({u"Alpha", u"Beta"})), {simpleCapture}, presetsOf(2)},
+            {"current preset index", HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex2,0", Read::DwordOnly, dword(1),
+             {simpleRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 const CString name = currentName(s, st, p);
+                 // Missing, with no earlier name and no tuning index: no current preset.
+                 EXPECT_EQ(name, Taken(s.read, st) ? PresetNameAt(0, static_cast<int>(AsDword(st.bytes))) : CString());
+             }},
+            {"earlier current preset name", HKEY_CURRENT_USER, kGeneral, L"CurrentPreset2,0", Read::Name,
+             Stored{REG_SZ, WideBytes(L"Beta")}, {simpleRender},
+             [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                 const CString name = currentName(s, st, p);
+                 const bool named = Taken(s.read, st) && NameOf(st) == L"Beta";
+                 EXPECT_EQ(name, named ? CString(L"Beta") : CString());
+             }},
+        };
+        if (!endpointId.empty()) {
+            std::vector<uint8_t> id(endpointId.begin(), endpointId.end());
+            id.push_back(0);
+            settings.push_back(
+                {"module stream endpoint", HKEY_LOCAL_MACHINE, kModuleStream2, L"Property1", Read::RawId,
+                 binary(id), {simpleRender},
+                 [=](const Setting& s, const Stored& st, CGuiContainer* p) {
+                     const std::string ansi(endpointId.begin(), endpointId.end());
+                     const bool bound = Taken(s.read, st) &&
+                                        std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
+                     EXPECT_EQ(p->m_strSettingsPath, CString((kGeneral + (bound ? L"\\Stream2" : L"")).c_str()));
+                 },
+                 ";APORenderGFX;" + std::string(endpointId.begin(), endpointId.end())});
+        }
+        if (!fxKey.empty())
+            settings.push_back({"system effects off", HKEY_LOCAL_MACHINE, fxKey, kSysFxValue, Read::Dword, dword(1),
+                                {mainRender, simpleCapture}, nullptr});
+        return settings;
+    }
+
     ProductRegistry registry;
     HostWindow host{1100, 900};
     std::wstring endpointId, fxKey;
     Stored fxOriginal{};
     bool hadFx = false;
     const Setting* fxSetting = nullptr;
+    std::map<std::string, PageSize> baseSizes;
     int pagesOpened = 0;
 };
 
 TEST_F(DamagedSettingsTest, EveryValueDamagedLeavesThePagesWorking)
 {
     const auto start = std::chrono::steady_clock::now();
-    const Page mainRender{"ZP11", IDC_RENDER_ON}, simpleRender{"ZP21", IDC_RENDER_ON}, equaliser{"ZP23", IDC_EQ_ON},
-        captureMain{"ZP25", IDC_CAPTURE_ON}, simpleCapture{"ZP30", IDC_CAPTURE_ON};
-
-    auto dword = [](DWORD v) { return Stored{REG_DWORD, DwordBytes(v)}; };
-    auto binary = [](std::vector<uint8_t> b) { return Stored{REG_BINARY, std::move(b)}; };
-    // The value read, or the default where the stored one is missing.
-    auto dwordOr = [](const Setting& s, const Stored& st, DWORD fallback) {
-        return Taken(s.read, st) ? AsDword(st.bytes) : fallback;
-    };
-    auto guiType = [](const BYTE b[4]) { return DWORD(b[0] | (b[1] << 8) | (b[2] << 16) | (DWORD(b[3]) << 24)); };
-    auto presetsOf = [](int set) {
-        return [set](const Setting& s, const Stored& st, CGuiContainer*) {
-            EXPECT_EQ(TableNames(set, 0), ExpectedPresetNames(st));
-            (void)s;
-        };
-    };
-    // The render page's current preset, with the output device type that makes it kept.
-    auto currentName = [](const Setting&, const Stored&, CGuiContainer* p) {
-        p->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
-        p->FillPresetList(p->m_nPresetSet);
-        return GetCurrentPresetName(p->PresetContextOf());
-    };
-
-    std::vector<Setting> settings = {
-        {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioGUIType", Read::DwordOnly,
-         dword(0x04050607), {mainRender, simpleRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030201));  // else the codec vendor's
-         }},
-        {"GUI type, codec-vendor key", HKEY_LOCAL_MACHINE, kCodecVendor, L"VexaAudioGUIType", Read::DwordOnly,
-         dword(0x04050607), {mainRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030100));
-         }},
-        {"Tuning", HKEY_LOCAL_MACHINE, kGeneral, L"Tuning", Read::Dword, dword(1), {mainRender, equaliser},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(DWORD(p->m_nTuning), dwordOr(s, st, 0));
-         }},
-        {"DebugChannels", HKEY_LOCAL_MACHINE, kGeneral, L"DebugChannels", Read::Dword, dword(2),
-         {mainRender, captureMain},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(DWORD(p->m_nDebugChannels), dwordOr(s, st, 0));
-         }},
-        {"VexaAudioOptions", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioOptions", Read::Dword, dword(0x32),
-         {mainRender, captureMain},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(DWORD(p->m_nOptions), dwordOr(s, st, 0));
-         }},
-        {"DebugDPI", HKEY_LOCAL_MACHINE, kGeneral, L"DebugDPI", Read::Dword, dword(192), {mainRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer*) {
-             HDC dc = GetDC(nullptr);
-             const int screen = std::min(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
-             ReleaseDC(nullptr, dc);
-             const int v = static_cast<int>(dwordOr(s, st, 0));
-             EXPECT_EQ(GetEffectiveDpi(), v != 0 ? v : screen);
-         }},
-        {"ShowJackPopup", HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", Read::Dword, dword(0), {mainRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             EXPECT_EQ(DWORD(p->m_nShowJackPopup), dwordOr(s, st, 1));
-         }},
-        {"LangID", HKEY_CURRENT_USER, kGeneral, L"LangID%d", Read::DwordOnly, dword(0x0407), {simpleRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer*) {
-             EXPECT_EQ(UiLanguage(), LOWORD(dwordOr(s, st, 0x0409)));
-         }},
-        {"CplScalingFactor", HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", Read::DwordOnly, dword(125),
-         {simpleRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer*) {
-             EXPECT_EQ(DWORD(CDpiScaler::m_nCplScalingFactor), dwordOr(s, st, 100));
-         }},
-        {"factory equaliser presets", HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", Read::Binary,
-         binary(PresetBytes({u"Rock", u"Jazz"})), {equaliser},
-         [&](const Setting&, const Stored& st, CGuiContainer*) {
-             EXPECT_EQ(TableNames(1, 1), ExpectedPresetNames(st));
-             EXPECT_EQ(TableNames(1, 0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
-         }},
-        {"render presets", HKEY_CURRENT_USER, kGeneral, L"Presets0", Read::Binary,
-         binary(PresetBytes({u"Alpha", u"Beta"})), {simpleRender}, presetsOf(0)},
-        {"equaliser presets", HKEY_CURRENT_USER, kGeneral, L"Presets1", Read::Binary,
-         binary(PresetBytes({u"Alpha", u"Beta"})), {equaliser}, presetsOf(1)},
-        {"capture presets", HKEY_CURRENT_USER, kGeneral, L"Presets2", Read::Binary,
-         binary(PresetBytes({u"Alpha", u"Beta"})), {simpleCapture}, presetsOf(2)},
-        {"current preset index", HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex2,0", Read::DwordOnly, dword(1),
-         {simpleRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             const CString name = currentName(s, st, p);
-             // Missing, with no earlier name and no tuning index: no current preset.
-             EXPECT_EQ(name, Taken(s.read, st) ? PresetNameAt(0, static_cast<int>(AsDword(st.bytes))) : CString());
-         }},
-        {"earlier current preset name", HKEY_CURRENT_USER, kGeneral, L"CurrentPreset2,0", Read::Name,
-         Stored{REG_SZ, WideBytes(L"Beta")}, {simpleRender},
-         [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-             const CString name = currentName(s, st, p);
-             const bool named = Taken(s.read, st) && NameOf(st) == L"Beta";
-             EXPECT_EQ(name, named ? CString(L"Beta") : CString());
-         }},
-    };
-    if (!endpointId.empty()) {
-        std::vector<uint8_t> id(endpointId.begin(), endpointId.end());
-        id.push_back(0);
-        settings.push_back(
-            {"module stream endpoint", HKEY_LOCAL_MACHINE, kModuleStream2, L"Property1", Read::RawId,
-             binary(id), {simpleRender},
-             [&](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 const std::string ansi(endpointId.begin(), endpointId.end());
-                 const bool bound = Taken(s.read, st) &&
-                                    std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
-                 EXPECT_EQ(p->m_strSettingsPath, CString((kGeneral + (bound ? L"\\Stream2" : L"")).c_str()));
-             },
-             ";APORenderGFX;" + std::string(endpointId.begin(), endpointId.end())});
-    }
-    if (!fxKey.empty())
-        settings.push_back({"system effects off", HKEY_LOCAL_MACHINE, fxKey, kSysFxValue, Read::Dword, dword(1),
-                            {mainRender, simpleCapture}, nullptr});
+    const std::vector<Setting> settings = Settings();
     fxSetting = fxKey.empty() ? nullptr : &settings.back();
+    RecordBaseSizes(settings);
 
     std::mt19937 rng(20261225);
     int faults = 0;
@@ -483,6 +559,29 @@ TEST_F(DamagedSettingsTest, EveryValueDamagedLeavesThePagesWorking)
     std::printf("damaged settings: %zu values, %d faults injected, %d pages opened, %.1f s\n", settings.size(), faults,
                 pagesOpened, seconds);
     RecordProperty("pages_opened", pagesOpened);
+}
+
+// Every DWORD well typed and at its extremes: each page opens quickly at a sane scale and size
+// and works, what sizes, counts or scales it taken within its bounds and the rest as stored.
+TEST_F(DamagedSettingsTest, ExtremeDwordsOpenSanePages)
+{
+    const std::vector<Setting> settings = Settings();
+    fxSetting = fxKey.empty() ? nullptr : &settings.back();
+    RecordBaseSizes(settings);
+    // 500 is the largest scaling percentage taken; the others are zero, large and negative.
+    const DWORD extremes[] = {0, 500, 10000, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
+    for (const Setting& s : settings) {
+        if (s.read != Read::Dword && s.read != Read::DwordOnly) continue;
+        for (DWORD v : extremes) {
+            SCOPED_TRACE(testing::Message() << s.label << ", " << v);
+            Baseline();
+            const Stored stored{REG_DWORD, DwordBytes(v)};
+            Store(s.root, s.key, s.name, stored);
+            const std::wstring machine = MachineSnapshot();
+            for (const Page& page : s.pages) OpenAndUse(s, stored, page);
+            EXPECT_EQ(MachineSnapshot(), machine);
+        }
+    }
 }
 
 // One custom preset's record damaged in a value of four: the records the reader can still tell

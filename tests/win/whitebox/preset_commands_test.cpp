@@ -262,14 +262,60 @@ TEST_F(PresetCommandTest, HostFactoryPresetsGoBeforeTheCustomOnes)
     EXPECT_EQ(TableNames(), (std::vector<std::wstring>{L"Music", L"Loud", L"Mine"}));
     EXPECT_EQ(PresetTable(0)[0].m_values.at(107), 0);  // a repeated identifier keeps its last value
     EXPECT_EQ(ComboItems(panel), (std::vector<std::wstring>{L"Music", L"Loud", L"Mine"}));
-    // Counts the arrays cannot back add nothing.
+    // Counts the arrays cannot back add nothing; a negative count is a preset without values.
     EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Broken", 2, nullptr, values), 1);
-    EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Broken", -1, ids, values), 1);
     EXPECT_EQ(TableNames().size(), 3u);
+    for (int32_t count : {-1, INT32_MIN}) {
+        SCOPED_TRACE(count);
+        EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, L"Empty", count, ids, values), 1);
+        ASSERT_EQ(TableNames(), (std::vector<std::wstring>{L"Music", L"Loud", L"Empty", L"Mine"}));
+        EXPECT_EQ(PresetTable(0)[2].m_bFactory, 1);
+        EXPECT_TRUE(PresetTable(0)[2].m_values.empty());
+        EXPECT_EQ(ComboItems(panel), TableNames());
+        PresetTable(0).RemoveAt(2);
+    }
     // A null name removes the factory presets and keeps the custom ones.
     EXPECT_EQ(KelvarCrvGUI_AddPreset(panel->m_hWnd, nullptr, 5, nullptr, nullptr), 1);
     EXPECT_EQ(TableNames(), std::vector<std::wstring>{L"Mine"});
     EXPECT_TRUE(recorder.batches.empty());
+}
+
+// The table is shared: what the host adds or removes through one page, every open page of that
+// set lists at once, each with its current preset; a page of another set keeps its list.
+TEST_F(PresetCommandTest, HostFactoryPresetsChangeTheListOfEveryPageOfTheSet)
+{
+    CGuiContainer* first = Open();
+    CGuiContainer* second = Open("ZP21");
+    CGuiContainer* capture = TestPanelFixture::Open("ZP25", PresetControls, 2);
+    ASSERT_TRUE(first && second && capture);
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Mine", 0});
+    PresetTable(2).Add(CSinglePreset{{}, {}, L"Voice", 1});
+    capture->FillPresetList(2);
+    const std::vector<std::wstring> captureList = ComboItems(capture);
+    ASSERT_EQ(captureList, std::vector<std::wstring>{L"Voice"});
+    const int32_t ids[] = {103};
+    const int32_t values[] = {1};
+
+    ASSERT_EQ(KelvarCrvGUI_AddPreset(first->m_hWnd, L"Music", 1, ids, values), 1);
+    ASSERT_EQ(KelvarCrvGUI_AddPreset(first->m_hWnd, L"Movies", 1, ids, values), 1);
+    for (CGuiContainer* page : {first, second})
+        EXPECT_EQ(ComboItems(page), (std::vector<std::wstring>{L"Music", L"Movies", L"Mine"}));
+    ASSERT_EQ(KelvarCrvGUI_AddPreset(second->m_hWnd, L"Gaming", 0, nullptr, nullptr), 1);
+    EXPECT_EQ(ComboItems(first), (std::vector<std::wstring>{L"Music", L"Movies", L"Gaming", L"Mine"}));
+
+    // The user chose a factory preset on the first page; the host removes them through the
+    // second: neither page lists or shows one any more.
+    Select(first, 0);
+    ASSERT_EQ(first->m_strPresetName, L"Music");
+    ASSERT_EQ(KelvarCrvGUI_AddPreset(second->m_hWnd, nullptr, 0, nullptr, nullptr), 1);
+    for (CGuiContainer* page : {first, second}) {
+        EXPECT_EQ(ComboItems(page), std::vector<std::wstring>{L"Mine"});
+        const CString shown = AfxGetWindowText(page->GetDlgItem(IDC_PRESET_LIST));
+        EXPECT_TRUE(shown.IsEmpty() || shown == L"Mine") << shown;
+        EXPECT_EQ(page->m_strPresetName, shown);
+    }
+    EXPECT_EQ(ComboItems(capture), captureList);
+    EXPECT_EQ(TableNames(2), std::vector<std::wstring>{L"Voice"});
 }
 
 TEST_F(PresetCommandTest, TechnologyPromptWritesTheFlagOnlyOnOk)

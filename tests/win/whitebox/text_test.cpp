@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "VexaAudioCorvane3.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/string_ids.h"
@@ -27,12 +28,31 @@ const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
 class TextTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_saved = UiLanguage(); }
-    void TearDown() override { SetUiLanguage(m_saved); }
+    void SetUp() override
+    {
+        m_saved = UiLanguage();
+        m_bSavedFixed = IsUiLanguageFixed();
+    }
+    void TearDown() override
+    {
+        if (m_bSavedFixed)
+            SetUiLanguage(m_saved);
+        else
+            FollowThreadUiLanguage();
+    }
 
     ProductRegistry registry;
     LANGID m_saved = 0;
+    bool m_bSavedFixed = false;
 };
+
+// Whether a child of the window shows exactly that text.
+bool ShowsText(HWND parent, const CString& text)
+{
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (AfxGetWindowText(child) == text) return true;
+    return false;
+}
 
 TEST_F(TextTest, EnglishTextsAndBuiltInFallbacks)
 {
@@ -111,6 +131,39 @@ TEST_F(TextTest, LangIdValueSwitchesTheLanguage)
     SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID1031", 1031);
     ApplyUiLanguage();
     EXPECT_EQ(UiLanguage(), 0x0409);
+}
+
+// Without "LangID%d" the texts follow the thread's language as it is when they are loaded, also
+// after pages came and went; once the value fixed a language, a switch of the thread's changes
+// nothing. Wine's thread language never changes, so the test answers the library's query of it.
+TEST_F(TextTest, ThreadLanguageIsReadWhenATextIsNeededUntilLangIdFixesIt)
+{
+    static LANGID threadLanguage = 0x0407;
+    const ThreadUiLanguageQuery system = SetThreadUiLanguageQuery([] { return threadLanguage; });
+    FollowThreadUiLanguage();
+    HostWindow host;
+    auto pageShows = [&](LANGID language) {
+        HWND page = KelvarCrvGUI_Initialize(host.hwnd(), "ZP21", 0, nullptr, nullptr);
+        const bool shown = page && ShowsText(page, LoadTableString(IDS_PRESET, language));
+        KelvarCrvGUI_Uninitialize(page);
+        return shown;
+    };
+
+    threadLanguage = 0x0407;
+    EXPECT_EQ(UiLanguage(), 0x0407);
+    EXPECT_TRUE(pageShows(0x0407));
+    threadLanguage = 0x040C;
+    EXPECT_EQ(UiLanguage(), 0x040C);
+    EXPECT_EQ(LoadUiString(IDS_PRESET), L"Pr\u00e9r\u00e9glage");
+    EXPECT_TRUE(pageShows(0x040C));
+
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", 0x0410);
+    EXPECT_TRUE(pageShows(0x0410));
+    threadLanguage = 0x0407;
+    EXPECT_EQ(UiLanguage(), 0x0410);
+    EXPECT_TRUE(pageShows(0x0410));
+
+    SetThreadUiLanguageQuery(system);
 }
 
 TEST_F(TextTest, EnglishNamesMapToTheirIdentifiers)
