@@ -201,7 +201,10 @@ TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
         // The device can run them now: a property change of the endpoint shows it.
         if (c.sysFxOff) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), fxValue.c_str());
         page->m_nDebugChannels = static_cast<int>(c.goodChannels);
-        SendMessageW(h, WM_PANEL_PROPERTY_CHANGED, 0, 0);
+        // Announced by the page's own client: the message alone is only a signal.
+        ASSERT_NE(page->m_audioProperties.m_pClient, nullptr);
+        page->m_audioProperties.m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
+        PumpUntil([&] { return StatusWord(page) == L"On"; });
         EXPECT_EQ(StatusWord(page), L"On");
         EXPECT_EQ(SendMessageW(page->GetDlgItem(c.masterId), BM_GETCHECK, 0, 0), BST_CHECKED);
         EXPECT_GT(effectsUsable(), 0);
