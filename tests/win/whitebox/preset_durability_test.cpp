@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -275,13 +276,13 @@ HWND ShownDialog(DWORD threadId, HWND except)
 }
 
 // Runs on a watcher's thread: answers the dialog, then reads and closes the message that follows
-// it, if one comes; returns the message's texts.
-std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& answer)
+// it, if one comes before the command returned (`returned`); returns the message's texts.
+std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& answer, const std::atomic<bool>& returned)
 {
     const DWORD thread = GetWindowThreadProcessId(dlg, nullptr);
     answer(dlg);
     for (int i = 0; i < 200 && IsWindow(dlg); ++i) Sleep(10);
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 300 && !returned; ++i) {
         if (HWND message = ShownDialog(thread, dlg)) {
             Sleep(50);  // its initialisation
             const std::wstring texts = Texts(message);
@@ -347,26 +348,24 @@ TEST_F(PresetDurabilityTest, ARefusedSaveOrDeleteSaysSoAndChangesNothing)
             const std::vector<std::wstring> listed{L"Kept", L"Doomed"};
             ASSERT_EQ(ComboItems(panel->GetDlgItem(IDC_PRESET_LIST)), listed);
             ASSERT_EQ(panel->m_strPresetName, CString(L"Doomed"));
+            if (c.command == Command::Save) Change(panel, 0, 44);
+            recorder.batches.clear();
             std::wstring message;
-            if (c.command == Command::Save) {
-                Change(panel, 0, 44);
-                recorder.batches.clear();
+            std::atomic<bool> returned{false};
+            {
                 ModalWatcher watcher([&](HWND dlg) {
-                    message = AnswerAndReadMessage(dlg, [](HWND name) {
-                        Type(name, L"New");
-                        Press(name, IDOK);
-                    });
+                    message = AnswerAndReadMessage(
+                        dlg,
+                        [&](HWND first) {
+                            if (c.command == Command::Save) Type(first, L"New");
+                            Press(first, c.command == Command::Save ? IDOK : IDYES);
+                        },
+                        returned);
                 });
-                SendMessageW(panel->GetDlgItem(IDC_SAVE_PRESET), BM_CLICK, 0, 0);
-                ASSERT_TRUE(watcher.answered());
-            } else {
-                recorder.batches.clear();
-                ModalWatcher watcher([&](HWND dlg) {
-                    message = AnswerAndReadMessage(dlg, [](HWND question) { Press(question, IDYES); });
-                });
-                SendMessageW(panel->GetDlgItem(IDC_DELETE_PRESET), BM_CLICK, 0, 0);
-                ASSERT_TRUE(watcher.answered());
-            }
+                SendMessageW(panel->GetDlgItem(c.command == Command::Save ? IDC_SAVE_PRESET : IDC_DELETE_PRESET),
+                             BM_CLICK, 0, 0);
+                returned = true;
+            }  // the watcher is done: the message, if one came, is read
             EXPECT_NE(message.find(kNotSaved), std::wstring::npos) << std::string(message.begin(), message.end());
             EXPECT_TRUE(recorder.batches.empty());
             EXPECT_EQ(ComboItems(panel->GetDlgItem(IDC_PRESET_LIST)), listed);
