@@ -84,12 +84,13 @@ int CGuiContainer::SavePreset(const CSinglePreset& preset)
     ReloadOwnPresetsIfReplaced();
     const CSinglePreset* pFound = FindPreset(m_nPresetSet, preset.m_strName);
     if (pFound && pFound->m_bFactory) return 0;
+    const bool bFound = pFound != nullptr;  // the store below rebuilds the table
     // Stored before the page changes: a save the registry refused leaves the page, its list
     // and the host as they were.
     int nIndex = -1;
     if (!StorePreset(PresetContextOf(), preset, &nIndex)) return kPresetNotStored;
     HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
-    if (pFound || hCombo) m_strPresetName = PresetTable(m_nPresetSet)[nIndex].m_strName;
+    if (bFound || hCombo) m_strPresetName = PresetTable(m_nPresetSet)[nIndex].m_strName;
     // The key may hold presets that other pages or processes saved since this list was filled.
     ListPresets(hCombo, m_nPresetSet);
     SelectPresetByName(PresetContextOf(), m_strPresetName);
