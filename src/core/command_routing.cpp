@@ -170,7 +170,11 @@ void CGuiContainer::HandleClick(int nId)
             nId = IDP_TUNING_INDEX;
             break;
         case ClickRule::WriteJackPopup:
-            WriteShowJackPopup(static_cast<DWORD>(m_nShowJackPopup));
+            // The box shows what is stored: a write the registry refused puts it back, aloud.
+            if (!WriteShowJackPopup(static_cast<DWORD>(m_nShowJackPopup))) {
+                m_nShowJackPopup = ReadShowJackPopup();
+                ShowMessage(this, LoadUiString(IDS_SETTINGS_NOT_SAVED));
+            }
             break;
         case ClickRule::DeletePreset:
             OnDeletePresetCommand();

@@ -118,6 +118,9 @@ public:
     // Preset commands.
     int ApplyPreset(const CString& strName);
     void CaptureState(CSinglePreset& preset);
+    // 1 saved, 0 refused for a factory preset's name, kPresetNotStored when the registry refused
+    // the write (nothing on the page changed).
+    static constexpr int kPresetNotStored = -1;
     int SavePreset(const CSinglePreset& preset);
 
     // A host may call any export from inside its callback, even KelvarCrvGUI_Uninitialize of

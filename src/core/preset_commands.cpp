@@ -17,6 +17,16 @@ unsigned char PresetSetBit(int nPresetSet)
     return nPresetSet == 1 ? kEqualiserPresets : kRenderCapturePresets;
 }
 
+// The preset list shows the set's table in table order.
+void ListPresets(HWND hCombo, int nPresetSet)
+{
+    if (!hCombo) return;
+    ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
+    const CPresetTable& table = PresetTable(nPresetSet);
+    for (int i = 0; i < table.GetSize(); ++i)
+        ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
+}
+
 }  // namespace
 
 int CGuiContainer::ApplyPreset(const CString& strName)
@@ -72,20 +82,18 @@ void CGuiContainer::ReloadOwnPresetsIfReplaced()
 int CGuiContainer::SavePreset(const CSinglePreset& preset)
 {
     ReloadOwnPresetsIfReplaced();
-    CPresetTable& table = PresetTable(m_nPresetSet);
-    if (CSinglePreset* pFound = FindPreset(m_nPresetSet, preset.m_strName)) {
-        if (pFound->m_bFactory) return 0;
-        *pFound = preset;
-        m_strPresetName = pFound->m_strName;
-    } else {
-        table.Add(preset);
-        if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) {
-            m_strPresetName = preset.m_strName;
-            ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(m_strPresetName.GetString()));
-        }
-    }
+    const CSinglePreset* pFound = FindPreset(m_nPresetSet, preset.m_strName);
+    if (pFound && pFound->m_bFactory) return 0;
+    const bool bFound = pFound != nullptr;  // the store below rebuilds the table
+    // Stored before the page changes: a save the registry refused leaves the page, its list
+    // and the host as they were.
+    int nIndex = -1;
+    if (!StorePreset(PresetContextOf(), preset, &nIndex)) return kPresetNotStored;
+    HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
+    if (bFound || hCombo) m_strPresetName = PresetTable(m_nPresetSet)[nIndex].m_strName;
+    // The key may hold presets that other pages or processes saved since this list was filled.
+    ListPresets(hCombo, m_nPresetSet);
     SelectPresetByName(PresetContextOf(), m_strPresetName);
-    SavePresets(PresetContextOf());
     m_bPresetModified = 0;
     UpdateData(FALSE);
     RefreshPanel();
@@ -112,7 +120,9 @@ void CGuiContainer::OnSavePresetCommand()
     preset.m_strName = strName;
     preset.m_bFactory = 0;
     CaptureState(preset);
-    if (!SavePreset(preset)) ShowMessage(this, LoadUiString(IDS_CANNOT_SAVE_FACTORY));
+    const int result = SavePreset(preset);
+    if (result == 0) ShowMessage(this, LoadUiString(IDS_CANNOT_SAVE_FACTORY));
+    else if (result == kPresetNotStored) ShowMessage(this, LoadUiString(IDS_SETTINGS_NOT_SAVED));
 }
 
 void CGuiContainer::OnDeletePresetCommand()
@@ -131,13 +141,13 @@ void CGuiContainer::OnDeletePresetCommand()
     pPreset = FindPreset(m_nPresetSet, strName, &nIndex);
     if (answer != IDYES || !pPreset || pPreset->m_bFactory) return;
 
-    CPresetTable& table = PresetTable(m_nPresetSet);
-    table.RemoveAt(nIndex);
-    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) {
-        const LRESULT sel = ::SendMessageW(hCombo, CB_GETCURSEL, 0, 0);
-        if (sel != CB_ERR) ::SendMessageW(hCombo, CB_DELETESTRING, sel, 0);
+    // Removed from the key first: a delete the registry refused keeps the preset everywhere.
+    if (!RemoveStoredPreset(PresetContextOf(), strName, &nIndex)) {
+        ShowMessage(this, LoadUiString(IDS_SETTINGS_NOT_SAVED));
+        return;
     }
-    SavePresets(PresetContextOf());
+    CPresetTable& table = PresetTable(m_nPresetSet);
+    ListPresets(GetDlgItem(IDC_PRESET_LIST), m_nPresetSet);
     nIndex = std::min(nIndex, table.GetSize() - 1);
     m_strPresetName = nIndex < 0 ? CString() : table[nIndex].m_strName;
     SelectPresetByName(PresetContextOf(), m_strPresetName);

@@ -82,49 +82,59 @@ std::u16string AnsiToUtf16ThreadAcp(const char* bytes, size_t count)
     return std::u16string(wide.begin(), wide.end());
 }
 
-bool ReadValue(HKEY hRoot, const CString& strKey, REGSAM access, int nPresetSet, std::vector<uint8_t>& bytes)
+bool QueryValue(HKEY hKey, int nPresetSet, std::vector<uint8_t>& bytes)
 {
-    CRegKey key;
-    const LONG rc = hRoot == HKEY_LOCAL_MACHINE ? key.Open(hRoot, strKey, access) : key.Create(hRoot, strKey, access);
-    if (rc != ERROR_SUCCESS) return false;
     const CString name = ValueName(nPresetSet);
     DWORD type = 0, size = 0;
-    if (::RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
+    if (::RegQueryValueExW(hKey, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS || type != REG_BINARY)
         return false;
     bytes.resize(size);
     DWORD read = size;
-    if (::RegQueryValueExW(key, name, nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &read) != ERROR_SUCCESS ||
+    if (::RegQueryValueExW(hKey, name, nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &read) != ERROR_SUCCESS ||
         type != REG_BINARY)
         return false;
     bytes.resize(read);
     return true;
 }
 
-// Appends the presets of one value to the table.
-void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, int bFactory)
+// The records of the key's value; a value that did not read cleanly is remembered, so that a
+// save keeps it aside before replacing it.
+std::vector<PresetRecord> ReadRecords(const PresetContext& ctx, HKEY hRoot, HKEY hKey, const CString& strKey)
 {
-    const REGSAM access = hRoot == HKEY_LOCAL_MACHINE ? KEY_READ : KEY_ALL_ACCESS;
     std::vector<uint8_t> bytes;
-    if (!ReadValue(hRoot, strKey, access, ctx.nPresetSet, bytes)) return;
-
+    if (!QueryValue(hKey, ctx.nPresetSet, bytes)) return {};
     PresetReadResult result = ReadPresetValue(bytes, ctx.nEffectFamily, AnsiToUtf16ThreadAcp);
     if (!result.clean && hRoot == HKEY_CURRENT_USER) {
         std::vector<std::vector<uint8_t>>& pending = g_damagedValues[{strKey.str(), ctx.nPresetSet}];
         if (std::find(pending.begin(), pending.end(), bytes) == pending.end()) pending.push_back(bytes);
     }
+    return std::move(result.records);
+}
 
+// A record as the table lists it.
+CSinglePreset PresetOf(const PresetContext& ctx, PresetRecord&& record, LANGID language, int bFactory)
+{
+    CSinglePreset preset;
+    preset.m_bFactory = bFactory;
+    preset.m_strName = FromU16(ShownPresetNameView(record, language));
+    if (ctx.nTuning == 1) preset.m_names = std::move(record.localisedNames);
+    preset.m_values = std::move(record.values);
+    if (bFactory)
+        if (const UINT id = EnglishNameId(preset.m_strName)) preset.m_strName = LoadUiString(id);
+    return preset;
+}
+
+// Appends the presets of one value to the table. Reading needs no more than read access, so a
+// key the user may not change still shows its presets.
+void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, int bFactory)
+{
+    CRegKey key;
+    const LONG rc = hRoot == HKEY_LOCAL_MACHINE ? key.Open(hRoot, strKey, KEY_READ) : key.Create(hRoot, strKey, KEY_READ);
+    if (rc != ERROR_SUCCESS) return;
     const LANGID language = UiLanguage();
     CPresetTable& table = g_tables[ClampSet(ctx.nPresetSet)];
-    for (PresetRecord& record : result.records) {
-        CSinglePreset preset;
-        preset.m_bFactory = bFactory;
-        preset.m_strName = FromU16(ShownPresetNameView(record, language));
-        if (ctx.nTuning == 1) preset.m_names = std::move(record.localisedNames);
-        preset.m_values = std::move(record.values);
-        if (bFactory)
-            if (const UINT id = EnglishNameId(preset.m_strName)) preset.m_strName = LoadUiString(id);
-        table.Add(std::move(preset));
-    }
+    for (PresetRecord& record : ReadRecords(ctx, hRoot, key, strKey))
+        table.Add(PresetOf(ctx, std::move(record), language, bFactory));
 }
 
 CString BackupName(int nPresetSet, int nNumber)
@@ -173,6 +183,50 @@ bool BackUpDamagedValues(const CRegKey& key, const PresetContext& ctx)
         pending.erase(pending.begin());
     }
     g_damagedValues.erase(it);
+    return true;
+}
+
+// The records become the key's value once every damaged value read from the key is kept aside.
+// False when the registry refused either: the value is then as it was.
+bool WriteRecords(const CRegKey& key, const PresetContext& ctx, const std::vector<PresetRecord>& records)
+{
+    std::vector<uint8_t> bytes;
+    if (!WritePresetValue(records, bytes)) return false;
+    if (!BackUpDamagedValues(key, ctx)) return false;
+    return g_pfnWriteValue(key, ValueName(ctx.nPresetSet), bytes.data(), static_cast<DWORD>(bytes.size())) ==
+           ERROR_SUCCESS;
+}
+
+// The table's custom presets become the records the key holds; returns the number of factory
+// presets, which stand before them.
+int ReplaceCustomPresets(const PresetContext& ctx, std::vector<PresetRecord>&& records)
+{
+    const int set = ClampSet(ctx.nPresetSet);
+    CPresetTable& table = g_tables[set];
+    for (int i = table.GetSize() - 1; i >= 0; --i)
+        if (!table[i].m_bFactory) table.RemoveAt(i);
+    const int nFactory = table.GetSize();
+    const LANGID language = UiLanguage();
+    for (PresetRecord& record : records) table.Add(PresetOf(ctx, std::move(record), language, 0));
+    g_loadedFrom[set] = ctx.strSettingsPath.str();
+    return nFactory;
+}
+
+// The first record listed under the name in the interface language, or -1.
+int FindRecord(const std::vector<PresetRecord>& records, const CString& strName)
+{
+    const LANGID language = UiLanguage();
+    for (size_t i = 0; i < records.size(); ++i)
+        if (PresetNamesEqualNoCase(ShownPresetNameView(records[i], language), U16View(strName)))
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Opens the panel settings key for a change of its presets and reads what it holds now.
+bool OpenForChange(const PresetContext& ctx, CRegKey& key, std::vector<PresetRecord>& records)
+{
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
+    records = ReadRecords(ctx, HKEY_CURRENT_USER, key, ctx.strSettingsPath);
     return true;
 }
 
@@ -246,6 +300,44 @@ bool SavePresets(const PresetContext& ctx)
            ERROR_SUCCESS;
 }
 
+bool StorePreset(const PresetContext& ctx, const CSinglePreset& preset, int* pIndex)
+{
+    CRegKey key;
+    std::vector<PresetRecord> records;
+    if (!OpenForChange(ctx, key, records)) return false;
+    PresetRecord record;
+    record.name.assign(U16View(preset.m_strName));
+    record.localisedNames = preset.m_names;
+    record.values = preset.m_values;
+    int at = FindRecord(records, preset.m_strName);
+    if (at >= 0) {
+        records[static_cast<size_t>(at)] = std::move(record);
+    } else {
+        at = static_cast<int>(records.size());
+        records.push_back(std::move(record));
+    }
+    if (!WriteRecords(key, ctx, records)) return false;
+    const int nFactory = ReplaceCustomPresets(ctx, std::move(records));
+    if (pIndex) *pIndex = nFactory + at;
+    return true;
+}
+
+bool RemoveStoredPreset(const PresetContext& ctx, const CString& strName, int* pIndex)
+{
+    CRegKey key;
+    std::vector<PresetRecord> records;
+    if (!OpenForChange(ctx, key, records)) return false;
+    // Gone already (another page or process deleted it): nothing to write.
+    const int at = FindRecord(records, strName);
+    if (at >= 0) {
+        records.erase(records.begin() + at);
+        if (!WriteRecords(key, ctx, records)) return false;
+    }
+    const int nFactory = ReplaceCustomPresets(ctx, std::move(records));
+    if (pIndex && at >= 0) *pIndex = nFactory + at;
+    return true;
+}
+
 PresetValueWriter SetPresetValueWriter(PresetValueWriter writer)
 {
     const PresetValueWriter previous = g_pfnWriteValue;
@@ -264,7 +356,7 @@ int ReadCurrentPresetIndex(const PresetContext& ctx)
 {
     if (ctx.nOutputDeviceType < 0) return -1;
     CRegKey key;
-    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return -1;
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_READ) != ERROR_SUCCESS) return -1;
     DWORD stored = 0;
     if (key.QueryDWORDValue(CurrentPresetIndexName(ctx), stored, true) == ERROR_SUCCESS)
         return static_cast<int>(stored);
@@ -295,19 +387,20 @@ int ReadCurrentPresetIndex(const PresetContext& ctx)
     return index;
 }
 
-void WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex)
+bool WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex)
 {
     CRegKey key;
-    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return;
-    if (nIndex == -1) ::RegDeleteValueW(key, CurrentPresetIndexName(ctx));
-    else key.SetDWORDValue(CurrentPresetIndexName(ctx), static_cast<DWORD>(nIndex));
+    if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
+    if (nIndex != -1) return key.SetDWORDValue(CurrentPresetIndexName(ctx), static_cast<DWORD>(nIndex)) == ERROR_SUCCESS;
+    const LONG rc = ::RegDeleteValueW(key, CurrentPresetIndexName(ctx));
+    return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }
 
-void SelectPresetByName(const PresetContext& ctx, const CString& strName)
+bool SelectPresetByName(const PresetContext& ctx, const CString& strName)
 {
     int index = -1;
     FindPreset(ctx.nPresetSet, strName, &index);
-    WriteCurrentPresetIndex(ctx, index);
+    return WriteCurrentPresetIndex(ctx, index);
 }
 
 CString GetCurrentPresetName(const PresetContext& ctx)
@@ -315,20 +408,27 @@ CString GetCurrentPresetName(const PresetContext& ctx)
     return PresetNameAt(ctx.nPresetSet, ReadCurrentPresetIndex(ctx));
 }
 
-void ClearCurrentPresetIndices()
+bool ClearCurrentPresetIndices()
 {
+    bool bCleared = true;
     for (const wchar_t* kindName : {L"APORenderA", L"APORenderDockA"}) {
         for (uint32_t stream = 0; stream <= 9; ++stream) {
             CRegKey key;
             const std::wstring path = SettingsPathForStream(kindName, stream);
-            if (key.Open(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS) != ERROR_SUCCESS) continue;
+            const LONG rc = key.Open(HKEY_CURRENT_USER, path.c_str(), KEY_ALL_ACCESS);
+            if (rc != ERROR_SUCCESS) {
+                if (rc != ERROR_FILE_NOT_FOUND) bCleared = false;
+                continue;
+            }
             for (int type = 0; type <= 59; ++type) {
                 for (int set = 0; set <= 2; ++set) {
                     CString name;
                     name.Format(L"CurrentPresetIndex%d,%d", type, set);
-                    ::RegDeleteValueW(key, name);
+                    const LONG deleted = ::RegDeleteValueW(key, name);
+                    if (deleted != ERROR_SUCCESS && deleted != ERROR_FILE_NOT_FOUND) bCleared = false;
                 }
             }
         }
     }
+    return bCleared;
 }

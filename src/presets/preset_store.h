@@ -50,17 +50,28 @@ CString PresetNameAt(int nPresetSet, int nIndex);
 CString LoadPresets(const PresetContext& ctx);
 // Writes the set's custom presets to the panel settings key.
 bool SavePresets(const PresetContext& ctx);
+// One page's change to the set's custom presets, made to what the panel settings key holds at
+// that moment, so that what another page or process stored since this page loaded is kept:
+// StorePreset replaces the first preset of that name in place or appends it, RemoveStoredPreset
+// removes the first of that name (none when it is gone already). On success the table's custom
+// presets are the key's and *pIndex is the table index of the stored preset, or of the place
+// the removed one left (untouched when it was gone). False when the key could not be written:
+// the key and the table are then as they were.
+bool StorePreset(const PresetContext& ctx, const CSinglePreset& preset, int* pIndex = nullptr);
+bool RemoveStoredPreset(const PresetContext& ctx, const CString& strName, int* pIndex = nullptr);
 // Whether the set's table holds the custom presets of the context's settings key: its last load
 // was for that key. Another panel's load replaces them with those of its own key.
 bool HoldsCustomPresetsOf(const PresetContext& ctx);
 
+// Reads with read access only.
 int ReadCurrentPresetIndex(const PresetContext& ctx);
-// -1 deletes the value.
-void WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex);
-void SelectPresetByName(const PresetContext& ctx, const CString& strName);
+// -1 deletes the value. False when the key could not be written.
+bool WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex);
+bool SelectPresetByName(const PresetContext& ctx, const CString& strName);
 CString GetCurrentPresetName(const PresetContext& ctx);
-// Deletes every current-preset index under the render settings keys of every stream.
-void ClearCurrentPresetIndices();
+// Deletes every current-preset index under the render settings keys of every stream; false when
+// a key or value that exists could not be deleted.
+bool ClearCurrentPresetIndices();
 
 // "CurrentPresetIndex%d,%d" and "CurrentPreset%d,%d" of a context.
 CString CurrentPresetIndexName(const PresetContext& ctx);

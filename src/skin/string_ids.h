@@ -23,6 +23,7 @@ constexpr unsigned IDS_DONT_REMIND = 1091;             // check box of the techn
 
 // Messages for actions that cannot be carried out, and the technology prompt.
 constexpr unsigned IDS_CANNOT_SAVE_FACTORY = 1069;     // saving under a factory preset's name
+constexpr unsigned IDS_SETTINGS_NOT_SAVED = 1993;      // the registry refused a save or delete
 constexpr unsigned IDS_STEREO_ONLY = 1083;             // stereo page, not 2 channels
 constexpr unsigned IDS_TECH_CHANGE_FORMAT = 1090;      // %s feature enabled, %s feature disabled
 constexpr unsigned IDS_DEVICE_DISABLED = 1828;         // system effects off for the endpoint

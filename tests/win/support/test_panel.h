@@ -43,6 +43,26 @@ public:
     std::function<void(CTestPanel*)> m_build;
 };
 
+// Created in the host window, registered and given the callback as the export does.
+inline CTestPanel* OpenTestPanel(HostWindow& host, MessageSequence& log, CallbackRecorder& recorder, const char* init,
+                                 std::function<void(CTestPanel*)> build, int nPresetSet = 0)
+{
+    auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
+    CWnd parent;
+    parent.Attach(host.hwnd());
+    const BOOL created = panel->Create(IDD_PANEL, &parent);
+    parent.Detach();
+    if (!created) {
+        delete panel;
+        return nullptr;
+    }
+    RegisterPanel(panel->m_hWnd, panel);
+    panel->m_pHostCallback = &CallbackRecorder::Callback;
+    panel->m_pHostUserData = &recorder;
+    panel->ShowWindow(SW_SHOW);
+    return panel;
+}
+
 class TestPanelFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -60,19 +80,7 @@ protected:
     // Created, registered and given the callback as the export does; the log starts empty.
     CTestPanel* Open(const char* init, std::function<void(CTestPanel*)> build, int nPresetSet = 0)
     {
-        auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
-        CWnd parent;
-        parent.Attach(host.hwnd());
-        const BOOL created = panel->Create(IDD_PANEL, &parent);
-        parent.Detach();
-        if (!created) {
-            delete panel;
-            return nullptr;
-        }
-        RegisterPanel(panel->m_hWnd, panel);
-        panel->m_pHostCallback = &CallbackRecorder::Callback;
-        panel->m_pHostUserData = &recorder;
-        panel->ShowWindow(SW_SHOW);
+        CTestPanel* panel = OpenTestPanel(host, log, recorder, init, std::move(build), nPresetSet);
         log.Clear();
         return panel;
     }

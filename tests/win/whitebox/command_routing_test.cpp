@@ -18,6 +18,7 @@
 #include "skin/control_factory.h"
 #include "afx_printers.h"
 #include "fake_enumerator.h"
+#include "read_only_key.h"
 #include "test_panel.h"
 
 using namespace testing_support;
@@ -266,6 +267,46 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
         if (!fxKey.empty()) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5");
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
     }
+}
+
+// The auto-popup box shows what is stored: a click whose write the registry refuses says so and
+// puts the box back; once the key may be written again, a click is stored without a word.
+TEST_F(RoutingTest, RefusedJackPopupWriteSaysSoAndPutsTheBoxBack)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", 0x20);  // the page shows the box
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", 1);
+    CTestPanel* panel = Open("ZP11", [](CTestPanel* p) {
+        AddSwitch(p, IDC_RENDER_ON, 20, 20, 0, 0);
+        AddCheckBox(p, IDC_JACK_POPUP, 20, 60, 190, 29);
+    });
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    ASSERT_EQ(Check(panel, IDC_JACK_POPUP), BST_CHECKED);
+    DWORD stored = 0;
+    {
+        ReadOnlyKey readOnly(kGeneralKey);
+        ASSERT_TRUE(readOnly.applied());
+        ModalWatcher watcher;
+        Click(panel, IDC_JACK_POPUP);
+        ASSERT_TRUE(watcher.answered());
+        bool shown = false;
+        for (const std::wstring& t : watcher.texts())
+            shown |= t == L"Your change could not be saved because the settings cannot be written.";
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(Check(panel, IDC_JACK_POPUP), BST_CHECKED);
+        EXPECT_EQ(panel->m_nShowJackPopup, 1);
+        ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", stored));
+        EXPECT_EQ(stored, 1u);
+    }
+    // A message would hold the click until the watcher answered it.
+    ModalWatcher watcher;
+    Click(panel, IDC_JACK_POPUP);
+    EXPECT_FALSE(watcher.answered());
+    EXPECT_EQ(Check(panel, IDC_JACK_POPUP), BST_UNCHECKED);
+    ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", stored));
+    EXPECT_EQ(stored, 0u);
+    EXPECT_TRUE(recorder.batches.empty());
+    KelvarCrvGUI_Uninitialize(panel->m_hWnd);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "skin/ui_text.h"
 #include "afx_printers.h"
 #include "empty_page.h"
+#include "read_only_key.h"
 #include "test_support.h"
 
 #include <sddl.h>
@@ -243,6 +244,80 @@ TEST_F(PresetStoreTest, CurrentIndexPerDeviceTypeAndSet)
     WriteCurrentPresetIndex(ctx, 7);
     EXPECT_EQ(ReadCurrentPresetIndex(ctx), 7);
     EXPECT_EQ(GetCurrentPresetName(ctx), L"");
+}
+
+// A save or delete changes only its own preset in what the key holds at that moment: what another
+// process stored or deleted since the load stays so, the records it does not touch keep every
+// byte (their localised names too, with tuning mode off), and the table follows the key.
+TEST_F(PresetStoreTest, StoreAndRemoveChangeOnlyTheirPresetInWhatTheKeyHolds)
+{
+    PresetTable(0).Add(Factory(L"F"));
+    PresetRecord evening = Record(u"Evening");
+    evening.localisedNames = {{0x0407, u"Abend"}};
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value({Record(u"Old"), evening}));
+    LoadPresets(ctx);
+    auto stored = [] { return ReadBinary(HKEY_CURRENT_USER, kPanelKey, L"Presets0"); };
+
+    // Another process saved "Theirs" since the load.
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value({Record(u"Old"), evening, Record(u"Theirs")}));
+    int index = -1;
+    ASSERT_TRUE(StorePreset(ctx, Custom(L"Mine"), &index));
+    EXPECT_EQ(index, 4);
+    EXPECT_EQ(stored(), Value({Record(u"Old"), evening, Record(u"Theirs"), Record(u"Mine")}));
+    EXPECT_EQ(Names(0), (std::vector<CString>{L"F", L"Old", L"Evening", L"Theirs", L"Mine"}));
+
+    // A name of other letter case replaces the preset where it stands.
+    CSinglePreset renamed = Custom(L"old");
+    renamed.m_values[105] = 1;
+    ASSERT_TRUE(StorePreset(ctx, renamed, &index));
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(stored(), Value({Record(u"old", {{103, 1}, {105, 1}}), evening, Record(u"Theirs"), Record(u"Mine")}));
+
+    // Another process deleted "Evening": deleting it here too writes nothing and lists what is left.
+    const std::vector<uint8_t> left = Value({Record(u"old", {{103, 1}, {105, 1}}), Record(u"Theirs"), Record(u"Mine")});
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, left);
+    index = -7;
+    ASSERT_TRUE(RemoveStoredPreset(ctx, L"Evening", &index));
+    EXPECT_EQ(index, -7);
+    EXPECT_EQ(stored(), left);
+    EXPECT_EQ(Names(0), (std::vector<CString>{L"F", L"old", L"Theirs", L"Mine"}));
+
+    ASSERT_TRUE(RemoveStoredPreset(ctx, L"THEIRS", &index));
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(stored(), Value({Record(u"old", {{103, 1}, {105, 1}}), Record(u"Mine")}));
+    EXPECT_EQ(Names(0), (std::vector<CString>{L"F", L"old", L"Mine"}));
+}
+
+// A key the user may only read still gives its presets and current index; every write to it says
+// that it failed and changes nothing.
+TEST_F(PresetStoreTest, ReadOnlyKeyIsReadAndRefusesEveryWrite)
+{
+    StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value({Record(u"A"), Record(u"B")}));
+    SetDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex3,0", 1);
+    const std::wstring before = DumpKey(HKEY_CURRENT_USER, kGeneral);
+    {
+        ReadOnlyKey readOnly(kPanelKey);
+        ASSERT_TRUE(readOnly.applied());
+        EXPECT_EQ(LoadPresets(ctx), L"");  // the table was empty before the load
+        EXPECT_EQ(Names(0), (std::vector<CString>{L"A", L"B"}));
+        EXPECT_EQ(ReadCurrentPresetIndex(ctx), 1);
+        EXPECT_EQ(GetCurrentPresetName(ctx), L"B");
+
+        EXPECT_FALSE(WriteCurrentPresetIndex(ctx, 0));
+        EXPECT_FALSE(WriteCurrentPresetIndex(ctx, -1));
+        EXPECT_FALSE(SelectPresetByName(ctx, L"A"));
+        int index = -7;
+        EXPECT_FALSE(StorePreset(ctx, Custom(L"New"), &index));
+        EXPECT_FALSE(RemoveStoredPreset(ctx, L"A", &index));
+        EXPECT_EQ(index, -7);
+        EXPECT_EQ(Names(0), (std::vector<CString>{L"A", L"B"}));
+        // The render keys of the streams: this one exists and refuses, the others are missing.
+        EXPECT_FALSE(ClearCurrentPresetIndices());
+    }
+    EXPECT_EQ(DumpKey(HKEY_CURRENT_USER, kGeneral), before);
+    EXPECT_TRUE(WriteCurrentPresetIndex(ctx, -1));
+    EXPECT_TRUE(WriteCurrentPresetIndex(ctx, -1));  // already gone is done
+    EXPECT_TRUE(ClearCurrentPresetIndices());
 }
 
 TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
