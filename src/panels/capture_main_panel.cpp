@@ -221,7 +221,7 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
 LRESULT CKelvarCapturePluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     if (m_panelLayout == 3) {
-        if (uMsg == WM_MOUSELEAVE) HideHoverTip();
+        if (uMsg == WM_MOUSELEAVE || PageLeavesItsPlace(uMsg, wParam, lParam)) HideHoverTip();
         else if (uMsg == WM_MOUSEMOVE) TrackHover(lParam);
     }
     return CGuiContainer::WindowProc(uMsg, wParam, lParam);
@@ -236,13 +236,16 @@ bool CKelvarCapturePluginDlg::IsOverDisabled(CWnd* pControl, POINT ptScreen) con
 
 void CKelvarCapturePluginDlg::TrackHover(LPARAM lParam)
 {
-    if (!DisabledEffectsExplainThemselves()) return;
-    // Only while the panel's window tree is the one the user works in.
+    // Only while the effects are on and the panel's window tree is the one the user works in;
+    // a tip shown before goes.
     const HWND hForeground = ::GetForegroundWindow();
     bool bForeground = false;
     for (HWND h = m_hWnd; h && h != ::GetDesktopWindow(); h = ::GetAncestor(h, GA_PARENT))
         bForeground |= h == hForeground;
-    if (!bForeground) return;
+    if (!DisabledEffectsExplainThemselves() || !bForeground) {
+        if (m_bHoverTipShown) HideHoverTip();
+        return;
+    }
 
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ClientToScreen(m_hWnd, &pt);
@@ -282,6 +285,14 @@ CString CKelvarCapturePluginDlg::HoverTextFor(CWnd* pControl) const
 void CKelvarCapturePluginDlg::UpdateAccessibleDescriptions()
 {
     const bool bPageOn = DisabledEffectsExplainThemselves();
+    // After each refresh: a tip whose reason went (the effects off, the device gone, its
+    // effect enabled since) goes with it, wherever the pointer is.
+    if (m_bHoverTipShown) {
+        CWnd* pControl = m_pHoverTipControl;
+        if (!bPageOn || !pControl || !pControl->m_hWnd || !::IsWindowVisible(pControl->m_hWnd) ||
+            ::IsWindowEnabled(pControl->m_hWnd))
+            HideHoverTip();
+    }
     for (CWnd* pControl : ExplainingEffects()) {
         if (!pControl || !pControl->m_hWnd) continue;
         const bool bExplains = bPageOn && !::IsWindowEnabled(pControl->m_hWnd);
@@ -292,6 +303,7 @@ void CKelvarCapturePluginDlg::UpdateAccessibleDescriptions()
 void CKelvarCapturePluginDlg::ShowHoverTip(CWnd* pControl)
 {
     m_strHoverTip = HoverTextFor(pControl);
+    m_pHoverTipControl = pControl;
     ShowHoverTipFor(m_hHoverTip, m_hWnd, pControl->m_hWnd, m_strHoverTip, IsMirrored());
     m_bHoverTipShown = 1;
 }
@@ -300,5 +312,6 @@ void CKelvarCapturePluginDlg::HideHoverTip()
 {
     HideHoverTipOf(m_hHoverTip, m_hWnd);
     m_strHoverTip.Empty();
+    m_pHoverTipControl = nullptr;
     m_bHoverTipShown = 0;
 }

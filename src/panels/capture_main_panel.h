@@ -48,6 +48,7 @@ public:
     HWND m_hHoverTip = nullptr;
     int m_bHoverTipShown = 0;
     CString m_strHoverTip;
+    CWnd* m_pHoverTipControl = nullptr;  // the effect the shown tip is for
     CCustomTooltip* m_pSpeechTip = nullptr;
 
 private:

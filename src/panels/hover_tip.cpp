@@ -3,6 +3,7 @@
 #include <commctrl.h>
 #include <shlwapi.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "skin/shared_skin.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int kTipAbove = 22;  // pixels between the tip and the top of its control
 constexpr UINT_PTR kToolId = 1;
+constexpr int kMaxTipWidth = 1000;  // also makes the tip honour the line breaks of its text
 
 // The tool record as the loaded common controls take it: version 6 knows the whole record,
 // older ones only the part up to lParam.
@@ -39,6 +41,38 @@ TTTOOLINFOW PageTool(HWND hPage)
     return ti;
 }
 
+// The tip's window size for the text, measured as the tip lays it out (its font, its maximum
+// width, its margins): the tip itself reports a size only for the text it already shows.
+SIZE TipSizeFor(HWND hTip, const CString& strText)
+{
+    RECT rc = {0, 0, kMaxTipWidth, 0};
+    if (HDC hdc = ::GetDC(hTip)) {
+        const HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageW(hTip, WM_GETFONT, 0, 0)));
+        ::DrawTextW(hdc, strText.GetString(), strText.GetLength(), &rc,
+                    DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOPREFIX);
+        ::SelectObject(hdc, hOld);
+        ::ReleaseDC(hTip, hdc);
+    }
+    ::SendMessageW(hTip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
+    return {rc.right - rc.left, rc.bottom - rc.top};
+}
+
+// Where a tip of the size goes: above the control, from its left edge left to right and to its
+// right edge right to left (the mirror: it grows towards the page either way), inside the
+// monitor's work area.
+POINT TipPlace(HWND hControl, const RECT& rcControl, SIZE tip, bool bRtl)
+{
+    POINT at = {bRtl ? rcControl.right - tip.cx : rcControl.left, rcControl.top - kTipAbove};
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    if (::GetMonitorInfoW(::MonitorFromWindow(hControl, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        const RECT& work = monitor.rcWork;
+        at.x = std::max(work.left, std::min(at.x, work.right - tip.cx));
+        at.y = std::max(work.top, std::min(at.y, work.bottom - tip.cy));
+    }
+    return at;
+}
+
 }  // namespace
 
 HWND CreateHoverTipWindow()
@@ -63,7 +97,11 @@ RECT ScreenRectOf(HWND hControl)
 
 void ShowHoverTipFor(HWND hTip, HWND hPage, HWND hControl, const CString& strText, bool bRtlReading)
 {
-    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hPage, 0};
+    // The leave is tracked on the window the pointer is over: an enabled control's own, or the
+    // page, which a disabled control's mouse messages reach. Tracking the page while the pointer
+    // is over an enabled control would tell the page at once that the pointer left it.
+    const HWND hTrack = hControl && ::IsWindowEnabled(hControl) ? hControl : hPage;
+    TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, hTrack, 0};
     ::TrackMouseEvent(&track);
     if (!hTip || !hControl) return;
 
@@ -74,12 +112,19 @@ void ShowHoverTipFor(HWND hTip, HWND hPage, HWND hControl, const CString& strTex
     TTTOOLINFOW known = PageTool(hPage);
     if (!::SendMessageW(hTip, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&known)))
         ::SendMessageW(hTip, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
-    ::SendMessageW(hTip, TTM_SETMAXTIPWIDTH, 0, 1000);
+    ::SendMessageW(hTip, TTM_SETMAXTIPWIDTH, 0, kMaxTipWidth);
     ::SendMessageW(hTip, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&ti));
 
     const RECT rc = ScreenRectOf(hControl);
-    ::SendMessageW(hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(rc.left, rc.top - kTipAbove));
+    const POINT at = TipPlace(hControl, rc, TipSizeFor(hTip, strText), bRtlReading);
+    ::SendMessageW(hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(at.x, at.y));
     ::SendMessageW(hTip, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&ti));
+    // The measured size is the tip's within its frame's few pixels; the shown tip has its own.
+    RECT shown;
+    if (!::GetWindowRect(hTip, &shown)) return;
+    const POINT exact = TipPlace(hControl, rc, {shown.right - shown.left, shown.bottom - shown.top}, bRtlReading);
+    if (exact.x != shown.left || exact.y != shown.top)
+        ::SendMessageW(hTip, TTM_TRACKPOSITION, 0, MAKELPARAM(exact.x, exact.y));
 }
 
 void HideHoverTipOf(HWND hTip, HWND hPage)
@@ -87,4 +132,17 @@ void HideHoverTipOf(HWND hTip, HWND hPage)
     if (!hTip) return;
     TTTOOLINFOW ti = PageTool(hPage);
     ::SendMessageW(hTip, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&ti));
+}
+
+bool PageLeavesItsPlace(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    switch (uMsg) {
+    case WM_DESTROY: return true;
+    case WM_SHOWWINDOW: return wParam == FALSE;
+    case WM_WINDOWPOSCHANGED: {
+        const auto* pos = reinterpret_cast<const WINDOWPOS*>(lParam);
+        return pos && ((pos->flags & SWP_HIDEWINDOW) || !(pos->flags & SWP_NOMOVE));
+    }
+    default: return false;
+    }
 }

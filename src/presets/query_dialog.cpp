@@ -1,5 +1,7 @@
 #include "presets/query_dialog.h"
 
+#include <algorithm>
+
 #include "CrvGuiCompLib.h"
 #include "skin/dpi_scaler.h"
 #include "skin/string_ids.h"
@@ -60,6 +62,31 @@ INT_PTR RunQuery(CQueryDlg& dlg)
     return nResult;
 }
 
+// Centres the dialog over its panel (over its owner without one) and keeps it whole inside the
+// work area of that window's monitor. A popup's template position is relative to its owner's
+// client origin, which in a mirrored host is the owner's right edge: the dialog would open
+// beside the host, or off the screen.
+void PlaceOverPanel(HWND hDialog, CWnd* pPanel)
+{
+    HWND hOver = pPanel && ::IsWindow(pPanel->m_hWnd) ? pPanel->m_hWnd : ::GetWindow(hDialog, GW_OWNER);
+    RECT dialog, over;
+    if (!::GetWindowRect(hDialog, &dialog)) return;
+    const int cx = dialog.right - dialog.left, cy = dialog.bottom - dialog.top;
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof(monitor);
+    const HMONITOR hMonitor = hOver ? ::MonitorFromWindow(hOver, MONITOR_DEFAULTTONEAREST)
+                                    : ::MonitorFromWindow(hDialog, MONITOR_DEFAULTTOPRIMARY);
+    if (!::GetMonitorInfoW(hMonitor, &monitor)) return;
+    const RECT& work = monitor.rcWork;
+    if (!hOver || !::GetWindowRect(hOver, &over)) over = work;
+    int x = over.left + ((over.right - over.left) - cx) / 2;
+    int y = over.top + ((over.bottom - over.top) - cy) / 2;
+    // Larger than the work area: its top-left corner stays on the screen.
+    x = std::max(work.left, std::min(static_cast<LONG>(x), work.right - cx));
+    y = std::max(work.top, std::min(static_cast<LONG>(y), work.bottom - cy));
+    ::SetWindowPos(hDialog, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 void EndQueryDialogsOf(HWND hPage)
@@ -86,6 +113,7 @@ BOOL CQueryDlg::OnInitDialog()
     if (!m_background.IsNull())
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, m_background.GetWidth(), m_background.GetHeight(),
                        SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    PlaceOverPanel(m_hWnd, m_pPanel);
 
     // Mirrored before the controls exist, so that their positions are mirrored with it.
     const bool bRtl = LaysOutRightToLeft(m_pPanel);

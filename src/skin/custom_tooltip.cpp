@@ -91,6 +91,15 @@ LRESULT CALLBACK CCustomTooltip::OwnerProc(HWND hWnd, UINT uMsg, WPARAM wParam, 
         self->m_hTooltip = nullptr;
         self->m_hOwner = nullptr;
         break;
+    case WM_SHOWWINDOW:
+    case WM_WINDOWPOSCHANGED: {
+        // The owner hidden or moved: a shown tip would stay behind over nothing.
+        const auto* pos = uMsg == WM_WINDOWPOSCHANGED ? reinterpret_cast<const WINDOWPOS*>(lParam) : nullptr;
+        const bool bGone = uMsg == WM_SHOWWINDOW ? wParam == FALSE
+                                                 : pos && ((pos->flags & SWP_HIDEWINDOW) || !(pos->flags & SWP_NOMOVE));
+        if (bGone && self->m_hTooltip) ::SendMessageW(self->m_hTooltip, TTM_POP, 0, 0);
+        break;
+    }
     case WM_NOTIFY: {
         const auto* hdr = reinterpret_cast<const NMHDR*>(lParam);
         if (hdr && hdr->code == TTN_SHOW && hdr->hwndFrom == self->m_hTooltip) {

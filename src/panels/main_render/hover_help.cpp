@@ -43,10 +43,30 @@ void CKelvarPluginDlg::ShowHoverTip(bool bShow, CWnd* pControl)
     if (!bShow) {
         HideHoverTipOf(m_hHoverTip, m_hWnd);
         m_strHoverTip.Empty();
+        m_pHoverTipControl = nullptr;
         return;
     }
     m_strHoverTip = GetHoverTipText(pControl);
+    m_pHoverTipControl = pControl;
     ShowHoverTipFor(m_hHoverTip, m_hWnd, pControl ? pControl->m_hWnd : nullptr, m_strHoverTip, IsMirrored());
+}
+
+void CKelvarPluginDlg::HideHoverTips()
+{
+    if (m_bHoverTipShown || m_bSubclassTipShown) ShowHoverTip(false, nullptr);
+    m_bHoverTipShown = 0;
+    m_bSubclassTipShown = 0;
+}
+
+// After each refresh: a tip whose reason went (the page off, the device gone, the control
+// enabled or disabled since) goes with it, wherever the pointer is.
+void CKelvarPluginDlg::DropStaleHoverTip()
+{
+    const bool bHitTests = IsDeviceAvailable() && m_nRenderOn != 0;
+    CWnd* pControl = m_pHoverTipControl;
+    const bool bWindow = pControl && pControl->m_hWnd && ::IsWindowVisible(pControl->m_hWnd);
+    if (m_bHoverTipShown && !(bHitTests && bWindow && ExplainsWhyDisabled(pControl))) HideHoverTips();
+    if (m_bSubclassTipShown && !(bHitTests && bWindow && ::IsWindowEnabled(pControl->m_hWnd))) HideHoverTips();
 }
 
 bool CKelvarPluginDlg::HasDisabledHoverHelp() const
@@ -62,13 +82,12 @@ std::array<CWnd*, 6> CKelvarPluginDlg::ControlsExplainingWhyDisabled() const
 
 LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (HasDisabledHoverHelp()) {
-        if (uMsg == WM_MOUSEMOVE) {
-            TrackDisabledHover(lParam);
-        } else if (uMsg == WM_MOUSELEAVE && m_bHoverTipShown) {
-            ShowHoverTip(false, nullptr);
-            m_bHoverTipShown = 0;
-        }
+    if (uMsg == WM_MOUSEMOVE) {
+        // The pointer is on the page itself, so off any control that described itself.
+        if (m_bSubclassTipShown) HideHoverTips();
+        if (HasDisabledHoverHelp()) TrackDisabledHover(lParam);
+    } else if (uMsg == WM_MOUSELEAVE || PageLeavesItsPlace(uMsg, wParam, lParam)) {
+        HideHoverTips();
     }
     return CGuiContainer::WindowProc(uMsg, wParam, lParam);
 }
@@ -77,7 +96,10 @@ LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 // the controls that explain themselves.
 void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
 {
-    if (!IsDeviceAvailable() || m_nRenderOn == 0) return;
+    if (!IsDeviceAvailable() || m_nRenderOn == 0) {
+        HideHoverTips();
+        return;
+    }
     POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     ::ClientToScreen(m_hWnd, &pt);
     CWnd* pOver = nullptr;
@@ -111,6 +133,7 @@ bool CKelvarPluginDlg::ExplainsWhyDisabled(CWnd* pControl) const
 
 void CKelvarPluginDlg::UpdateAccessibleDescriptions()
 {
+    DropStaleHoverTip();
     const bool bPageOn = HasDisabledHoverHelp() && IsDeviceAvailable() && m_nRenderOn != 0;
     for (CWnd* pControl : ControlsExplainingWhyDisabled()) {
         if (!pControl) continue;
@@ -148,9 +171,9 @@ LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARA
     if (uMsg == WM_MOUSEMOVE && ::IsWindowEnabled(hWnd) && !pPage->m_bSubclassTipShown) {
         pPage->ShowHoverTip(true, CWnd::FromHandlePermanent(hWnd));
         pPage->m_bSubclassTipShown = 1;
-    } else if (uMsg == WM_MOUSELEAVE && ::IsWindowEnabled(hWnd) && pPage->m_bSubclassTipShown) {
-        pPage->ShowHoverTip(false, nullptr);
-        pPage->m_bSubclassTipShown = 0;
+    } else if (uMsg == WM_MOUSELEAVE && pPage->m_bSubclassTipShown) {
+        // Disabled meanwhile or not, the pointer has gone: so does the tip.
+        pPage->HideHoverTips();
     }
     const LRESULT result = ::CallWindowProcW(prev, hWnd, uMsg, wParam, lParam);
     if (uMsg == WM_DESTROY) {
@@ -177,6 +200,9 @@ void CKelvarPluginDlg::RefreshLabelTips()
         ti.hwnd = m_hWnd;
         ti.uId = id;
         ::SendMessageW(m_pLabelTooltip->m_hTooltip, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&ti));
+        // A label of rows this channel count or bass mode does not show has no word to explain
+        // (its own style: the page itself may not be shown yet).
+        if (!(::GetWindowLongW(pLabel->m_hWnd, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT rc;
         ::GetWindowRect(pLabel->m_hWnd, &rc);
         ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&rc), 2);

@@ -4,6 +4,7 @@
 #include "main_render_panel.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "CrvGuiCompLib.h"
 #include "panels/hover_tip.h"
@@ -56,6 +57,40 @@ unsigned DescriptionOf(int id)
 
 double ScaleX() { return CDpiScaler::m_fScaleX; }
 
+constexpr UINT kBanner = 2076;
+constexpr int kTitleBeforeBanner = 10;  // design units between a wrapped title and the banner
+
+RECT PlaceInPage(HWND hControl)
+{
+    RECT rc;
+    ::GetWindowRect(hControl, &rc);
+    ::MapWindowPoints(nullptr, ::GetParent(hControl), reinterpret_cast<POINT*>(&rc), 2);
+    if (rc.left > rc.right) std::swap(rc.left, rc.right);
+    return rc;
+}
+
+// The banner stands at the end of the title's line and paints its whole window: the window takes
+// only the size of its picture, which leaves the title's line below it free.
+void FitBannerToPicture(CWnd* pBanner)
+{
+    const CImageEx* pPicture = SkinImage(kBanner);
+    if (!pBanner || !pPicture || pPicture->IsNull()) return;
+    ::SetWindowPos(pBanner->m_hWnd, nullptr, 0, 0, pPicture->GetWidth(), pPicture->GetHeight(),
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A title too long for one line is raised for its second one, into the banner's height: it
+// wraps in the room before the banner instead.
+void KeepTitleBeforeBanner(CWnd* pTitle, CWnd* pBanner)
+{
+    if (!pTitle || !pBanner) return;
+    const RECT title = PlaceInPage(pTitle->m_hWnd), banner = PlaceInPage(pBanner->m_hWnd);
+    RECT overlap;
+    if (!::IntersectRect(&overlap, &title, &banner)) return;
+    const int cx = banner.left - CDpiScaler::X(kTitleBeforeBanner) - title.left;
+    ::SetWindowPos(pTitle->m_hWnd, nullptr, 0, 0, cx, title.bottom - title.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 bool CKelvarPluginDlg::BuildLayout(MainLayout layout)
@@ -72,8 +107,10 @@ bool CKelvarPluginDlg::BuildLayout(MainLayout layout)
     if (plan.optionHeader) {
         m_pLogo = AddLogoImage(this, -1, 20, 15, 410, 31, nullptr, nullptr, 4);
         m_pBanner = AddLogoImage(this, -1, 575, 15, 61, 61, nullptr, nullptr, 5);
+        FitBannerToPicture(m_pBanner);
     }
     BuildHeader(plan);
+    if (plan.optionHeader) KeepTitleBeforeBanner(m_pDescription, m_pBanner);
     BuildRows(plan);
     BuildTuningButtons();
     BuildDevicePictures(plan);

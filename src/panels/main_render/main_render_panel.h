@@ -73,6 +73,7 @@ public:
     HWND m_hHoverTip = nullptr;
     int m_bHoverTipShown = 0;
     CString m_strHoverTip;
+    CWnd* m_pHoverTipControl = nullptr;  // the control the shown tip is for
     // Speaker area (surround layout).
     CWnd* m_pSurround = nullptr;        // 176
     CWnd* m_pSurroundAmount = nullptr;  // 177
@@ -137,6 +138,9 @@ private:
     // The controls that may say why they are disabled, in the order the hover test asks them.
     std::array<CWnd*, 6> ControlsExplainingWhyDisabled() const;
     void TrackDisabledHover(LPARAM lParam);
+    // Hides whichever tip shows: a disabled control's or a self-describing control's.
+    void HideHoverTips();
+    void DropStaleHoverTip();
     // The disabled control's tip says why it is disabled now (the page on, the rule applying).
     bool ExplainsWhyDisabled(CWnd* pControl) const;
     // Hover texts as descriptions: of the controls that describe themselves, and of the

@@ -41,6 +41,14 @@ RECT RectInParent(HWND hChild)
     return rc;
 }
 
+RECT WorkAreaOf(HWND hWnd)
+{
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    GetMonitorInfoW(MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), &info);
+    return info.rcWork;
+}
+
 std::wstring HoverTipText(HWND tip, HWND page)
 {
     wchar_t text[256] = {};

@@ -49,6 +49,8 @@ HWND FindShownWindow(const wchar_t* className);
 // A child window's rectangle in its parent's client coordinates, left edge first also in a
 // mirrored parent (whose coordinates run from its right edge); empty for no window.
 RECT RectInParent(HWND hChild);
+// The work area of the monitor the window is on, in screen coordinates.
+RECT WorkAreaOf(HWND hWnd);
 // The text of a page's tracking tip: the tool the page shows it with (page, 1).
 std::wstring HoverTipText(HWND tip, HWND page);
 // The entries of a combo box's list, in order.

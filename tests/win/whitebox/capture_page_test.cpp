@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -304,6 +305,49 @@ TEST_F(HoverTipTest, NoTipWhileEffectsAreOffOrAnotherWindowIsInFront)
     PumpMessages(30);
     MoveOver(page, 162);
     EXPECT_TRUE(TipShown(page));
+}
+
+// A shown tip goes as soon as it would no longer show: the effects off, the effect enabled
+// meanwhile, the pointer over the page once another window is in front, the page hidden or
+// moved.
+TEST_F(HoverTipTest, ShownTipGoesWithItsReasonOrItsPage)
+{
+    struct Case {
+        const char* what;
+        std::function<void(CKelvarCapturePluginDlg*)> then;
+    };
+    const Case cases[] = {
+        {"capture switched off by the host", [](CKelvarCapturePluginDlg* p) { KelvarCrvGUI_SetParameter(p->m_hWnd, 166, 0); }},
+        {"recording mode left: VexaEC enabled",
+         [](CKelvarCapturePluginDlg* p) {
+             KelvarCrvGUI_SetParameter(p->m_hWnd, 168, 0);  // the integrated microphone
+             KelvarCrvGUI_SetParameter(p->m_hWnd, 207, 0);
+             ASSERT_TRUE(IsWindowEnabled(p->GetDlgItem(162)));
+         }},
+        {"another window in front, the pointer moves",
+         [](CKelvarCapturePluginDlg* p) {
+             HostWindow other(300, 200);
+             SetForegroundWindow(other.hwnd());
+             PumpMessages(30);
+             MoveOver(p, 162);
+         }},
+        {"page hidden", [](CKelvarCapturePluginDlg* p) { ShowWindow(p->m_hWnd, SW_HIDE); }},
+        {"page moved",
+         [](CKelvarCapturePluginDlg* p) { SetWindowPos(p->m_hWnd, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetForegroundWindow(host.hwnd());
+        PumpMessages(30);
+        CKelvarCapturePluginDlg* page = OpenRecording();
+        ASSERT_NE(page, nullptr);
+        MoveOver(page, 162);
+        ASSERT_TRUE(TipShown(page));
+        c.then(page);
+        EXPECT_FALSE(TipShown(page));
+        EXPECT_EQ(page->m_bHoverTipShown, 0);
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
 }
 
 TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)

@@ -143,6 +143,20 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
         }
         texts.push_back({h, text.inked});
     }
+    // A picture is drawn over whatever lies under its window: no text may lie there.
+    for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        ControlText unused;
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        if (!IsWindowVisible(h) || wcscmp(cls, L"CrvGuiStatic") != 0 || MeasureControlText(h, unused)) continue;
+        const RECT picture = RectInParent(h);
+        for (const auto& [other, inked] : texts) {
+            RECT overlap;
+            if (IntersectRect(&overlap, &picture, &inked))
+                problems << where << "picture at " << Coordinates(picture) << " covers the text of "
+                         << ControlName(other) << " at " << Coordinates(inked) << "\n";
+        }
+    }
     for (size_t i = 0; i < texts.size(); ++i)
         for (size_t j = i + 1; j < texts.size(); ++j) {
             RECT overlap;
@@ -184,8 +198,9 @@ protected:
 
     // Checks the pages of `codes` in one language at one scale. A page loads the skin anew when
     // no other page is open: one page of the same language and scale stays open meanwhile.
-    void CheckPages(const Language& language, DWORD percent, const std::vector<PageCase>& pages)
+    void CheckPages(const Language& language, DWORD percent, const std::vector<PageCase>& pages, DWORD options = 0)
     {
+        if (options) SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", options);
         SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
         SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
@@ -193,7 +208,8 @@ protected:
         HostWindow& parent = language.rtl ? rtlHost : host;
         for (const auto& [code, perSetBass] : pages) {
             const std::string where = std::string(code) + (perSetBass ? " per-set bass" : "") + " " + language.name + " (" + std::to_string(language.id) +
-                                      ") " + std::to_string(percent) + " %: ";
+                                      ") " + std::to_string(percent) + " %" +
+                                      (options ? " options " + std::to_string(options) : "") + ": ";
             SCOPED_TRACE(where);
             // The surround pages count as available with a surround device, the others with stereo.
             const std::string c = code;
@@ -246,6 +262,14 @@ TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
     for (const Language& language : kLanguages) CheckPages(language, 100, pages);
     std::cout << cases << " cases in "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+}
+
+// The page with the product's logos (option bit 0x20): the banner beside the title.
+TEST_F(LayoutCheckTest, LogoPageAtThreeScalesAndInEveryLanguage)
+{
+    const std::vector<PageCase> pages = PagesOf({"ZP40"});
+    for (DWORD percent : {100u, 150u, 200u}) CheckPages(kEnglish, percent, pages, 0x20);
+    for (const Language& language : kLanguages) CheckPages(language, 100, pages, 0x20);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -764,14 +765,104 @@ TEST_F(HoverHelpTest, ShortenedSubwooferLabelShowsItsWordWhereverItGoes)
         return ti.rect;
     };
     Set(page, 102, 1);
-    EXPECT_EQ(toolRect().top, 515);  // where the label was made
-    Set(page, 179, 1);  // per set on 5.1: the label moves up to the fourth row
+    // Bass and treble for all speakers: the row labels are hidden, and no tip waits over the
+    // empty place of one.
+    ASSERT_FALSE(IsWindowVisible(label->m_hWnd));
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 0);
+    Set(page, 179, 1);  // per set on 5.1: the label shows, on the fourth row
     const RECT now = RectInParent(label->m_hWnd);
     EXPECT_EQ(now.top, 330 + 25 + 3 * 40);
     const RECT tool = toolRect();
     EXPECT_EQ(tool.top, now.top);
     EXPECT_EQ(tool.left, now.left);
+    Set(page, 179, 0);  // back to all speakers: hidden again, and its tip gone
+    EXPECT_EQ(SendMessageW(tips, TTM_GETTOOLCOUNT, 0, 0), 0);
     SetUiLanguage(saved);
+}
+
+// A shown tip goes once the pointer has gone or its reason has, whichever tip it is and
+// whatever became of its control meanwhile; the page hidden or moved takes it along.
+TEST_F(HoverHelpTest, ShownTipGoesWithThePointerItsReasonOrItsPage)
+{
+    struct Case {
+        const char* what;
+        int tipOn;  // 117: disabled Bass Boost (the page's hit test); 204: Noise Tracker (its own)
+        std::function<void(CKelvarPluginDlg*)> then;
+    };
+    const Case cases[] = {
+        {"effects switched off by the host", 117, [](CKelvarPluginDlg* p) { Set(p, 102, 0); }},
+        {"effects switched off by the host", 204, [](CKelvarPluginDlg* p) { Set(p, 102, 0); }},
+        {"Bass Boost enabled by external speakers", 117, [](CKelvarPluginDlg* p) { Set(p, 90, 2); }},
+        {"device no longer suits the page", 117,
+         [](CKelvarPluginDlg* p) {
+             p->m_nDebugChannels = 6;
+             Set(p, 90, 1);  // refreshed: Bass Boost would still say why on headphones
+         }},
+        {"pointer moves over the page, effects off", 117,
+         [](CKelvarPluginDlg* p) {
+             p->m_nRenderOn = 0;
+             MoveOver(p, 117);
+         }},
+        {"control disabled, then the pointer leaves it", 204,
+         [](CKelvarPluginDlg* p) {
+             EnableWindow(p->GetDlgItem(204), FALSE);
+             SendMessageW(p->GetDlgItem(204), WM_MOUSELEAVE, 0, 0);
+         }},
+        {"pointer from the control onto the page", 204,
+         [](CKelvarPluginDlg* p) { SendMessageW(p->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 420)); }},
+        {"page hidden", 117, [](CKelvarPluginDlg* p) { ShowWindow(p->m_hWnd, SW_HIDE); }},
+        {"page hidden", 204, [](CKelvarPluginDlg* p) { ShowWindow(p->m_hWnd, SW_HIDE); }},
+        {"page moved", 117,
+         [](CKelvarPluginDlg* p) { SetWindowPos(p->m_hWnd, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + ", tip on " + std::to_string(c.tipOn));
+        CKelvarPluginDlg* page = Open("ZP40");
+        ASSERT_NE(page, nullptr);
+        Set(page, 102, 1);
+        Set(page, 90, 0);  // internal speakers: Bass Boost disabled
+        if (c.tipOn == 204) SendMessageW(page->GetDlgItem(204), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        else MoveOver(page, c.tipOn);
+        ASSERT_TRUE(TipShown(page));
+        c.then(page);
+        EXPECT_FALSE(TipShown(page));
+        EXPECT_EQ(page->m_bHoverTipShown + page->m_bSubclassTipShown, 0);
+        KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+// Right to left the tip grows from the control's right edge towards the page, as left to right
+// it grows from the left edge; either way it stays on the monitor.
+TEST_F(HoverHelpTest, TipGrowsFromTheControlsLeadingEdge)
+{
+    for (const bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+        HostWindow parent(1000, 700, rtl ? WS_EX_LAYOUTRTL : 0);
+        SetForegroundWindow(parent.hwnd());
+        HWND h = KelvarCrvGUI_Initialize(parent.hwnd(), "ZP40", 0, nullptr, nullptr);
+        auto* page = dynamic_cast<CKelvarPluginDlg*>(FindPanel(h));
+        ASSERT_NE(page, nullptr);
+        Set(page, 102, 1);
+        Set(page, 90, 0);
+        for (int id : {116, 117}) {  // VexaSpace at the page's leading side, Bass Boost across
+            MoveOver(page, id);
+            ASSERT_TRUE(TipShown(page)) << id;
+            RECT tip, control;
+            GetWindowRect(page->m_hHoverTip, &tip);
+            GetWindowRect(page->GetDlgItem(id), &control);
+            if (rtl) {
+                EXPECT_NEAR(tip.right, control.right, 2) << id;
+            } else {
+                EXPECT_NEAR(tip.left, control.left, 2) << id;
+            }
+            EXPECT_NEAR(tip.top, control.top - 22, 1) << id;
+            const RECT work = WorkAreaOf(page->m_hWnd);
+            EXPECT_GE(tip.left, work.left) << id;
+            EXPECT_LE(tip.right, work.right) << id;
+            SendMessageW(page->m_hWnd, WM_MOUSELEAVE, 0, 0);
+        }
+        KelvarCrvGUI_Uninitialize(h);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -367,6 +368,53 @@ TEST_F(PresetCommandTest, QuestionDialogFollowsTheReadingDirection)
         EXPECT_EQ((exStyle & WS_EX_LAYOUTRTL) != 0, rtl);
         // Yes is the right-hand button left to right, the left-hand one right to left.
         EXPECT_EQ(yes.left > no.left, !rtl) << yes.left << " " << no.left;
+        KelvarCrvGUI_Uninitialize(hPanel);
+    }
+}
+
+// The question opens over the page that asks it, in a left-to-right or a mirrored host, and
+// whole on the monitor even when its host lies across the screen's edge.
+TEST_F(PresetCommandTest, QuestionDialogOpensOverItsPanelOnTheScreen)
+{
+    struct Case {
+        const char* where;
+        bool rtl;
+        int x, y;       // the host's place; INT_MIN: at the work area's right edge, mostly beyond
+        bool centred;   // the dialog fits over the panel's centre
+    };
+    const Case cases[] = {
+        {"host at the screen's corner", false, 0, 0, true},
+        {"mirrored host at the screen's corner", true, 0, 0, true},
+        {"mirrored host further in", true, 200, 150, true},
+        {"host across the right edge", false, INT_MIN, 100, false},
+        {"mirrored host across the right edge", true, INT_MIN, 100, false},
+        {"mirrored host across the left and top edges", true, -700, -400, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        HostWindow h(900, 600, c.rtl ? WS_EX_LAYOUTRTL : 0);
+        const RECT work = WorkAreaOf(h.hwnd());
+        const int x = c.x == INT_MIN ? work.right - 150 : c.x;
+        SetWindowPos(h.hwnd(), nullptr, x, c.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        HWND hPanel = KelvarCrvGUI_Initialize(h.hwnd(), "ZP11", 0, nullptr, nullptr);
+        ASSERT_NE(hPanel, nullptr);
+        RECT dialog = {};
+        ModalWatcher watcher([&](HWND dlg) {
+            GetWindowRect(dlg, &dialog);
+            Press(dlg, IDNO);
+        });
+        EXPECT_EQ(AskYesNo(FindPanel(hPanel), L"Delete Preset", L"Sure?"), IDNO);
+        ASSERT_TRUE(watcher.answered());
+        RECT panel;
+        GetWindowRect(hPanel, &panel);
+        EXPECT_GE(dialog.left, work.left);
+        EXPECT_GE(dialog.top, work.top);
+        EXPECT_LE(dialog.right, work.right);
+        EXPECT_LE(dialog.bottom, work.bottom);
+        if (c.centred) {
+            EXPECT_NEAR(dialog.left + dialog.right, panel.left + panel.right, 2);
+            EXPECT_NEAR(dialog.top + dialog.bottom, panel.top + panel.bottom, 2);
+        }
         KelvarCrvGUI_Uninitialize(hPanel);
     }
 }

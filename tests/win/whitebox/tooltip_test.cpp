@@ -168,6 +168,22 @@ TEST(CustomTooltip, ShownTipSitsOverItsToolInBothDirections)
     }
 }
 
+// A shown tip goes with its owner: hidden or moved, the owner leaves it over nothing.
+TEST(CustomTooltip, ShownTipGoesWhenItsOwnerIsHiddenOrMoved)
+{
+    for (const bool hide : {true, false}) {
+        SCOPED_TRACE(hide ? "hidden" : "moved");
+        HostWindow owner;
+        CCustomTooltip tip;
+        ASSERT_TRUE(tip.Create(owner.hwnd()));
+        ASSERT_TRUE(tip.AddTool(owner.hwnd(), {100, 100, 300, 200}, L"A tip", 1));
+        ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {150, 150}));
+        if (hide) ShowWindow(owner.hwnd(), SW_HIDE);
+        else SetWindowPos(owner.hwnd(), nullptr, 60, 40, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_FALSE(IsWindowVisible(tip.m_hTooltip));
+    }
+}
+
 // Runs one case of this test program in a child process with the display at the given DPI,
 // which Wine fixes when a process starts.
 DWORD RunChildAtDpi(const wchar_t* filter, DWORD dpi)
