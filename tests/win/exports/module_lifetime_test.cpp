@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dll.h"
+#include "process_resources.h"
 #include "product_version.h"
 #include "test_support.h"
 
@@ -278,6 +279,28 @@ TEST(DllThreadTest, ExportsOnAnotherThreadThanThePagesAreRefused)
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(dll.SetParameter(page, 102, 1), 1);
     EXPECT_EQ(dll.Uninitialize(page), 1);
+}
+
+// Each load of the DLLs once left the C++ runtime's reserve for exceptions behind, about 73 KB
+// a DLL; now a cycle leaves about 1 KB (bench/load_cycle_bench.cpp measures it). The bound is
+// coarse, an average over many cycles, so that the heaps' own noise cannot fail it.
+TEST(DllUnloadTest, LoadAndFreeCyclesLeaveAlmostNothing)
+{
+    const std::wstring path = ModuleDir() + L"VexaLoadCycle.dll";
+    ASSERT_TRUE(CopyFileW((ModuleDir() + L"VexaAudioCorvane3.dll").c_str(), path.c_str(), FALSE));
+    auto cycle = [&] {
+        HMODULE module = LoadLibraryW(path.c_str());
+        if (!module) return false;
+        FreeLibrary(module);
+        return GetModuleHandleW(path.c_str()) == nullptr;
+    };
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(cycle());  // what the first loads make once
+    const int kCycles = 20;
+    const double before = process_resources::PrivateBytes().inUse;
+    for (int i = 0; i < kCycles; ++i) ASSERT_TRUE(cycle());
+    const double perCycle = (process_resources::PrivateBytes().inUse - before) / kCycles;
+    EXPECT_LT(perCycle, 24.0 * 1024) << perCycle / 1024 << " KB a cycle";
+    DeleteFileW(path.c_str());
 }
 
 bool EveryHeapValid()
