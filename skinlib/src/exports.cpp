@@ -24,11 +24,21 @@ CSkinComboBox* ComboOf(CWnd* pCtrl) { return ControlOf<CSkinComboBox>(pCtrl, RUN
 
 }  // namespace
 
+// The C++ runtime is linked into the DLL, and its start-up takes a block for exceptions thrown
+// when memory runs out that it never gives back; this hook of the runtime frees it.
+namespace __gnu_cxx {
+void __freeres();
+}
+
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved)
 {
     if (dwReason == DLL_PROCESS_ATTACH) ::DisableThreadLibraryCalls(hInstance);
-    // On a FreeLibrary (not at process exit) the classes go with the module.
-    if (dwReason == DLL_PROCESS_DETACH && !pReserved) AfxUnregisterWindowClasses();
+    // On a FreeLibrary (not at process exit) the classes go with the module, and so does the
+    // runtime's block: no exception is in flight once the host lets the DLL go.
+    if (dwReason == DLL_PROCESS_DETACH && !pReserved) {
+        AfxUnregisterWindowClasses();
+        __gnu_cxx::__freeres();
+    }
     return TRUE;
 }
 

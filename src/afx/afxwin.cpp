@@ -348,7 +348,6 @@ namespace {
 
 CWinApp* g_pApp = nullptr;
 HINSTANCE g_hResource = nullptr;
-bool g_bModuleStarted = false;
 
 }  // namespace
 
@@ -371,21 +370,6 @@ HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInst
 
 void AfxSetResourceHandle(HINSTANCE hInstance) { g_hResource = hInstance; }
 
-void AfxStartModule()
-{
-    if (g_bModuleStarted || !g_pApp) return;
-    g_bModuleStarted = true;
-    g_pApp->InitInstance();
-}
-
-void AfxStopModule()
-{
-    if (!g_bModuleStarted || !g_pApp) return;
-    g_bModuleStarted = false;
-    g_pApp->ExitInstance();
-}
-
-bool AfxIsModuleStarted() { return g_bModuleStarted; }
 
 CAfxModuleStateGuard::CAfxModuleStateGuard() : m_hPrevResource(g_hResource)
 {

@@ -247,8 +247,41 @@ void AfxSetResourceHandle(HINSTANCE hInstance);
 // Starts the module object once (InitInstance) and stops it (ExitInstance). Both run outside
 // the loader lock: InitInstance starts GDI+, which must not happen inside DllMain.
 void AfxStartModule();
+// Also lets go of the reference AfxHoldModule took, once no code of the module runs on the
+// calling thread any more (the last page may go while its host has already let the DLL go).
 void AfxStopModule();
 bool AfxIsModuleStarted();
+// Keeps the DLL loaded until AfxStopModule, however often the host frees it meanwhile.
+void AfxHoldModule();
+
+// The module's state belongs to one thread at a time: the one whose call made the first live
+// page. A claim for pages succeeds on that thread, or on any thread while no other one holds
+// one (it waits out another thread's brief claim). A brief claim, for a call that cannot make
+// a page, succeeds on the owning thread or while no thread holds any claim.
+bool AfxClaimModuleThread();
+bool AfxEnterModuleThread();
+bool AfxIsModuleThread();
+// Gives the claim up when nothing of the module's state lives on the calling thread.
+void AfxReleaseModuleThreadIfIdle();
+
+// Every exported call holds one of these, outermost, before anything else: a call on a thread
+// that does not own the module is refused (the scope is false). When the outermost call ends
+// with no page left, the claim is given up and the reference AfxHoldModule took is let go: into
+// *pTailRelease when the caller passes it (the call's last act frees it), otherwise later.
+class CAfxThreadScope {
+public:
+    // bForPages: the call may make a page (a claim for pages), else a brief claim.
+    explicit CAfxThreadScope(bool bForPages, HMODULE* pTailRelease = nullptr);
+    ~CAfxThreadScope();
+    CAfxThreadScope(const CAfxThreadScope&) = delete;
+    CAfxThreadScope& operator=(const CAfxThreadScope&) = delete;
+
+    explicit operator bool() const { return m_bOwner; }
+
+private:
+    bool m_bOwner;
+    HMODULE* m_pTailRelease;
+};
 
 // Every exported call holds one of these: during the call this module's resources are used.
 class CAfxModuleStateGuard {

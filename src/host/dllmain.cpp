@@ -2,13 +2,23 @@
 
 #include "skin/shared_skin.h"
 
-// The module object is started by the first panel, not here: GDI+ must not start or stop
+// The C++ runtime is linked into the DLL, and its start-up takes a block for exceptions thrown
+// when memory runs out that it never gives back; this hook of the runtime frees it.
+namespace __gnu_cxx {
+void __freeres();
+}
+
+// The module object is started by the first page, not here: GDI+ must not start or stop
 // under the loader lock.
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved)
 {
     if (dwReason == DLL_PROCESS_ATTACH) ::DisableThreadLibraryCalls(hInstance);
     // Unloaded by the host (not at process exit) while the skin waits for a next page: the
     // skin's timer and GDI objects go with the module. GDI+ has stopped with the last page.
-    if (dwReason == DLL_PROCESS_DETACH && !pReserved) ReleaseSkinAtUnload();
+    if (dwReason == DLL_PROCESS_DETACH && !pReserved) {
+        ReleaseSkinAtUnload();
+        // No exception is in flight once the host lets the DLL go.
+        __gnu_cxx::__freeres();
+    }
     return TRUE;
 }

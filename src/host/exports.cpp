@@ -1,5 +1,6 @@
-// The six exports. Each switches to this module's resources for the call, finds its panel by
-// window handle and forwards; no C++ exception leaves an export.
+// The six exports. Each refuses a thread other than the one the live pages belong to, switches
+// to this module's resources for the call, finds its panel by window handle and forwards; no
+// C++ exception leaves an export.
 #include "VexaAudioCorvane3.h"
 
 #include "afx/afxwin.h"
@@ -46,6 +47,8 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
 
     const HWND hPanel = pPanel->GetSafeHwnd();
     RegisterPanel(hPanel, pPanel);
+    // A host that frees the DLL while pages live must not unload their code.
+    AfxHoldModule();
     // Only now: nothing the panel notifies while it initialises reaches the host.
     pPanel->m_pHostCallback = pCallback;
     pPanel->m_pHostUserData = pUserData;
@@ -71,6 +74,8 @@ extern "C" {
 
 HWND KelvarCrvGUI_Initialize(HWND parent, const char* initString, INT_PTR, HostCallback callback, void* userData)
 {
+    CAfxThreadScope thread(true);
+    if (!thread) return nullptr;
     AFX_MANAGE_STATE();
     try {
         return InitializePanel(parent, initString, callback, userData);
@@ -79,8 +84,12 @@ HWND KelvarCrvGUI_Initialize(HWND parent, const char* initString, INT_PTR, HostC
     }
 }
 
-int32_t KelvarCrvGUI_Uninitialize(HWND panel)
+// The body of KelvarCrvGUI_Uninitialize. *pRelease receives the DLL's own reference when the
+// last page went: the export lets it go as its last act (see below).
+int32_t VexaUninitializePanel(HWND panel, HMODULE* pRelease)
 {
+    CAfxThreadScope thread(false, pRelease);
+    if (!thread) return 0;
     AFX_MANAGE_STATE();
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
@@ -100,6 +109,8 @@ int32_t KelvarCrvGUI_Uninitialize(HWND panel)
 
 int32_t KelvarCrvGUI_SetParameter(HWND panel, int32_t id, int32_t value)
 {
+    CAfxThreadScope thread(false);
+    if (!thread) return 0;
     AFX_MANAGE_STATE();
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
@@ -113,6 +124,8 @@ int32_t KelvarCrvGUI_SetParameter(HWND panel, int32_t id, int32_t value)
 
 int32_t KelvarCrvGUI_AddPreset(HWND panel, const WCHAR* name, int32_t count, const int32_t* ids, const int32_t* values)
 {
+    CAfxThreadScope thread(false);
+    if (!thread) return 0;
     AFX_MANAGE_STATE();
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
@@ -126,6 +139,8 @@ int32_t KelvarCrvGUI_AddPreset(HWND panel, const WCHAR* name, int32_t count, con
 
 int32_t KelvarCrvGUI_SetProperty(HWND panel, int32_t selector, int32_t kind, const void* data)
 {
+    CAfxThreadScope thread(false);
+    if (!thread) return 0;
     AFX_MANAGE_STATE();
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel) return 0;
@@ -140,6 +155,8 @@ int32_t KelvarCrvGUI_SetProperty(HWND panel, int32_t selector, int32_t kind, con
 int32_t KelvarCrvGUI_PromptTechnologyChange(HWND panel, const WCHAR* enabling, const WCHAR* disabling,
                                             int32_t* dontRemindAgain)
 {
+    CAfxThreadScope thread(false);
+    if (!thread) return 0;
     AFX_MANAGE_STATE();
     CGuiContainer* pPanel = FindPanel(panel);
     if (!pPanel || !pPanel->GetSafeHwnd()) return 0;
@@ -153,3 +170,30 @@ int32_t KelvarCrvGUI_PromptTechnologyChange(HWND panel, const WCHAR* enabling, c
 }
 
 }  // extern "C"
+
+// When the host freed the DLL while pages lived, the reference the last page lets go is the
+// DLL's last: FreeLibrary then unmaps this code and must not return into it. So the export
+// ends by jumping to FreeLibrary, which returns straight to the host; its TRUE is the export's 1.
+asm(R"(
+    .text
+    .p2align 4
+    .globl KelvarCrvGUI_Uninitialize
+    .def KelvarCrvGUI_Uninitialize; .scl 2; .type 32; .endef
+    .seh_proc KelvarCrvGUI_Uninitialize
+KelvarCrvGUI_Uninitialize:
+    subq $56, %rsp
+    .seh_stackalloc 56
+    .seh_endprologue
+    movq $0, 40(%rsp)
+    leaq 40(%rsp), %rdx
+    call VexaUninitializePanel
+    movq 40(%rsp), %rcx
+    testq %rcx, %rcx
+    jnz 1f
+    addq $56, %rsp
+    ret
+1:
+    addq $56, %rsp
+    jmp *__imp_FreeLibrary(%rip)
+    .seh_endproc
+)");

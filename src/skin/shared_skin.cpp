@@ -1,5 +1,6 @@
 #include "shared_skin.h"
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -71,15 +72,23 @@ FontKey g_fontKey = {};
 constexpr UINT kGraceMs = 3000;
 constexpr UINT_PTR kGraceTimerId = 1;
 HWND g_hGraceWnd = nullptr;
-WNDPROC g_pfnGraceBaseProc = nullptr;
+// The system class's procedure: the same for every such window, read on whichever thread owns it.
+std::atomic<WNDPROC> g_pfnGraceBaseProc{nullptr};
 
 LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message == WM_TIMER && wParam == kGraceTimerId) {
-        EndSkinGracePeriod();
+        // The skin belongs to the thread that owns the module; while another thread's pages
+        // use it, the wait asks again on its next tick.
+        if (!AfxEnterModuleThread()) return 0;
+        if (hWnd == g_hGraceWnd)
+            EndSkinGracePeriod();
+        else
+            ::DestroyWindow(hWnd);  // a wait another thread's page ended
+        AfxReleaseModuleThreadIfIdle();
         return 0;
     }
-    return ::CallWindowProcW(g_pfnGraceBaseProc, hWnd, message, wParam, lParam);
+    return ::CallWindowProcW(g_pfnGraceBaseProc.load(), hWnd, message, wParam, lParam);
 }
 
 // A message-only window of a system class carries the timer, so that no class of this module
@@ -90,9 +99,10 @@ bool StartGraceTimer()
     HWND hWnd = ::CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   AfxGetInstanceHandle(), nullptr);
     if (!hWnd) return false;
-    g_pfnGraceBaseProc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GraceWndProc)));
-    if (!g_pfnGraceBaseProc || !::SetTimer(hWnd, kGraceTimerId, kGraceMs, nullptr)) {
+    const auto pfnBase = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
+    g_pfnGraceBaseProc = pfnBase;
+    if (!pfnBase || !::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(GraceWndProc)) ||
+        !::SetTimer(hWnd, kGraceTimerId, kGraceMs, nullptr)) {
         ::DestroyWindow(hWnd);
         return false;
     }
@@ -105,7 +115,8 @@ void StopGraceTimer()
     if (!g_hGraceWnd) return;
     HWND hWnd = g_hGraceWnd;
     g_hGraceWnd = nullptr;
-    ::DestroyWindow(hWnd);
+    // The wait of a thread whose pages are gone: that thread closes it.
+    if (!::DestroyWindow(hWnd)) ::PostMessageW(hWnd, WM_CLOSE, 0, 0);
 }
 
 }  // namespace
@@ -171,8 +182,10 @@ void ReleaseSkinAtUnload()
     if (g_nSkinUsers > 0) return;
     // The timer must not fire into this module once it is gone. A window of another thread
     // cannot be destroyed from here; it is handed to the system's own procedure instead.
-    if (g_hGraceWnd && !::DestroyWindow(g_hGraceWnd))
-        ::SetWindowLongPtrW(g_hGraceWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnGraceBaseProc));
+    if (g_hGraceWnd && !::DestroyWindow(g_hGraceWnd)) {
+        ::SetWindowLongPtrW(g_hGraceWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnGraceBaseProc.load()));
+        ::PostMessageW(g_hGraceWnd, WM_CLOSE, 0, 0);
+    }
     g_hGraceWnd = nullptr;
     EndSkinGracePeriod();
 }
