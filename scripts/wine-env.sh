@@ -65,3 +65,22 @@ vexa_wine_prefix() {
         wineserver -w
     fi
 }
+
+# A prepared prefix, made once (or kept from an earlier run of the same Wine) and copied where
+# a run needs a fresh one: a copy takes a fraction of a second, a wineboot several. Needs a display.
+vexa_base_prefix_dir="$VEXA_ROOT/build/wineprefix-base"
+vexa_base_prefix() {
+    (
+        export WINEPREFIX="$vexa_base_prefix_dir"
+        local stamp
+        stamp="$(wine --version 2>/dev/null) fonts $vexa_font_version"
+        [ "$(cat "$WINEPREFIX/.vexa-base" 2>/dev/null)" = "$stamp" ] && exit 0
+        rm -rf "$WINEPREFIX"
+        vexa_wine_prefix && wineserver -w && echo "$stamp" >"$WINEPREFIX/.vexa-base"
+    )
+}
+# vexa_copy_prefix DEST: a fresh copy of the prepared prefix at DEST.
+vexa_copy_prefix() {
+    vexa_base_prefix || return 1
+    rm -rf "$1" && cp -a "$vexa_base_prefix_dir" "$1"
+}

@@ -5,7 +5,8 @@
 # their order nor on a process of their own.
 #   scripts/wine-shards.sh BUILD_DIR
 # VEXA_SHARDS (3), VEXA_TEST_SEED (random; printed for a rerun in the same order),
-# VEXA_TEST_TIMEOUT (60 s a test; see tests/win/support/test_main.cpp).
+# VEXA_TEST_TIMEOUT (60 s a test; see tests/win/support/test_main.cpp), VEXA_ALLOW_SKIPS=1 (a
+# skipped test does not fail the run).
 # Writes build/logs/wine-results.txt ("passed|failed|skipped NAME MS" lines) and ends with
 # "wine: N passed, N failed, N skipped". A test that crashed its program, or ran past its time,
 # fails; the tests after it in that process run in a new one.
@@ -90,26 +91,15 @@ start_audio() {
     pactl set-default-source mic >/dev/null && pactl set-default-sink s6 >/dev/null
 }
 
-# One prefix is made (or kept from an earlier run) and copied for each shard: a copy takes a
-# fraction of a second, a wineboot several.
-base_prefix="$VEXA_ROOT/build/wineprefix-base"
 start_display base
-(
-    export DISPLAY="$display" VEXA_WINEPREFIX="$base_prefix"
-    . "$VEXA_ROOT/scripts/wine-env.sh"
-    stamp="$(wine --version 2>/dev/null)"
-    if [ "$(cat "$base_prefix/.vexa-wine" 2>/dev/null)" != "$stamp" ]; then rm -rf "$base_prefix"; fi
-    vexa_wine_prefix
-    wineserver -w
-    echo "$stamp" >"$base_prefix/.vexa-wine"
-) || fail_now "the Wine prefix could not be made"
+DISPLAY="$display" bash -c '. "$VEXA_ROOT/scripts/wine-env.sh"; vexa_base_prefix' ||
+    fail_now "the Wine prefix could not be made"
 
 for i in $(seq 0 $((shards - 1))); do
     start_display "$i"
     start_audio
     prefix="$VEXA_ROOT/build/wineprefix-shard$i"
-    rm -rf "$prefix"
-    cp -a "$base_prefix" "$prefix"
+    (. "$VEXA_ROOT/scripts/wine-env.sh"; vexa_copy_prefix "$prefix") || fail_now "the Wine prefix could not be copied"
     {
         echo "export DISPLAY='$display' PULSE_SERVER='$PULSE_SERVER' VEXA_WINEPREFIX='$prefix'"
         echo ". '$VEXA_ROOT/scripts/wine-env.sh'"
@@ -224,4 +214,5 @@ say "slowest tests:"
 sort -rn "$logs/wine-test-times.txt" | head -n 10 | awk '{ printf "    %6.1f s  %s\n", $1 / 1000, $2 }'
 say "shards took $(($(date +%s) - started_at)) s (seed $seed)"
 echo "wine: $passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ] && [ "$skipped" -eq 0 ]
+# A skip is not a pass, unless VEXA_ALLOW_SKIPS=1 allows it for a manual run.
+[ "$failed" -eq 0 ] && { [ "$skipped" -eq 0 ] || [ "${VEXA_ALLOW_SKIPS:-0}" = 1 ]; }

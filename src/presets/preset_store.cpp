@@ -178,6 +178,15 @@ bool BackUpDamagedValues(const CRegKey& key, const PresetContext& ctx)
 
 }  // namespace
 
+void ResetPresetStore()
+{
+    for (int i = 0; i < kPresetSetCount; ++i) {
+        g_tables[i].RemoveAll();
+        g_loadedFrom[i].clear();
+    }
+    g_damagedValues.clear();
+}
+
 CPresetTable& PresetTable(int nPresetSet) { return g_tables[ClampSet(nPresetSet)]; }
 
 bool PresetNamesEqual(const CString& a, const CString& b) { return PresetNamesEqualNoCase(U16View(a), U16View(b)); }

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,6 +36,12 @@ std::string g_current;        // the running test, empty between tests
 ULONGLONG g_started = 0;      // GetTickCount64 at its start
 ULONGLONG g_allowedMs = 0;    // its time
 ULONGLONG g_defaultMs = 60000;
+
+std::vector<std::function<void()>>& Resets()
+{
+    static std::vector<std::function<void()>> resets;
+    return resets;
+}
 
 struct DialogSeen {
     ULONGLONG since;
@@ -100,10 +107,13 @@ public:
 
     void OnTestStart(const testing::TestInfo& info) override
     {
-        std::lock_guard<std::mutex> hold(g_lock);
-        g_current = std::string(info.test_suite_name()) + "." + info.name();
-        g_started = GetTickCount64();
-        g_allowedMs = g_defaultMs;
+        {
+            std::lock_guard<std::mutex> hold(g_lock);
+            g_current = std::string(info.test_suite_name()) + "." + info.name();
+            g_started = GetTickCount64();
+            g_allowedMs = g_defaultMs;
+        }
+        for (const auto& reset : Resets()) reset();
     }
     void OnTestEnd(const testing::TestInfo&) override
     {
@@ -185,6 +195,12 @@ bool FilterFromFile(const char* path)
 }  // namespace
 
 namespace testing_support {
+
+int ResetBeforeEachTest(std::function<void()> reset)
+{
+    Resets().push_back(std::move(reset));
+    return 0;
+}
 
 void AllowTestTime(int seconds)
 {
