@@ -30,15 +30,27 @@ native_start=$(date +%s)
 ( native >"$logs/native.log" 2>&1; echo $? >"$logs/native.rc"; echo $(($(date +%s) - native_start)) >"$logs/native.took" ) &
 native_pid=$!
 
+# The Wine prefix that every Wine run copies is made (or kept from an earlier run) meanwhile:
+# Wine's start waits on disk and its server more than it computes.
+( scripts/with-display.sh bash -c '. scripts/wine-env.sh && vexa_base_prefix' >"$logs/prefix.log" 2>&1
+  echo $? >"$logs/prefix.rc" ) &
+prefix_pid=$!
+
 # The test build: no benchmarks, no gallery.
 scripts/build.sh -DVEXA_BUILD_BENCH=OFF -DVEXA_BUILD_GALLERY=OFF >"$logs/build.log" 2>&1
 build_rc=$?
 phase_end build
 if [ "$build_rc" -ne 0 ]; then
     tail -n 60 "$logs/build.log"
-    wait "$native_pid"
+    wait "$native_pid" "$prefix_pid"
     echo "tests: 0 passed, 1 failed (the Windows build)"
     exit 1
+fi
+
+wait "$prefix_pid"
+if [ "$(cat "$logs/prefix.rc")" != 0 ]; then
+    tail -n 20 "$logs/prefix.log"
+    echo "test: the Wine prefix could not be made"
 fi
 
 # The Wine tests, with the fuzzing and the kit beside them: the Wine tests wait on timers and
@@ -48,7 +60,7 @@ fuzz_start=$(date +%s)
 fuzz_pid=$!
 (
     kit_start=$(date +%s)
-    scripts/with-display.sh bash -c '. scripts/wine-env.sh && vexa_copy_prefix build/wineprefix-kit' >/dev/null 2>&1
+    (. scripts/wine-env.sh && vexa_copy_prefix build/wineprefix-kit)
     scripts/with-display.sh scripts/kit-test.sh build/win >"$logs/kit.log" 2>&1
     echo $? >"$logs/kit.rc"
     (cd build/win && ctest -L sources --output-on-failure) >"$logs/sources.log" 2>&1

@@ -35,14 +35,22 @@ vexa_wine_fonts() {
         'Microsoft JhengHei=Noto Sans CJK TC' 'Microsoft JhengHei UI=Noto Sans CJK TC'
         'Gulim=Noto Sans CJK KR' 'Batang=Noto Sans CJK KR' 'Malgun Gothic=Noto Sans CJK KR'
     )
-    local r
-    for r in "${replacements[@]}"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${r%%=*}" /t REG_SZ /d "${r#*=}" /f >/dev/null 2>&1
-    done
-    for face in 'Panel Sans' 'Panel Sans Bold'; do
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-            /v "$face" /t REG_MULTI_SZ /d "$links" /f >/dev/null 2>&1
-    done
+    # One import for all of them: each "wine reg add" is a process start of its own.
+    local reg="$WINEPREFIX/vexa-fonts.reg"
+    /usr/bin/python3 - "$reg" "$links" 'Panel Sans' 'Panel Sans Bold' -- "${replacements[@]}" <<'PY' || return 1
+import sys
+out, links, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+faces, pairs = rest[:rest.index("--")], rest[rest.index("--") + 1:]
+quote = lambda t: '"' + t.replace("\\", "\\\\").replace('"', '\\"') + '"'
+lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+lines += [quote(p.split("=", 1)[0]) + "=" + quote(p.split("=", 1)[1]) for p in pairs]
+multi = "".join(x + "\0" for x in links.split("\\0")) + "\0"
+data = ",".join("%02x" % b for b in multi.encode("utf-16-le"))
+lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+lines += [quote(f) + "=hex(7):" + data for f in faces]
+open(out, "w", encoding="utf-16").write("\r\n".join(lines) + "\r\n")
+PY
+    wine reg import "$reg" >/dev/null 2>&1 || return 1
     echo "$vexa_font_version" >"$WINEPREFIX/.vexa-fonts"
 }
 

@@ -25,6 +25,7 @@ mkdir -p "$work"
 export GTEST_COLOR=no
 
 say() { echo "wine: $*"; }
+began=$(date +%s)
 fail_now() { say "$*"; exit 1; }
 
 [ -f "$programs_file" ] || fail_now "no $programs_file: build with scripts/build.sh first"
@@ -95,6 +96,7 @@ start_display base
 DISPLAY="$display" bash -c '. "$VEXA_ROOT/scripts/wine-env.sh"; vexa_base_prefix' ||
     fail_now "the Wine prefix could not be made"
 
+warming=()
 for i in $(seq 0 $((shards - 1))); do
     start_display "$i"
     start_audio
@@ -104,26 +106,35 @@ for i in $(seq 0 $((shards - 1))); do
         echo "export DISPLAY='$display' PULSE_SERVER='$PULSE_SERVER' VEXA_WINEPREFIX='$prefix'"
         echo ". '$VEXA_ROOT/scripts/wine-env.sh'"
     } >"$work/env-$i"
-    (. "$work/env-$i"; wineserver -p; wine wineboot >/dev/null 2>&1)
+    # Each shard's server is started and warmed up beside the others.
+    (. "$work/env-$i"; wineserver -p; wine wineboot >/dev/null 2>&1) &
+    warming+=($!)
 done
+wait "${warming[@]}"
 
 # The tests of every program, less the disabled child halves that other tests start themselves.
-: >"$work/all-tests"
-# A pattern (scripts/wine-shards.sh build/win panel_core) runs only the programs it matches.
+# Listed beside each other, each program in one of the shards' environments.
 only="${2:-}"
+n=0
+listing=()
 while read -r program; do
     [ -n "$program" ] || continue
     [ -z "$only" ] || [[ "$(basename "$program")" =~ $only ]] || continue
     [ -f "$program" ] || fail_now "$program is missing: build with scripts/build.sh first"
-    (. "$work/env-0"; wine "$program" --gtest_list_tests 2>/dev/null) | tr -d '\r' | awk -v p="$program" '
+    n=$((n + 1))
+    (. "$work/env-$((n % shards))"; wine "$program" --gtest_list_tests 2>/dev/null) | tr -d '\r' | awk -v p="$program" '
         /^[^ ]/ { suite = $1; next }
-        /^  [^ ]/ { name = suite $1; if (name !~ /DISABLED_/) print p, name }' >>"$work/all-tests"
+        /^  [^ ]/ { name = suite $1; if (name !~ /DISABLED_/) print p, name }' >"$work/list-$n" &
+    listing+=($!)
 done <"$programs_file"
+[ "${#listing[@]}" -gt 0 ] && wait "${listing[@]}"
+cat "$work"/list-* >"$work/all-tests" 2>/dev/null
 total=$(wc -l <"$work/all-tests")
 [ "$total" -gt 0 ] || fail_now "no tests listed (does Wine start the programs?)"
 
 # Shares balanced by each test's time in the last run here (build/logs/wine-test-times.txt), or
-# else in the one committed (tests/win/test_times.txt); a test of neither counts one second.
+# else in the one committed (tests/win/test_times.txt, "MS NAME" lines copied from such a run: a
+# hint for a fresh clone, refreshed now and then); a test of neither counts one second.
 times_file="$logs/wine-test-times.txt"
 [ -f "$times_file" ] || times_file="$VEXA_ROOT/tests/win/test_times.txt"
 [ -f "$times_file" ] || times_file=/dev/null
@@ -141,7 +152,7 @@ awk -v shards="$shards" -v work="$work" '
             for (s = 1; s < shards; s++) if (load[s] < load[best]) best = s
             load[best] += cost[k]; print prog[k], name[k] > (work "/share-" best) }
     }' "$times_file" "$work/all-tests" || fail_now "the tests could not be shared out"
-say "$total tests in $shards shards, one process per program and shard, shuffled with seed $seed"
+say "$total tests in $shards shards, one process per program and shard, shuffled with seed $seed; ready after $(($(date +%s) - began)) s"
 
 # run_share SHARD: the shard's tests, one program at a time; a process that ended early leaves
 # its unfinished tests to a new one.
