@@ -347,8 +347,11 @@ protected:
     int pagesOpened = 0;
 };
 
+// About 12 s: every value the pages read, in each of its damaged forms, opens and drives the
+// pages that read it.
 TEST_F(DamagedSettingsTest, EveryValueDamagedLeavesThePagesWorking)
 {
+    AllowTestTime(150);
     const auto start = std::chrono::steady_clock::now();
     const Page mainRender{"ZP11", IDC_RENDER_ON}, simpleRender{"ZP21", IDC_RENDER_ON}, equaliser{"ZP23", IDC_EQ_ON},
         captureMain{"ZP25", IDC_CAPTURE_ON}, simpleCapture{"ZP30", IDC_CAPTURE_ON};
