@@ -37,8 +37,9 @@ start_audio() {
         sleep 0.1
     done
     local have missing=""
-    have=$(pactl list short sinks 2>/dev/null; pactl list short sources 2>/dev/null)
-    for dev in s2 s6 s8 mic; do grep -qw "$dev" <<<"$have" || missing+=" $dev"; done
+    # The names alone: each sink also has a source "NAME.monitor".
+    have=$({ pactl list short sinks; pactl list short sources; } 2>/dev/null | awk '{ print $2 }')
+    for dev in s2 s6 s8 mic; do grep -qx "$dev" <<<"$have" || missing+=" $dev"; done
     if [ -n "$missing" ]; then
         echo "wine-ctest: PulseAudio gives no null device$missing (pactl list short; see $audio_dir/pulseaudio.log)"
         [ "${VEXA_ALLOW_SKIPS:-0}" = 1 ] || { stop_audio; exit 1; }

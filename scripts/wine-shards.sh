@@ -81,12 +81,12 @@ start_audio() {
         sleep 0.1
     done
     local have missing=""
-    have=$(pactl list short sinks 2>/dev/null; pactl list short sources 2>/dev/null)
+    # The names alone: each sink also has a source "NAME.monitor".
+    have=$({ pactl list short sinks; pactl list short sources; } 2>/dev/null | awk '{ print $2 }')
     for dev in s2 s6 s8 mic; do
-        grep -qw "$dev" <<<"$have" || missing+=" $dev"
+        grep -qx "$dev" <<<"$have" || missing+=" $dev"
     done
     if [ -n "$missing" ]; then
-        sed 's/^/    /' "$dir/pulseaudio.log" | tail -n 5
         fail_now "PulseAudio gives no null device${missing} (pactl list short); scripts/setup.sh installs pulseaudio and pulseaudio-utils"
     fi
     pactl set-default-source mic >/dev/null && pactl set-default-sink s6 >/dev/null
