@@ -53,7 +53,9 @@ stop_audio() {
 }
 
 start_audio
-vexa_wine_prefix fresh
+# A fresh copy of the prepared prefix: a copy takes a fraction of a second, a wineboot several.
+wineserver -k 2>/dev/null
+vexa_copy_prefix "$WINEPREFIX" || { echo "wine-ctest: the Wine prefix could not be made"; exit 1; }
 wineserver -p
 wine wineboot >/dev/null 2>&1
 # Each test's own watchdog ends it after a minute (tests/win/support/test_main.cpp); ctest's limit
