@@ -20,16 +20,11 @@ scripts/setup.sh || exit 1
 phase_end setup
 mkdir -p "$logs"
 
-# The native tests build while the Windows build does: both keep the cores busy.
 native() {
     cmake -S tests/native -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
         cmake --build build/native -j "$(nproc)" >/dev/null &&
         (cd build/native && ctest -j "$(nproc)" --output-on-failure)
 }
-native_start=$(date +%s)
-( native >"$logs/native.log" 2>&1; echo $? >"$logs/native.rc"; echo $(($(date +%s) - native_start)) >"$logs/native.took" ) &
-native_pid=$!
-
 # The Wine prefix that every Wine run copies is made (or kept from an earlier run) meanwhile:
 # Wine's start waits on disk and its server more than it computes.
 ( scripts/with-display.sh bash -c '. scripts/wine-env.sh && vexa_base_prefix' >"$logs/prefix.log" 2>&1
@@ -42,7 +37,7 @@ build_rc=$?
 phase_end build
 if [ "$build_rc" -ne 0 ]; then
     tail -n 60 "$logs/build.log"
-    wait "$native_pid" "$prefix_pid"
+    wait "$prefix_pid"
     echo "tests: 0 passed, 1 failed (the Windows build)"
     exit 1
 fi
@@ -53,8 +48,13 @@ if [ "$(cat "$logs/prefix.rc")" != 0 ]; then
     echo "test: the Wine prefix could not be made"
 fi
 
-# The Wine tests, with the fuzzing and the kit beside them: the Wine tests wait on timers and
-# the display often enough to leave them room. The fuzzing runs for a set time whatever it gets.
+# The Wine tests, with the native tests, the fuzzing and the kit beside them: the Wine tests
+# wait on timers and the display often enough to leave them room. The fuzzing runs for a set
+# time whatever it gets.
+native_start=$(date +%s)
+( nice -n 5 bash -c "$(declare -f native); native" >"$logs/native.log" 2>&1; echo $? >"$logs/native.rc"
+  echo $(($(date +%s) - native_start)) >"$logs/native.took" ) &
+native_pid=$!
 fuzz_start=$(date +%s)
 ( nice -n 10 scripts/fuzz.sh >"$logs/fuzz.log" 2>&1; echo $? >"$logs/fuzz.rc"; echo $(($(date +%s) - fuzz_start)) >"$logs/fuzz.took" ) &
 fuzz_pid=$!
