@@ -190,6 +190,11 @@ run_share() {
                 say "$started ended its program ($(basename "$program")): see build/logs/wine-shard-$i.log"
             fi
             cat "$out.done" >>"$results"
+            # A process that finished no test at all will not do better next time.
+            if [ ! -s "$out.done" ]; then
+                say "$(basename "$program") ran no test (see build/logs/wine-shard-$i.log)"
+                break
+            fi
             awk 'FNR == NR { done[$2] = 1; next } !($1 in done)' "$out.done" "$todo" >"$todo.next"
             mv "$todo.next" "$todo"
         done
