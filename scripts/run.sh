@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Runs the sample host with a panel. With a display it opens the window; without one it
-# renders a panel of each kind to PNG files under Xvfb.
+# renders the pictures of every page (or, given a CODE, of that page alone) and the control
+# gallery to PNG files under build/screenshots, in shards of their own display and prefix
+# (VEXA_RUN_SHARDS, 3), the host rendering its share of pictures in one process.
 #   scripts/run.sh [CODE or init string]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 scripts/setup.sh
-scripts/build.sh -DVEXA_BUILD_TESTS=OFF
+scripts/build.sh -DVEXA_BUILD_TESTS=OFF -DVEXA_BUILD_GALLERY=ON
 
 export VEXA_ROOT="$root" VEXA_WINEPREFIX="$root/build/wineprefix"
 host="$root/build/win/bin/sample_host.exe"
@@ -56,9 +58,13 @@ uk-UA 1058 ltr
 zh-CN 2052 ltr
 zh-TW 1028 ltr"
 pages=""
-if [ -n "${1:-}" ]; then
-    pages="$(printf "%s" "$1" | cut -d";" -f1) --init $1 --lang 1033 --scale 100"
-else
+only=""
+case "${1:-}" in
+    "") ;;
+    *";"*) pages="$(printf "%s" "$1" | cut -d";" -f1) --init $1 --lang 1033 --scale 100" ;;
+    *) only="$1" ;;
+esac
+if [ -z "$pages" ]; then
     # Every type of the simple render, simple capture and equaliser pages at 100 % and 150 %.
     for code in ZP21 ZP02 ZP07 ZP37 ZP31 ZP33 ZP39 ZP09 ZP13 ZP22 ZP30 ZP03 ZP06 ZP14 \
                 ZP23 ZP29 ZP35 ZP38 ZP04 ZP05 ZP15; do
@@ -117,70 +123,98 @@ else
     done <<<"$languages"
 fi
 gallery="$root/build/win/bin/gallery.exe"
-xvfb-run -a -s "-screen 0 1920x1400x24" bash -c '
-    . scripts/wine-env.sh
-    vexa_wine_prefix
-    status=0
-    general="HKLM\\Software\\Kelvar Audio\\VexaAudio\\General"
-    # A "!channels-N" line gives the pages after it N speaker channels (0: the device'"'"'s own).
-    channels() { wine reg add "$general" /v DebugChannels /t REG_DWORD /d "$1" /f >/dev/null 2>&1; }
-    channels 0
-    while read -r name args; do
-        [ -n "$name" ] || continue
-        case "$name" in "!channels-"*) channels "${name#!channels-}"; continue ;; esac
-        wine "'"$host"'" $args --fresh --screenshot "'"$out"'/$name.png" >/dev/null || status=1
-    done <<<"$1"
-    channels 0
-    # The gallery sets its own language and scale; the values the host pictures stored in
-    # the prefix would override them when its panel is set up.
-    wine reg delete "HKCU\\Software\\Kelvar Audio\\VexaAudio\\General" /v "LangID%d" /f >/dev/null 2>&1
-    wine reg delete "HKLM\\Software\\Corvane\\Audio\\GUI_INFORMATION" /v CplScalingFactor /f >/dev/null 2>&1
-    # The control gallery: every builder at 100 % and 150 %, right-to-left, and in every
-    # language of the string tables; the scripts that Wine shapes itself also at 150 %.
-    while read -r name args; do
-        wine "'"$gallery"'" $args --screenshot "'"$out"'/gallery-$name.png" || status=1
-    done <<LIST
-100 --scale 100
+gallery_list="100 --scale 100
 150 --scale 150
-rtl-hebrew --rtl --lang 1037
-ar-SA --rtl --lang 1025
-cs-CZ --lang 1029
-da-DK --lang 1030
-de-DE --lang 1031
-el-GR --lang 1032
-en-US --lang 1033
-es-ES --lang 3082
-fi-FI --lang 1035
-fr-FR --lang 1036
-he-IL --rtl --lang 1037
-hr-HR --lang 1050
-hu-HU --lang 1038
-it-IT --lang 1040
-ja-JP --lang 1041
-ko-KR --lang 1042
-nb-NO --lang 1044
-nl-NL --lang 1043
-pl-PL --lang 1045
-pt-BR --lang 1046
-pt-PT --lang 2070
-ro-RO --lang 1048
-ru-RU --lang 1049
-sk-SK --lang 1051
-sl-SI --lang 1060
-sv-SE --lang 1053
-th-TH --lang 1054
-tr-TR --lang 1055
-uk-UA --lang 1058
-zh-CN --lang 2052
-zh-TW --lang 1028
-he-IL-150 --rtl --lang 1037 --scale 150
-ar-SA-150 --rtl --lang 1025 --scale 150
-th-TH-150 --lang 1054 --scale 150
-ja-JP-150 --lang 1041 --scale 150
-LIST
+rtl-hebrew --rtl --lang 1037"
+while read -r name id direction; do
+    rtl=""
+    [ "$direction" = rtl ] && rtl="--rtl "
+    gallery_list+=$'\n'"$name $rtl--lang $id"
+done <<<"$languages"
+gallery_list+=$'\n'"he-IL-150 --rtl --lang 1037 --scale 150"$'\n'"ar-SA-150 --rtl --lang 1025 --scale 150"
+gallery_list+=$'\n'"th-TH-150 --lang 1054 --scale 150"$'\n'"ja-JP-150 --lang 1041 --scale 150"
+
+# The pictures, each with the speaker channels it is rendered with ("!channels-N" lines give the
+# pages after them N channels, 0 the device's own); with a CODE only that page's.
+jobs="$root/build/run-jobs"
+rm -rf "$jobs"
+mkdir -p "$jobs"
+channels=0
+: >"$jobs/pictures"
+while read -r name args; do
+    [ -n "$name" ] || continue
+    case "$name" in "!channels-"*) channels="${name#!channels-}"; continue ;; esac
+    code="${args%% *}"
+    [ -n "$only" ] && [ "$code" != "$only" ] && continue
+    echo "host $channels $name $args" >>"$jobs/pictures"
+done <<<"$pages"
+if [ -z "$only" ]; then
+    while read -r name args; do echo "gallery 0 gallery-$name $args" >>"$jobs/pictures"; done <<<"$gallery_list"
+fi
+total=$(wc -l <"$jobs/pictures")
+if [ "$total" -eq 0 ]; then
+    echo "run: no pictures of $only (a page code of the sample host's list, like ZP42)" >&2
+    exit 3
+fi
+shards="${VEXA_RUN_SHARDS:-3}"
+[ "$total" -lt "$shards" ] && shards="$total"
+
+# Each shard: the host's pictures as one batch for one process (the gallery sets its language
+# and scale itself, so it runs after them, once per picture), in a display and a copy of the
+# prepared prefix of its own. Progress lines read "[37/239] ZP40-150.png".
+awk -v shards="$shards" -v jobs="$jobs" -v out="$out" -v total="$total" '
+    { s = (NR - 1) % shards; label = "[" NR "/" total "]"; file = "Z:" out "/" $3 ".png"; gsub("/", "\\", file)
+      args = ""; for (i = 4; i <= NF; i++) args = args " " $i
+      if ($1 == "host") {
+          if (!(s in ch) || ch[s] != $2) { print "!channels " $2 > (jobs "/batch-" s); ch[s] = $2 }
+          print label args " --fresh --screenshot " file > (jobs "/batch-" s)
+      } else print label " " file args > (jobs "/gallery-" s) }' "$jobs/pictures"
+for s in $(seq 0 $((shards - 1))); do [ -f "$jobs/batch-$s" ] && echo "!channels 0" >>"$jobs/batch-$s"; done
+
+render_shard() {
+    local s="$1" status=0
+    export VEXA_WINEPREFIX="$root/build/wineprefix-run$s"
+    . scripts/wine-env.sh
+    vexa_copy_prefix "$VEXA_WINEPREFIX" || return 1
+    if [ -f "$jobs/batch-$s" ]; then
+        wine "$host" --batch "Z:${jobs//\//\\}\\batch-$s" 2>>"$jobs/host-$s.log" | tee -a "$jobs/host-$s.log" |
+            grep -a --line-buffered '^\[[0-9]*/[0-9]*\] ' | sed -u 's/\r$//'
+        [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+    fi
+    if [ -f "$jobs/gallery-$s" ]; then
+        # The language and scale the host pictures stored in the prefix would override the
+        # gallery's own when its panel is set up.
+        wine reg delete "HKCU\\Software\\Kelvar Audio\\VexaAudio\\General" /v "LangID%d" /f >/dev/null 2>&1
+        wine reg delete "HKLM\\Software\\Corvane\\Audio\\GUI_INFORMATION" /v CplScalingFactor /f >/dev/null 2>&1
+        local label file args
+        while read -r label file args; do
+            # shellcheck disable=SC2086
+            if wine "$gallery" $args --screenshot "$file" >>"$jobs/gallery-$s.log" 2>&1; then
+                echo "$label ${file##*\\}"
+            else
+                echo "$label ${file##*\\} FAILED"; status=1
+            fi
+        done <"$jobs/gallery-$s"
+    fi
     wineserver -k 2>/dev/null || true
-    exit $status
-' run "$pages"
+    return $status
+}
+export -f render_shard
+export root jobs host gallery
+VEXA_SCREEN=1920x1400x24 scripts/with-display.sh bash -c '. scripts/wine-env.sh && vexa_base_prefix' >/dev/null 2>&1 ||
+    { echo "run: the Wine prefix could not be made" >&2; exit 1; }
+started=$(date +%s)
+shard_pids=()
+for s in $(seq 0 $((shards - 1))); do
+    VEXA_SCREEN=1920x1400x24 scripts/with-display.sh bash -c "render_shard $s" &
+    shard_pids+=($!)
+done
+status=0
+for p in "${shard_pids[@]}"; do wait "$p" || status=1; done
+if [ "$status" -ne 0 ]; then
+    echo "run: some pictures failed; the logs are in build/run-jobs/" >&2
+fi
+echo "run: $total pictures in $(($(date +%s) - started)) s"
 
 # One page that shows every picture with what it shows.
 caption() {
@@ -221,4 +255,10 @@ caption() {
     done
     echo '</body></html>'
 } >"$out/index.html"
-echo "screenshots of the sample host and the control gallery are in build/screenshots/ (index.html shows them all)"
+if [ -n "$only" ]; then
+    echo "run: the pictures of $only:"
+    awk -v out="build/screenshots" '{ print "    " out "/" $3 ".png" }' "$jobs/pictures"
+else
+    echo "screenshots of the sample host and the control gallery are in build/screenshots/ (index.html shows them all)"
+fi
+exit $status

@@ -4,6 +4,8 @@ set -euo pipefail
 
 packages=(
     cmake make g++ googletest python3
+    # A second build of the same sources, in this clone or another, takes its objects from the cache.
+    ccache ninja-build
     # The preset reader is fuzzed natively; the runtime is only a recommended package.
     clang libclang-rt-14-dev
     g++-mingw-w64-x86-64 mingw-w64-tools

@@ -12,7 +12,12 @@ export VEXA_ROOT VEXA_WINEPREFIX="${VEXA_WINEPREFIX:-$VEXA_ROOT/build/wineprefix
 pa_pid=""
 audio_dir=""
 start_audio() {
-    command -v pulseaudio >/dev/null || { echo "wine-ctest: no pulseaudio, tests run without endpoints"; return; }
+    if ! command -v pulseaudio >/dev/null || ! command -v pactl >/dev/null; then
+        echo "wine-ctest: PulseAudio is not installed; scripts/setup.sh installs pulseaudio and pulseaudio-utils"
+        # Without it only a manual run that allows skips goes on (the endpoint tests skip).
+        [ "${VEXA_ALLOW_SKIPS:-0}" = 1 ] || exit 1
+        return
+    fi
     # A short path: the socket's name must fit a Unix socket address.
     audio_dir=$(mktemp -d /tmp/vexa-audio.XXXXXX)
     mkdir -p "$audio_dir/home" "$audio_dir/run"
@@ -31,8 +36,16 @@ start_audio() {
         pactl info >/dev/null 2>&1 && break
         sleep 0.1
     done
-    pactl set-default-source mic
-    pactl set-default-sink s6 || echo "wine-ctest: PulseAudio did not start; see $audio_dir/pulseaudio.log"
+    local have missing=""
+    # The names alone: each sink also has a source "NAME.monitor".
+    have=$({ pactl list short sinks; pactl list short sources; } 2>/dev/null | awk '{ print $2 }')
+    for dev in s2 s6 s8 mic; do grep -qx "$dev" <<<"$have" || missing+=" $dev"; done
+    if [ -n "$missing" ]; then
+        echo "wine-ctest: PulseAudio gives no null device$missing (pactl list short; see $audio_dir/pulseaudio.log)"
+        [ "${VEXA_ALLOW_SKIPS:-0}" = 1 ] || { stop_audio; exit 1; }
+    fi
+    pactl set-default-source mic >/dev/null
+    pactl set-default-sink s6 >/dev/null
 }
 stop_audio() {
     [ -n "$pa_pid" ] && kill "$pa_pid" 2>/dev/null && wait "$pa_pid" 2>/dev/null
@@ -40,10 +53,14 @@ stop_audio() {
 }
 
 start_audio
-vexa_wine_prefix fresh
+# A fresh copy of the prepared prefix: a copy takes a fraction of a second, a wineboot several.
+wineserver -k 2>/dev/null
+vexa_copy_prefix "$WINEPREFIX" || { echo "wine-ctest: the Wine prefix could not be made"; exit 1; }
 wineserver -p
 wine wineboot >/dev/null 2>&1
-(cd "$build_dir" && ctest --output-on-failure --timeout 300 "$@")
+# Each test's own watchdog ends it after a minute (tests/win/support/test_main.cpp); ctest's limit
+# only catches a Wine that stopped answering altogether.
+(cd "$build_dir" && ctest --output-on-failure --timeout 240 "$@")
 rc=$?
 wineserver -k 2>/dev/null
 stop_audio

@@ -35,14 +35,22 @@ vexa_wine_fonts() {
         'Microsoft JhengHei=Noto Sans CJK TC' 'Microsoft JhengHei UI=Noto Sans CJK TC'
         'Gulim=Noto Sans CJK KR' 'Batang=Noto Sans CJK KR' 'Malgun Gothic=Noto Sans CJK KR'
     )
-    local r
-    for r in "${replacements[@]}"; do
-        wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "${r%%=*}" /t REG_SZ /d "${r#*=}" /f >/dev/null 2>&1
-    done
-    for face in 'Panel Sans' 'Panel Sans Bold'; do
-        wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' \
-            /v "$face" /t REG_MULTI_SZ /d "$links" /f >/dev/null 2>&1
-    done
+    # One import for all of them: each "wine reg add" is a process start of its own.
+    local reg="$WINEPREFIX/vexa-fonts.reg"
+    /usr/bin/python3 - "$reg" "$links" 'Panel Sans' 'Panel Sans Bold' -- "${replacements[@]}" <<'PY' || return 1
+import sys
+out, links, rest = sys.argv[1], sys.argv[2], sys.argv[3:]
+faces, pairs = rest[:rest.index("--")], rest[rest.index("--") + 1:]
+quote = lambda t: '"' + t.replace("\\", "\\\\").replace('"', '\\"') + '"'
+lines = ["Windows Registry Editor Version 5.00", "", r"[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]"]
+lines += [quote(p.split("=", 1)[0]) + "=" + quote(p.split("=", 1)[1]) for p in pairs]
+multi = "".join(x + "\0" for x in links.split("\\0")) + "\0"
+data = ",".join("%02x" % b for b in multi.encode("utf-16-le"))
+lines += ["", r"[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]"]
+lines += [quote(f) + "=hex(7):" + data for f in faces]
+open(out, "w", encoding="utf-16").write("\r\n".join(lines) + "\r\n")
+PY
+    wine reg import "$reg" >/dev/null 2>&1 || return 1
     echo "$vexa_font_version" >"$WINEPREFIX/.vexa-fonts"
 }
 
@@ -64,4 +72,23 @@ vexa_wine_prefix() {
         vexa_wine_fonts
         wineserver -w
     fi
+}
+
+# A prepared prefix, made once (or kept from an earlier run of the same Wine) and copied where
+# a run needs a fresh one: a copy takes a fraction of a second, a wineboot several. Needs a display.
+vexa_base_prefix_dir="$VEXA_ROOT/build/wineprefix-base"
+vexa_base_prefix() {
+    (
+        export WINEPREFIX="$vexa_base_prefix_dir"
+        local stamp
+        stamp="$(wine --version 2>/dev/null) fonts $vexa_font_version"
+        [ "$(cat "$WINEPREFIX/.vexa-base" 2>/dev/null)" = "$stamp" ] && exit 0
+        rm -rf "$WINEPREFIX"
+        vexa_wine_prefix && wineserver -w && echo "$stamp" >"$WINEPREFIX/.vexa-base"
+    )
+}
+# vexa_copy_prefix DEST: a fresh copy of the prepared prefix at DEST.
+vexa_copy_prefix() {
+    vexa_base_prefix || return 1
+    rm -rf "$1" && cp -a "$vexa_base_prefix_dir" "$1"
 }

@@ -232,6 +232,15 @@ bool OpenForChange(const PresetContext& ctx, CRegKey& key, std::vector<PresetRec
 
 }  // namespace
 
+void ResetPresetStore()
+{
+    for (int i = 0; i < kPresetSetCount; ++i) {
+        g_tables[i].RemoveAll();
+        g_loadedFrom[i].clear();
+    }
+    g_damagedValues.clear();
+}
+
 CPresetTable& PresetTable(int nPresetSet) { return g_tables[ClampSet(nPresetSet)]; }
 
 bool PresetNamesEqual(const CString& a, const CString& b) { return PresetNamesEqualNoCase(U16View(a), U16View(b)); }

@@ -25,6 +25,9 @@ constexpr int kPresetSetCount = 3;  // 0 render, 1 equaliser, 2 capture
 
 // The table of a preset set; shared by every panel of the process.
 CPresetTable& PresetTable(int nPresetSet);
+// The store as a newly loaded module has it: empty tables, loaded from no key, no damaged value
+// remembered. For a program that runs many pages' lives in one process, as the tests do.
+void ResetPresetStore();
 
 // What the store needs of the calling panel.
 struct PresetContext {

@@ -38,9 +38,11 @@ TEST(PresetSkipRule, CaptureIdentifiersHaveTheirOwnRules)
         {1, 0, 1, 0, 160, true},
         // 162 in families 2 and 4: internal speakers and an input of type 0 or 7.
         {2, 3, 0, 0, 162, false}, {2, 3, 0, 7, 162, false}, {4, 3, 0, 2, 162, true}, {4, 3, 2, 0, 162, true},
-        // 162 in family 7: more input types.
-        {7, 3, 0, 2, 162, false}, {7, 3, 0, 6, 162, false}, {7, 3, 0, 40, 162, false}, {7, 3, 0, 59, 162, false},
-        {7, 3, 0, 1, 162, true}, {7, 3, 0, 60, 162, true}, {7, 3, 1, 0, 162, true},
+        // 162 in family 7: more input types, each kept and its neighbours left out.
+        {7, 3, 0, 0, 162, false}, {7, 3, 0, 2, 162, false}, {7, 3, 0, 4, 162, false}, {7, 3, 0, 6, 162, false},
+        {7, 3, 0, 7, 162, false}, {7, 3, 0, 40, 162, false}, {7, 3, 0, 59, 162, false},
+        {7, 3, 0, 1, 162, true}, {7, 3, 0, 3, 162, true}, {7, 3, 0, 5, 162, true}, {7, 3, 0, 8, 162, true},
+        {7, 3, 0, 39, 162, true}, {7, 3, 0, 60, 162, true}, {7, 3, 1, 0, 162, true}, {7, 3, 1, 7, 162, true},
         // 162 in other families follows the output rule alone.
         {6, 2, 1, 99, 162, true}, {6, 2, 0, 99, 162, false}, {1, 3, 1, 99, 162, false},
         // 163.

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
+#include <functional>
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -233,6 +234,23 @@ bool SavePng(HWND hWnd, HWND hTip, const std::wstring& file)
     return saved;
 }
 
+// Dispatches until the condition holds (then until the queue is quiet, for the paints it
+// brings), at most `ms`.
+void PumpUntil(const std::function<bool()>& done, DWORD ms)
+{
+    const ULONGLONG end = GetTickCount64() + ms;
+    bool met = false;
+    while (GetTickCount64() < end) {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        if (!met) met = done();
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, 40, QS_ALLINPUT) == WAIT_TIMEOUT && met) return;
+    }
+}
+
 void Pump(DWORD ms)
 {
     const ULONGLONG end = GetTickCount64() + ms;
@@ -296,7 +314,7 @@ int main()
     SetWindowPos(host, nullptr, 0, 0, rc.right - rc.left + 40, rc.bottom - rc.top + 60, SWP_NOMOVE | SWP_NOZORDER);
     SetWindowPos(page->m_hWnd, nullptr, 12, 12, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     page->ShowWindow(SW_SHOW);
-    Pump(300);
+    PumpUntil([] { return true; }, 300);
     // Rest the mouse on the tip's area so that the tip shows in the picture.
     const RECT tip = page->TipArea();
     POINT rest = {(tip.left + tip.right) / 2, (tip.top + tip.bottom) / 2};
@@ -306,7 +324,8 @@ int main()
         SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(rest.x + i, rest.y));
         Pump(100);
     }
-    Pump(1200);
+    // The tip shows after its hover delay.
+    PumpUntil([&] { return page->TipWindow() && IsWindowVisible(page->TipWindow()); }, 1500);
 
     int rcode = 0;
     if (!options.screenshot.empty()) {

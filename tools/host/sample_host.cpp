@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <fstream>
+#include <sstream>
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -35,7 +38,7 @@ const wchar_t kWindowClass[] = L"VexaAudioSampleHost";
 const int kPanelMargin = 12;
 const int kListWidth = 230;
 const int kLogHeight = 140;
-const DWORD kSettleMs = 600;
+const DWORD kSettleMs = 600;  // the most a picture waits for its page to settle
 const int kIdPageList = 10;
 const int kIdLog = 11;
 
@@ -80,6 +83,7 @@ struct Options {
     bool fresh = false;  // forget the stored settings first
     int tabs = 0;        // Tab presses in the page before the screenshot
     ParameterPairs params;  // sent once the first page is open
+    std::wstring batch;     // --batch: a file of pictures to render, one a line
 };
 
 struct Host {
@@ -94,6 +98,7 @@ struct Host {
     ParameterStore* store = nullptr;  // the open page's endpoint
     std::vector<FactoryPreset> presets;
     long callbacks = 0;
+    bool quitOnDestroy = true;  // false while a batch renders one window after another
 };
 
 // Where a host keeps the panel language and its own scaling percentage.
@@ -135,6 +140,7 @@ void PrintUsage() {
         "                   [--screenshot FILE.png] [--size WxH] [--rtl] [--lang LANGID]\n"
         "                   [--scale PERCENT] [--output-type N] [--input-type N] [--recording]\n"
         "                   [--battery | --ac] [--param ID=VALUE]... [--fresh] [--tab N]\n"
+        "       sample_host --batch FILE\n"
         "  CODE          the page to open first (default ZP40); the host adds the APO kind\n"
         "                name and the system's default endpoint of the page's kind\n"
         "  --init        full initialisation string, passed as it is\n"
@@ -154,6 +160,10 @@ void PrintUsage() {
         "  --fresh       forget the settings the host stored for every endpoint\n"
         "  --tab         with --screenshot: press Tab N times in the page first (0 to 100),\n"
         "                so that the picture shows the keyboard's focus\n"
+        "  --batch       render many pictures in this one process, the library loaded once:\n"
+        "                each line of FILE is a label printed when its picture is written,\n"
+        "                then the arguments above with --screenshot; a line \"!channels N\"\n"
+        "                gives the pages after it N speaker channels (0: the device's own)\n"
         "The host keeps what a page reports under HKCU\\Software\\Vexa Audio Sample Host.\n"
         "exit codes: 0 ok, 1 DLL or export missing, 2 Initialize returned null,\n"
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
@@ -180,35 +190,32 @@ bool ParseInt(const wchar_t* text, long low, long high, long* out) {
     return true;
 }
 
-// Returns -1 to go on, otherwise the exit code.
-int ParseArguments(Options* options) {
-    int argc = 0;
-    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
-    if (!argv) {
-        std::fprintf(stderr, "cannot read the command line (%s)\n", ErrorText(GetLastError()).c_str());
-        return kExitUsage;
-    }
+// Returns -1 to go on, otherwise the exit code. `argv` holds the arguments after the program's
+// name: the command line's, or one line of a --batch file.
+int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
+    const int argc = static_cast<int>(argv.size());
     bool haveInit = false, haveCode = false;
     int result = -1;
     auto fail = [&](const std::string& message) {
         std::fprintf(stderr, "%s\n", message.c_str());
         result = kExitUsage;
     };
-    for (int i = 1; i < argc && result < 0; ++i) {
+    for (int i = 0; i < argc && result < 0; ++i) {
         const std::wstring arg = argv[i];
-        const bool takesValue = arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
+        const bool takesValue = arg == L"--batch" || arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
                                 arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
                                 arg == L"--input-type" || arg == L"--tab";
         if (takesValue && i + 1 >= argc) {
             fail(ForConsole(arg) + " needs a value");
             break;
         }
-        const wchar_t* value = takesValue ? argv[++i] : L"";
+        const wchar_t* value = takesValue ? argv[++i].c_str() : L"";
         long n = 0;
         if (arg == L"--help" || arg == L"-h" || arg == L"/?") {
             PrintUsage();
-            LocalFree(argv);
             return kExitOk;
+        } else if (arg == L"--batch") {
+            options->batch = value;
         } else if (arg == L"--rtl") {
             options->rtl = true;
         } else if (arg == L"--recording") {
@@ -254,7 +261,6 @@ int ParseArguments(Options* options) {
             haveCode = true;
         }
     }
-    LocalFree(argv);
     if (result < 0 && haveInit && haveCode) fail("give either --init or CODE, not both");
     if (result == kExitUsage) PrintUsage();
     return result;
@@ -556,7 +562,7 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             ReleasePanel(host);
             host->window = host->list = host->log = nullptr;
         }
-        PostQuitMessage(0);
+        if (!host || host->quitOnDestroy) PostQuitMessage(0);
         return 0;
     default:
         break;
@@ -589,6 +595,25 @@ bool PumpFor(Host* host, DWORD milliseconds) {
         Sleep(10);
     }
     return true;
+}
+
+// Lets the page settle for a picture: dispatches until nothing has arrived for a short while
+// (its first paints, posted work and glides done), at most `limitMs`. False when the window closed.
+bool PumpUntilIdle(Host* host, DWORD limitMs) {
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        MSG msg;
+        for (int i = 0; i < 1000 && PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE); ++i) {
+            if (!DispatchOne(host, &msg)) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+        }
+        const ULONGLONG spent = GetTickCount64() - start;
+        if (spent >= limitMs) return true;
+        const DWORD quiet = static_cast<DWORD>(std::min<ULONGLONG>(40, limitMs - spent));
+        if (MsgWaitForMultipleObjects(0, nullptr, FALSE, quiet, QS_ALLINPUT) == WAIT_TIMEOUT) return true;
+    }
 }
 
 // Tab through the loop, as the user presses it: held down in the key state while its
@@ -679,7 +704,7 @@ HWND CreateHostWindow(Host* host) {
     static HBRUSH frameBrush = CreateSolidBrush(RGB(38, 42, 48));
     wc.hbrBackground = frameBrush;
     wc.lpszClassName = kWindowClass;
-    if (!RegisterClassExW(&wc)) return nullptr;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return nullptr;
 
     const Options& o = host->options;
     const DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
@@ -744,7 +769,7 @@ int Run(Host* host) {
     SetFocus(host->panel);
 
     if (!options.screenshot.empty()) {
-        if (!PumpFor(host, kSettleMs)) {
+        if (!PumpUntilIdle(host, kSettleMs)) {
             std::fprintf(stderr, "screenshot: the window closed before it could be captured\n");
             return kExitScreenshot;
         }
@@ -754,8 +779,8 @@ int Run(Host* host) {
         // The picture is taken from the screen: nothing may lie over the window meanwhile.
         SetWindowPos(host->window, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         RedrawWindow(host->window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-        bool saved = PumpFor(host, 50) && SaveClientArea(host->window, options.screenshot);
-        if (saved) {
+        bool saved = PumpUntilIdle(host, 50) && SaveClientArea(host->window, options.screenshot);
+        if (saved && host->quitOnDestroy) {
             std::printf("screenshot: %s\n", ForConsole(options.screenshot).c_str());
             std::fflush(stdout);
         }
@@ -775,9 +800,74 @@ int Run(Host* host) {
 
 }  // namespace
 
+std::wstring Widen(const std::string& text) {
+    if (text.empty()) return std::wstring();
+    const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
+    std::wstring out(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
+    if (size > 0) MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, &out[0], size);
+    out.resize(out.size() - 1);
+    return out;
+}
+
+// The pictures of a --batch file, one window after another in this process: the library stays
+// loaded, and the skin is kept between pages of the same scale.
+int RunBatch(Host* host, const std::wstring& file) {
+    std::ifstream in(file.c_str());
+    if (!in) {
+        std::fprintf(stderr, "cannot read the batch file %s\n", ForConsole(file).c_str());
+        return kExitUsage;
+    }
+    host->quitOnDestroy = false;
+    int status = kExitOk;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::vector<std::wstring> args;
+        for (std::string word; words >> word;) args.push_back(Widen(word));
+        if (args.empty()) continue;
+        if (args[0] == L"!channels" && args.size() == 2) {
+            const DWORD channels = static_cast<DWORD>(std::wcstoul(args[1].c_str(), nullptr, 10));
+            RegSetKeyValueW(HKEY_LOCAL_MACHINE, kLanguageKey, L"DebugChannels", REG_DWORD, &channels, sizeof channels);
+            continue;
+        }
+        const std::wstring label = args[0];
+        args.erase(args.begin());
+        Options options;
+        if (ParseArguments(args, &options) >= 0 || options.screenshot.empty() || !StoreHostSettings(options)) {
+            std::fprintf(stderr, "%s: bad batch line: %s\n", ForConsole(label).c_str(), line.c_str());
+            status = kExitUsage;
+            continue;
+        }
+        if (options.fresh) ParameterStore::ClearAll();
+        host->options = options;
+        const int code = Run(host);
+        ReleasePanel(host);
+        if (host->window) DestroyWindow(host->window);
+        const std::wstring& shot = options.screenshot;
+        const size_t slash = shot.find_last_of(L"\\/");
+        std::printf("%s %s%s\n", ForConsole(label).c_str(),
+                    ForConsole(slash == std::wstring::npos ? shot : shot.substr(slash + 1)).c_str(),
+                    code == kExitOk ? "" : " FAILED");
+        std::fflush(stdout);
+        if (code != kExitOk) status = code;
+    }
+    return status;
+}
+
 int main() {
     Host host;
-    int parsed = ParseArguments(&host.options);
+    std::vector<std::wstring> commandLine;
+    {
+        int argc = 0;
+        LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+        if (!argv) {
+            std::fprintf(stderr, "cannot read the command line (%s)\n", ErrorText(GetLastError()).c_str());
+            return kExitUsage;
+        }
+        for (int i = 1; i < argc; ++i) commandLine.push_back(argv[i]);
+        LocalFree(argv);
+    }
+    int parsed = ParseArguments(commandLine, &host.options);
     if (parsed >= 0) return parsed;
 
     if (!StoreHostSettings(host.options)) return kExitUsage;
@@ -804,7 +894,7 @@ int main() {
     ULONG_PTR gdiplusToken = 0;
     if (Gdiplus::GdiplusStartup(&gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok) gdiplusToken = 0;
 
-    int code = Run(&host);
+    int code = host.options.batch.empty() ? Run(&host) : RunBatch(&host, host.options.batch);
 
     // The page must be gone before its code is unloaded.
     ReleasePanel(&host);

@@ -26,22 +26,40 @@ inline void Resolve(HMODULE m, const char* name, T& fn)
     fn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m, name)));
 }
 
-inline const Dll& TheDll()
+inline Dll& LoadedDll()
 {
-    static Dll dll = [] {
-        Dll d;
-        d.module = LoadLibraryW(L"VexaAudioCorvane3.dll");
-        if (!d.module) return d;
-        Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
-        Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
-        Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
-        Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
-        Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
-        Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
-        return d;
-    }();
+    static Dll dll;
     return dll;
 }
+
+inline void LoadTheDll(Dll& d)
+{
+    d = Dll{};
+    d.module = LoadLibraryW(L"VexaAudioCorvane3.dll");
+    if (!d.module) return;
+    Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
+    Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
+    Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
+    Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
+    Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
+    Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
+}
+
+inline const Dll& TheDll()
+{
+    static const bool loaded = (LoadTheDll(LoadedDll()), true);
+    (void)loaded;
+    return LoadedDll();
+}
+
+// Every test gets the DLL as a host process that has just started does: loaded anew, with none
+// of what an earlier test left in it (a host's factory presets, a skin kept for its grace period).
+inline const int g_dllReloadedForEachTest = ResetBeforeEachTest([] {
+    Dll& d = LoadedDll();
+    if (!d.module) return;
+    FreeLibrary(d.module);
+    LoadTheDll(d);
+});
 
 // A host window with the product's registry keys set aside; panels left open are closed.
 class DllHostTest : public ::testing::Test {

@@ -227,7 +227,8 @@ int MessageOnlyWindowsOfThisThread()
 }
 
 // A host may unload the library right after its last page, while the skin waits for a next
-// one: nothing of the module may run after it is gone.
+// one: nothing of the module may run after it is gone. About 7 s: each of the two rounds waits
+// out the skin's 3 s grace period.
 TEST(DllUnloadTest, UnloadingRightAfterTheLastPageLeavesNothingToFire)
 {
     // A copy under another name is a module of its own, so it really unloads.

@@ -1023,8 +1023,11 @@ private:
     GuardedBuffer m_narrow{1 << 17}, m_wide{1 << 18}, m_wide2{1 << 18}, m_ids32{1 << 14}, m_values32{1 << 14};
 };
 
+// About 16 s: ten thousand calls, each page they reach painted and checked, and the process
+// measured after every few hundred.
 TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
 {
+    AllowTestTime(180);
     const Dll& dll = TheDll();
     ASSERT_NE(dll.module, nullptr);
     ProductRegistry registry;

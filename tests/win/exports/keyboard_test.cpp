@@ -212,8 +212,11 @@ const WalkCase kWalks[] = {
     {"ZP21", 102, true, 2},  {"ZP32", 166, false, 2}, {"ZP03", 166, true, 2},
 };
 
+// About 12 s: every kind of page is opened and walked key by key both ways, each step waiting
+// for the focus to arrive.
 TEST_F(KeyboardTest, EveryPageIsWalkedInVisualOrderBothWays)
 {
+    AllowTestTime(150);
     for (const WalkCase& c : kWalks) {
         SCOPED_TRACE(testing::Message() << c.code << (c.rtl ? " right to left" : ""));
         SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", c.channels);

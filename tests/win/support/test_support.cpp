@@ -201,8 +201,10 @@ ModalWatcher::ModalWatcher(std::function<void(HWND)> answer, DWORD timeoutMs) : 
             if (find.found) {
                 Sleep(50);  // let the dialog finish its initialisation
                 EnumChildWindows(find.found, CollectTextProc, reinterpret_cast<LPARAM>(&m_texts));
-                answer(find.found);
+                // Said before the answer goes: the dialog may end, and the test read this,
+                // before this thread runs again.
                 m_answered = true;
+                answer(find.found);
                 return;
             }
             Sleep(10);

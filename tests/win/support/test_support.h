@@ -56,6 +56,15 @@ std::wstring HoverTipText(HWND tip, HWND page);
 // The entries of a combo box's list, in order.
 std::vector<std::wstring> ComboItems(HWND combo);
 
+// Lets the running test take up to `seconds` before the watchdog ends the program (the default
+// is VEXA_TEST_TIMEOUT, 60 s). A test that needs it says why in a comment.
+void AllowTestTime(int seconds);
+
+// Registers a function that puts process-wide state back as a newly loaded module has it, run
+// before every test: tests share one process, and no test may see what another left behind.
+// Returns 0, for a static registration.
+int ResetBeforeEachTest(std::function<void()> reset);
+
 // Dispatches the thread's pending messages for the given time.
 void PumpMessages(DWORD milliseconds = 50);
 // Dispatches messages until the condition holds or the time is up; returns the condition.

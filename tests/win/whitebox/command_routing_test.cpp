@@ -504,6 +504,61 @@ TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
     EXPECT_EQ(panel->ApplyPreset(L"Nothing"), 0);
 }
 
+TEST_F(RoutingTest, ApplyingCallsTheHostOnceEvenWithNothingToSend)
+{
+    CTestPanel* panel = Open("ZP11", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->m_effectFamily = 1;  // a render layout: internal speakers leave out 116 and 117
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 0);
+    PresetTable(0).Add(CSinglePreset{{{116, 1}, {117, 1}}, {}, L"Headphones only", 1});
+    PresetTable(0).Add(CSinglePreset{{}, {}, L"Empty", 1});
+    panel->FillPresetList(0);
+    for (const wchar_t* name : {L"Headphones only", L"Empty"}) {
+        SCOPED_TRACE(testing::Message() << name);
+        recorder.batches.clear();
+        EXPECT_EQ(panel->ApplyPreset(name), 1);
+        ASSERT_EQ(recorder.batches.size(), 1u);
+        EXPECT_TRUE(recorder.batches[0].empty());
+    }
+}
+
+TEST_F(RoutingTest, HostTuningIndexWritesTheCurrentPresetIndexOnlyWhileItIsPending)
+{
+    struct Case {
+        const char* label;
+        int presetSet, pending, tuning, value;
+        bool written;  // the index is the value, pending cleared, the preset unmodified
+    };
+    const Case cases[] = {
+        {"pending, render set, a new tuning", 0, 1, 1, 4, true},
+        {"pending, capture set", 2, 1, 1, 3, true},
+        {"nothing pending", 0, 0, 1, 4, false},
+        {"pending, equaliser set: its index is never the tuning", 1, 1, 1, 4, false},
+        {"pending, the same tuning again: nothing changed", 0, 1, 4, 4, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        CTestPanel* panel = Open("ZP11", RenderControls, c.presetSet);
+        ASSERT_NE(panel, nullptr);
+        panel->m_nTuningIndex = c.tuning;
+        const PresetContext ctx = panel->PresetContextOf();
+        const std::wstring valueName = CurrentPresetIndexName(ctx).GetString();
+        WriteCurrentPresetIndex(ctx, -1);
+        panel->m_bPresetIndexPending = c.pending;
+        panel->m_bPresetModified = 1;
+        panel->SetParameter(IDP_TUNING_INDEX, c.value);
+        EXPECT_EQ(panel->m_nTuningIndex, c.value);
+        DWORD stored = 0;
+        const bool written = ReadDword(HKEY_CURRENT_USER, ctx.strSettingsPath.GetString(), valueName, stored);
+        EXPECT_EQ(written, c.written);
+        if (written) EXPECT_EQ(stored, DWORD(c.value));
+        EXPECT_EQ(panel->m_bPresetIndexPending, c.written ? 0 : c.pending);
+        EXPECT_EQ(panel->m_bPresetModified, c.written ? 0 : 1);
+        KelvarCrvGUI_Uninitialize(panel->m_hWnd);
+    }
+}
+
 }  // namespace
 
 namespace {

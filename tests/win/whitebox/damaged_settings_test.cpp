@@ -534,8 +534,11 @@ protected:
     int pagesOpened = 0;
 };
 
+// About 12 s: every value the pages read, in each of its damaged forms, opens and drives the
+// pages that read it.
 TEST_F(DamagedSettingsTest, EveryValueDamagedLeavesThePagesWorking)
 {
+    AllowTestTime(150);
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Setting> settings = Settings();
     fxSetting = fxKey.empty() ? nullptr : &settings.back();

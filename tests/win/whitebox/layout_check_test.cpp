@@ -242,8 +242,10 @@ protected:
     int cases = 0;
 };
 
+// About 5 s: every page code laid out and checked at two scales.
 TEST_F(LayoutCheckTest, EveryCodeAtTwoScales)
 {
+    AllowTestTime(120);
     const auto start = std::chrono::steady_clock::now();
     std::vector<PageCase> pages = PagesOf({std::begin(kAllCodes), std::end(kAllCodes)});
     pages.push_back({"ZP20", true});
@@ -253,8 +255,10 @@ TEST_F(LayoutCheckTest, EveryCodeAtTwoScales)
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
 }
 
+// About 9 s: the main pages laid out and checked in each of the 30 languages.
 TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
 {
+    AllowTestTime(120);
     const auto start = std::chrono::steady_clock::now();
     std::vector<PageCase> pages = PagesOf({std::begin(kMainCodes), std::end(kMainCodes)});
     // The speaker area's row labels: wrapped, or cut short with the whole text as a tip.

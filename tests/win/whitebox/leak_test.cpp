@@ -214,6 +214,7 @@ void PageLeakTest::RunCycles(const char* code, bool keepSkin)
 TEST_P(PageLeakTest, CyclesLeaveObjectsWindowsGdiAndMemoryAsTheyWere) { RunCycles(GetParam(), true); }
 
 // A host that shows one page at a time, long enough apart for the skin to go between them.
+// Up to 6 s a page: the skin is loaded anew in each cycle.
 class SkinReloadLeakTest : public PageLeakTest {};
 
 TEST_P(SkinReloadLeakTest, CyclesThatReloadTheSkinLeaveNothingEither) { RunCycles(GetParam(), false); }

@@ -354,8 +354,10 @@ std::string LegibilityProblems(CGuiContainer* page)
     return problems.str();
 }
 
+// About 5 s: every page opened and its texts measured in four languages at two scales.
 TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
 {
+    AllowTestTime(120);
     const LANGID saved = UiLanguage();
     SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", 0x10);  // with the speech row
     struct Language {
