@@ -79,8 +79,9 @@ const std::vector<KnownFault> kKnownFaults = {
     {"the status word ignores the channel count: \"On\" beside a switch shown off", "truthful", "status word",
      {"ZP24", "ZP28", "ZP34", "ZP36", "ZP40", "ZP41", "ZP19", "ZP20", "ZP01", "ZP23", "ZP29", "ZP35", "ZP38", "ZP04",
       "ZP05", "ZP15", "ZP21", "ZP02", "ZP07", "ZP37", "ZP31", "ZP33", "ZP39"}},
-    {"a surround page on a stereo device says the product supports stereo only", "truthful", "message",
-     {"ZP20", "ZP01"}},
+    {"a page that does not need stereo says the product supports stereo only (the surround page on a stereo device, "
+     "a page of 2 to 8 channels on a mono one)",
+     "truthful", "message", {"ZP20", "ZP01", "ZP21", "ZP23", "ZP02", "ZP04"}},
     {"a hover tip stays after the pointer left the page", "tidy", "tip after leave", {}},
     {"the question dialog of a right-to-left host is placed off the host's monitor", "tidy", "popup off the monitor",
      {}},
@@ -399,7 +400,10 @@ const std::map<int, int> kAllowingHostState = {{90, 0}, {168, 0}, {201, 0}, {207
 
 struct Finding {
     std::string invariant, what, detail;
+    std::string steps;  // the log as it stood
 };
+
+const struct KnownFault* KnownFor(const std::string& code, const Finding& f, size_t* index);
 
 struct Variant {
     bool rtl = false;
@@ -1107,147 +1111,160 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
         out.push_back({invariant, what, detail});
     };
     const std::vector<SeenDialog> dialogs = m_user.Seen();
+    const DeviceModel& dev = m_devices.at(m_followed);
+    HWND master = ::GetDlgItem(m_page, MasterId());
+    const bool switchOn = Checked(master);
 
     // alive
     if (!IsWindow(m_page) || FindPanel(m_page) != m_panel) return find("alive", "page gone", "the page window went away");
     if (!ThreadTopLevel(L"#32770").empty()) return find("alive", "dialog left open", "a dialog is still open after the step");
 
     // quiet
-    const std::vector<Pairs> batches(m_recorder.batches.begin() + static_cast<long>(batchesBefore), m_recorder.batches.end());
-    int messages = 0;
-    for (const SeenDialog& d : dialogs) messages += d.message;
-    const int n = static_cast<int>(batches.size());
-    std::string sent;
-    for (const Pairs& b : batches) {
-        sent += " [";
-        for (const auto& [id, v] : b) sent += Format(" %d=%d", id, v);
-        sent += " ]";
-    }
-    switch (done.kind) {
-    case Done::Host:
-        if (n) return find("quiet", "callback for a push", Format("%d callbacks:%s", n, sent.c_str()));
-        break;
-    case Done::Device:
-        // A new format is the page's to tell: the channel count goes to the host.
-        for (const Pairs& b : batches)
-            if (b.size() != 1 || b[0].first != IDP_CHANNEL_COUNT)
-                return find("quiet", "callback for a push", Format("%d callbacks:%s", n, sent.c_str()));
-        break;
-    case Done::UserChange:
-        if (n + messages != done.changes)
-            return find("quiet", "callbacks per change",
-                        Format("%d changes, %d messages, %d callbacks:%s", done.changes, messages, n, sent.c_str()));
-        break;
-    default:
-        if (n > done.maxBatches)
-            return find("quiet", "callbacks per change", Format("at most %d callbacks, %d:%s", done.maxBatches, n, sent.c_str()));
-        break;
-    }
-    if (!done.multiPairs)
-        for (const Pairs& b : batches)
-            if (b.size() != 1) return find("quiet", "callbacks per change", "one change sent as several pairs:" + sent);
+    [&] {
+        // The channel count is the page's news of the device (at creation and each re-layout
+        // of the speaker area), not a change: it is left out.
+        std::vector<Pairs> batches;
+        for (size_t i = batchesBefore; i < m_recorder.batches.size(); ++i) {
+            const Pairs& b = m_recorder.batches[i];
+            if (!(b.size() == 1 && b[0].first == IDP_CHANNEL_COUNT)) batches.push_back(b);
+        }
+        int messages = 0;
+        for (const SeenDialog& d : dialogs) messages += d.message;
+        const int n = static_cast<int>(batches.size());
+        std::string sent;
+        for (const Pairs& b : batches) {
+            sent += " [";
+            for (const auto& [id, v] : b) sent += Format(" %d=%d", id, v);
+            sent += " ]";
+        }
+        switch (done.kind) {
+        case Done::Host:
+        case Done::Device:
+            if (n) return find("quiet", "callback for a push", Format("%d callbacks:%s", n, sent.c_str()));
+            break;
+        case Done::UserChange:
+            if (n + messages != done.changes)
+                return find("quiet", "callbacks per change",
+                            Format("%d changes, %d messages, %d callbacks:%s", done.changes, messages, n, sent.c_str()));
+            break;
+        default:
+            if (n > done.maxBatches)
+                return find("quiet", "callbacks per change", Format("at most %d callbacks, %d:%s", done.maxBatches, n, sent.c_str()));
+            break;
+        }
+        if (!done.multiPairs)
+            for (const Pairs& b : batches)
+                if (b.size() != 1) return find("quiet", "callbacks per change", "one change sent as several pairs:" + sent);
+    }();
 
     // truthful: a message about the device names its state
-    const DeviceModel& dev = m_devices.at(m_followed);
-    const std::wstring stereoOnly = LoadUiString(IDS_STEREO_ONLY).GetString();
-    const std::wstring fxOff = LoadUiString(IDS_DEVICE_DISABLED).GetString();
-    if (OracleKnown())
-        for (const SeenDialog& d : dialogs) {
-            const std::string state = Format("%d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off");
-            if (d.texts.find(stereoOnly) != std::wstring::npos && (!AcceptsOnlyStereo() || !dev.sysFx || OracleUsable()))
-                return find("truthful", "message", "\"" + Narrow(stereoOnly) + "\" with " + state);
-            if (d.texts.find(fxOff) != std::wstring::npos && dev.sysFx)
-                return find("truthful", "message", "\"" + Narrow(fxOff) + "\" with " + state);
-        }
+    [&] {
+        const std::wstring stereoOnly = LoadUiString(IDS_STEREO_ONLY).GetString();
+        const std::wstring fxOff = LoadUiString(IDS_DEVICE_DISABLED).GetString();
+        if (OracleKnown())
+            for (const SeenDialog& d : dialogs) {
+                const std::string state = Format("%d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off");
+                if (d.texts.find(stereoOnly) != std::wstring::npos && (!AcceptsOnlyStereo() || !dev.sysFx || OracleUsable()))
+                    return find("truthful", "message", "\"" + Narrow(stereoOnly) + "\" with " + state);
+                if (d.texts.find(fxOff) != std::wstring::npos && dev.sysFx)
+                    return find("truthful", "message", "\"" + Narrow(fxOff) + "\" with " + state);
+            }
+    }();
 
     // tidy
-    MONITORINFO mi = {};
-    mi.cbSize = sizeof mi;
-    GetMonitorInfoW(MonitorFromWindow(m_host.hwnd(), MONITOR_DEFAULTTONEAREST), &mi);
-    for (const SeenDialog& d : dialogs)
-        if (!Inside(d.rect, mi.rcMonitor))
-            return find("tidy", "popup off the monitor",
-                        "dialog at " + RectText(d.rect) + " on a monitor " + RectText(mi.rcMonitor) + ": " + Narrow(d.texts));
-    std::vector<RECT> popups = m_popupRects;
-    for (const wchar_t* cls : {L"tooltips_class32", L"CrvGuiSliderHint"})
-        for (HWND h : ThreadTopLevel(cls)) {
-            RECT r;
-            GetWindowRect(h, &r);
-            popups.push_back(r);
-            if (done.kind == Done::LeavePage)
-                return find("tidy", "tip after leave", Format("a %s window still shows at ", Narrow(cls).c_str()) + RectText(r));
+    [&] {
+        MONITORINFO mi = {};
+        mi.cbSize = sizeof mi;
+        GetMonitorInfoW(MonitorFromWindow(m_host.hwnd(), MONITOR_DEFAULTTONEAREST), &mi);
+        for (const SeenDialog& d : dialogs)
+            if (!Inside(d.rect, mi.rcMonitor))
+                return find("tidy", "popup off the monitor",
+                            "dialog at " + RectText(d.rect) + " on a monitor " + RectText(mi.rcMonitor) + ": " + Narrow(d.texts));
+        std::vector<RECT> popups = m_popupRects;
+        for (const wchar_t* cls : {L"tooltips_class32", L"CrvGuiSliderHint"})
+            for (HWND h : ThreadTopLevel(cls)) {
+                RECT r;
+                GetWindowRect(h, &r);
+                popups.push_back(r);
+                if (done.kind == Done::LeavePage)
+                    return find("tidy", "tip after leave", Format("a %s window still shows at ", Narrow(cls).c_str()) + RectText(r));
+            }
+        for (const RECT& r : popups)
+            if (!Inside(r, mi.rcMonitor)) return find("tidy", "popup off the monitor", "popup at " + RectText(r));
+        RECT page;
+        GetClientRect(m_page, &page);
+        for (HWND h = GetWindow(m_page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+            const RECT r = RectInParent(h);
+            if (IsWindowVisible(h) && r.right > r.left && !Inside(r, page))
+                return find("tidy", "outside the page",
+                            Format("control %d at ", GetDlgCtrlID(h)) + RectText(r) + " in a page " + RectText(page));
         }
-    for (const RECT& r : popups)
-        if (!Inside(r, mi.rcMonitor)) return find("tidy", "popup off the monitor", "popup at " + RectText(r));
-    RECT page;
-    GetClientRect(m_page, &page);
-    for (HWND h = GetWindow(m_page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
-        const RECT r = RectInParent(h);
-        if (IsWindowVisible(h) && r.right > r.left && !Inside(r, page))
-            return find("tidy", "outside the page",
-                        Format("control %d at ", GetDlgCtrlID(h)) + RectText(r) + " in a page " + RectText(page));
-    }
+    }();
 
     // truthful: the status word, the switch and the device
-    HWND master = ::GetDlgItem(m_page, MasterId());
-    const bool switchOn = Checked(master);
-    if (HWND status = StatusWord(); status && OracleKnown()) {
-        wchar_t text[32] = {};
-        GetWindowTextW(status, text, 32);
-        const bool statusOn = LoadUiString(IDS_ON) == text;
-        if (statusOn != switchOn || (statusOn && !OracleUsable()))
-            return find("truthful", "status word",
-                        Format("status \"%s\", switch %s, device %d channels, system effects %s", Narrow(text).c_str(),
-                               switchOn ? "on" : "off", dev.channels, dev.sysFx ? "on" : "off"));
-    }
-    if (master && switchOn && OracleKnown() && !OracleUsable())
-        return find("truthful", "switch",
-                    Format("the switch shows on with %d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off"));
+    [&] {
+        if (HWND status = StatusWord(); status && OracleKnown()) {
+            wchar_t text[32] = {};
+            GetWindowTextW(status, text, 32);
+            const bool statusOn = LoadUiString(IDS_ON) == text;
+            if (statusOn != switchOn || (statusOn && !OracleUsable()))
+                return find("truthful", "status word",
+                            Format("status \"%s\", switch %s, device %d channels, system effects %s", Narrow(text).c_str(),
+                                   switchOn ? "on" : "off", dev.channels, dev.sysFx ? "on" : "off"));
+        }
+        if (master && switchOn && OracleKnown() && !OracleUsable())
+            return find("truthful", "switch",
+                        Format("the switch shows on with %d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off"));
+    }();
 
     // never dead
-    if (master && switchOn && OracleKnown() && OracleUsable() && HostAllows()) {
-        std::string dead;
-        for (HWND h : EffectControls())
-            if (!IsWindowEnabled(h) && !DesignedOff(GetDlgCtrlID(h))) dead += Format(" %d", GetDlgCtrlID(h));
-        if (!dead.empty())
-            return find("never dead", "effect disabled",
-                        "usable device, switch on, host allows all; disabled:" + dead);
-    }
+    [&] {
+        if (master && switchOn && OracleKnown() && OracleUsable() && HostAllows()) {
+            std::string dead;
+            for (HWND h : EffectControls())
+                if (!IsWindowEnabled(h) && !DesignedOff(GetDlgCtrlID(h))) dead += Format(" %d", GetDlgCtrlID(h));
+            if (!dead.empty())
+                return find("never dead", "effect disabled",
+                            "usable device, switch on, host allows all; disabled:" + dead);
+        }
+    }();
 
     // kept
-    if (done.kind == Done::Save) {
-        const SeenDialog* named = nullptr;
-        bool refused = false;
-        for (const SeenDialog& d : dialogs) {
-            if (d.nameDialog && d.answer == Answer::Ok && !d.refused && !named) named = &d;
-            else if (d.message || d.refused || d.answer != Answer::Ok) refused = true;
-        }
-        if (named && !refused) {
-            const std::wstring name = named->typed;
-            std::vector<uint8_t> bytes;
-            HKEY key;
-            const std::wstring value = L"Presets" + std::to_wstring(m_panel->m_nPresetSet);
-            if (RegOpenKeyExW(HKEY_CURRENT_USER, m_panel->m_strSettingsPath.GetString(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
-                DWORD size = 0;
-                if (RegQueryValueExW(key, value.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
-                    bytes.resize(size);
-                    RegQueryValueExW(key, value.c_str(), nullptr, nullptr, bytes.data(), &size);
-                }
-                RegCloseKey(key);
+    [&] {
+        if (done.kind == Done::Save) {
+            const SeenDialog* named = nullptr;
+            bool refused = false;
+            for (const SeenDialog& d : dialogs) {
+                if (d.nameDialog && d.answer == Answer::Ok && !d.refused && !named) named = &d;
+                else if (d.message || d.refused || d.answer != Answer::Ok) refused = true;
             }
-            bool stored = false;
-            for (const PresetRecord& r : ReadPresetValue(bytes, m_panel->m_effectFamily).records)
-                stored |= PresetNamesEqual(CString(std::wstring(r.name.begin(), r.name.end()).c_str()), name.c_str());
-            if (!stored) return find("kept", "not in the registry", "saved \"" + Narrow(name) + "\" is not in " + Narrow(value));
-            HWND fresh = KelvarCrvGUI_Initialize(m_host.hwnd(), m_init.c_str(), 0, nullptr, nullptr);
-            const std::vector<std::wstring> items = fresh ? ComboItems(::GetDlgItem(fresh, IDC_PRESET_LIST)) : std::vector<std::wstring>{};
-            if (fresh) KelvarCrvGUI_Uninitialize(fresh);
-            Pump();
-            bool listed = false;
-            for (const std::wstring& item : items) listed |= PresetNamesEqual(item.c_str(), name.c_str());
-            if (!listed) return find("kept", "not listed", "a fresh page does not list the saved \"" + Narrow(name) + "\"");
+            if (named && !refused) {
+                const std::wstring name = named->typed;
+                std::vector<uint8_t> bytes;
+                HKEY key;
+                const std::wstring value = L"Presets" + std::to_wstring(m_panel->m_nPresetSet);
+                if (RegOpenKeyExW(HKEY_CURRENT_USER, m_panel->m_strSettingsPath.GetString(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+                    DWORD size = 0;
+                    if (RegQueryValueExW(key, value.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
+                        bytes.resize(size);
+                        RegQueryValueExW(key, value.c_str(), nullptr, nullptr, bytes.data(), &size);
+                    }
+                    RegCloseKey(key);
+                }
+                bool stored = false;
+                for (const PresetRecord& r : ReadPresetValue(bytes, m_panel->m_effectFamily).records)
+                    stored |= PresetNamesEqual(CString(std::wstring(r.name.begin(), r.name.end()).c_str()), name.c_str());
+                if (!stored) return find("kept", "not in the registry", "saved \"" + Narrow(name) + "\" is not in " + Narrow(value));
+                HWND fresh = KelvarCrvGUI_Initialize(m_host.hwnd(), m_init.c_str(), 0, nullptr, nullptr);
+                const std::vector<std::wstring> items = fresh ? ComboItems(::GetDlgItem(fresh, IDC_PRESET_LIST)) : std::vector<std::wstring>{};
+                if (fresh) KelvarCrvGUI_Uninitialize(fresh);
+                Pump();
+                bool listed = false;
+                for (const std::wstring& item : items) listed |= PresetNamesEqual(item.c_str(), name.c_str());
+                if (!listed) return find("kept", "not listed", "a fresh page does not list the saved \"" + Narrow(name) + "\"");
+            }
         }
-    }
+    }();
 }
 
 std::vector<Finding> Exploration::Run()
@@ -1267,16 +1284,33 @@ std::vector<Finding> Exploration::Run()
         return findings;
     }
     // Opening, the page tells the host the channel count.
+    // A known fault is reported once and the session goes on; any other finding ends it.
+    std::set<size_t> knownSeen;
+    bool stop = false;
+    auto take = [&](std::vector<Finding>& fresh) {
+        for (Finding& f : fresh) {
+            size_t row = 0;
+            const bool known = KnownFor(m_code, f, &row) != nullptr;
+            if (known && !knownSeen.insert(row).second) continue;
+            stop |= !known;
+            f.steps = g_steps.Text(true);
+            findings.push_back(f);
+        }
+        fresh.clear();
+    };
+    std::vector<Finding> fresh;
     Done start;
     start.kind = Done::Device;
-    Check(start, 0, findings);
-    for (m_step = 1; findings.empty() && m_step <= m_steps; ++m_step) {
+    Check(start, 0, fresh);
+    take(fresh);
+    for (m_step = 1; !stop && m_step <= m_steps; ++m_step) {
         m_popupRects.clear();
         m_user.Plan({}, L"");
         const size_t before = m_recorder.batches.size();
         const Done done = Step();
         ++m_stepsRun;
-        Check(done, before, findings);
+        Check(done, before, fresh);
+        take(fresh);
     }
     Close();
     return findings;
@@ -1348,20 +1382,39 @@ void ExploreType(const std::string& code, uint64_t seed, int steps, Totals& tota
         }
         PumpMessages(5);
     }
-    const int windows = process_resources::ThreadWindowCount(), gdi = process_resources::GdiObjectCount();
+    // One session from a clean registry, each time the same.
+    auto session = [&](std::vector<Finding>* findings, int* stepsRun) {
+        ProductRegistry clean;
+        for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
+        Exploration e(code, seed, steps, host, variant);
+        std::vector<Finding> f = e.Run();
+        if (findings) *findings = f;
+        if (stepsRun) *stepsRun = e.StepsRun();
+        PumpMessages(5);
+    };
+    auto counts = [] { return std::make_pair(process_resources::ThreadWindowCount(), process_resources::GdiObjectCount()); };
     std::vector<Finding> findings;
     int stepsRun = 0;
-    {
-        Exploration e(code, seed, steps, host, variant);
-        findings = e.Run();
-        stepsRun = e.StepsRun();
-    }
-    PumpMessages(5);
-    const int windowsAfter = process_resources::ThreadWindowCount(), gdiAfter = process_resources::GdiObjectCount();
-    if (findings.empty() && (windowsAfter != windows || gdiAfter != gdi)) {
+    const auto start = counts();
+    session(&findings, &stepsRun);
+    const auto end = counts();
+    if (end != start) {
+        // What a first use leaves for the life of the process (a cache) comes once; what a
+        // session leaks comes again, as much, when the same session runs once more.
         g_steps.Add("page closed");
-        findings.push_back({"alive", "resources", Format("windows %d -> %d, GDI objects %d -> %d after the page closed",
-                                                         windows, windowsAfter, gdi, gdiAfter)});
+        const std::string log = g_steps.Text(true);
+        const auto again = counts();
+        session(nullptr, nullptr);
+        const auto againEnd = counts();
+        const bool windowsLeak = end.first != start.first && againEnd.first - again.first == end.first - start.first;
+        const bool gdiLeak = end.second > start.second && againEnd.second - again.second >= end.second - start.second;
+        if (windowsLeak || gdiLeak)
+            findings.push_back({"alive", "resources",
+                                Format("windows %d -> %d, GDI objects %d -> %d after the page closed; %d -> %d and "
+                                       "%d -> %d when the session ran once more",
+                                       start.first, end.first, start.second, end.second, again.first, againEnd.first,
+                                       again.second, againEnd.second),
+                                log});
     }
     // The scale of the next page is its own.
     CDpiScaler::m_nCplScalingFactor = 100;
@@ -1372,7 +1425,7 @@ void ExploreType(const std::string& code, uint64_t seed, int steps, Totals& tota
     for (const Finding& f : findings) {
         size_t row = 0;
         const KnownFault* known = KnownFor(code, f, &row);
-        std::string report = g_steps.Text(true) +
+        std::string report = f.steps +
                              Format("  finding: %s (%s): %s\n  repeat: VEXA_EXPLORE_SEED=%" PRIu64
                                     " VEXA_EXPLORE_TYPES=%s VEXA_EXPLORE_STEPS=%d\n",
                                     f.invariant.c_str(), f.what.c_str(), f.detail.c_str(), seed, code.c_str(), steps);
