@@ -1483,6 +1483,7 @@ TEST(Explorer, EveryGuiTypeKeepsTheUsersPromisesThroughSeededSessions)
         if (minutes <= 0 || GetTickCount64() - start >= static_cast<ULONGLONG>(minutes * 60000)) break;
     }
     SetUnhandledExceptionFilter(previousFilter);
+    for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
     CoUninitialize();
 
     for (const std::string& r : totals.expected) printf("expected finding:\n%s", r.c_str());
