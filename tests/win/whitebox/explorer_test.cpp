@@ -71,6 +71,7 @@ struct KnownFault {
     const char* invariant;
     const char* what;
     std::vector<std::string> codes;
+    bool onlyMirrored = false;  // shows only in a right-to-left host
 };
 
 const std::vector<KnownFault> kKnownFaults = {
@@ -82,9 +83,10 @@ const std::vector<KnownFault> kKnownFaults = {
     {"a page that does not need stereo says the product supports stereo only (the surround page on a stereo device, "
      "a page of 2 to 8 channels on a mono one)",
      "truthful", "message", {"ZP20", "ZP01", "ZP21", "ZP23", "ZP02", "ZP04"}},
-    {"a hover tip stays after the pointer left the page", "tidy", "tip after leave", {}},
+    {"a self-describing control disabled under the pointer keeps its hover tip after the pointer left", "tidy",
+     "tip after leave", {"ZP40", "ZP41", "ZP20", "ZP01"}},
     {"the question dialog of a right-to-left host is placed off the host's monitor", "tidy", "popup off the monitor",
-     {}},
+     {}, true},
     {"the surround page's separator line runs one pixel past the page's edge", "tidy", "outside the page",
      {"ZP20", "ZP01"}},
 };
@@ -401,6 +403,7 @@ const std::map<int, int> kAllowingHostState = {{90, 0}, {168, 0}, {201, 0}, {207
 struct Finding {
     std::string invariant, what, detail;
     std::string steps;  // the log as it stood
+    bool mirrored = false;
 };
 
 const struct KnownFault* KnownFor(const std::string& code, const Finding& f, size_t* index);
@@ -438,6 +441,8 @@ private:
     void Pump();
     void Key(UINT vk, bool shift = false);
     void Click(HWND h);
+    // The pointer comes to the window: the one it was over hears that it left.
+    void PointerTo(HWND h);
     DeviceModel& Followed() { return m_devices[m_followed]; }
     void SetSysFx(const DeviceModel& d);
     void Tell(const std::function<void()>& notify);
@@ -455,6 +460,8 @@ private:
     Done DragSlider();
     Done Keyboard();
     Done Hover(bool leave);
+    // The pointer rests on a control while the host changes the page, then leaves the page.
+    Done RestWhileTheHostChanges();
     Done PresetPick();
     Done SaveOrDelete();
     Done HostPush();
@@ -585,11 +592,18 @@ void Exploration::Key(UINT vk, bool shift)
     Pump();
 }
 
+void Exploration::PointerTo(HWND h)
+{
+    if (m_hover && m_hover != h && IsWindow(m_hover)) SendMessageW(m_hover, WM_MOUSELEAVE, 0, 0);
+    m_hover = h;
+}
+
 void Exploration::Click(HWND h)
 {
     RECT rc;
     GetClientRect(h, &rc);
     const LPARAM at = MAKELPARAM(rc.right / 2, rc.bottom / 2);
+    PointerTo(h);
     SendMessageW(h, WM_MOUSEMOVE, 0, at);
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at);
     SendMessageW(h, WM_LBUTTONUP, 0, at);
@@ -703,13 +717,16 @@ std::vector<HWND> Usable(HWND page, std::initializer_list<ControlKind> kinds)
 
 bool Checked(HWND h) { return h && SendMessageW(h, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+int LegalValue(int id, std::mt19937_64& rng);
+
 Exploration::Done Exploration::Step()
 {
     const uint32_t r = Below(100);
     if (r < 24) return ClickControl();
     if (r < 31) return DragSlider();
     if (r < 40) return Keyboard();
-    if (r < 49) return Hover(false);
+    if (r < 46) return Hover(false);
+    if (r < 50) return RestWhileTheHostChanges();
     if (r < 55) return Hover(true);
     if (r < 59) return PresetPick();
     if (r < 66) return SaveOrDelete();
@@ -759,6 +776,7 @@ Exploration::Done Exploration::DragSlider()
     auto at = [&](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
     int x = rc.right / 2, y = rc.bottom / 2;
     m_user.Plan({Answer::Ok}, L"");
+    PointerTo(h);
     SendMessageW(h, WM_MOUSEMOVE, 0, at(x, y));
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
     for (int i = 0; i < moves; ++i) {
@@ -866,12 +884,42 @@ Exploration::Done Exploration::Hover(bool leave)
     }
     Log(Format("hover %s %d at (%ld,%ld)", target == m_page ? "page over" : "control", over ? GetDlgCtrlID(over) : 0,
                pt.x, pt.y));
-    if (m_hover && m_hover != target && IsWindow(m_hover)) SendMessageW(m_hover, WM_MOUSELEAVE, 0, 0);
+    PointerTo(target);
     SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
-    m_hover = target;
     Pump();
     done.kind = Done::Quiet;
     done.maxBatches = 0;
+    return done;
+}
+
+Exploration::Done Exploration::RestWhileTheHostChanges()
+{
+    std::vector<HWND> controls;
+    for (HWND h = GetWindow(m_page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h) && FindControlRow(GetDlgCtrlID(h))) controls.push_back(h);
+    // The user reads a tip: the pointer goes on until one shows, over a few controls at most
+    // (a disabled one's mouse input goes to the page under it).
+    for (int tries = 0; tries < 6 && !controls.empty(); ++tries) {
+        HWND over = Pick(controls);
+        HWND target = IsWindowEnabled(over) ? over : m_page;
+        RECT rc;
+        GetClientRect(over, &rc);
+        POINT pt = {rc.right / 2, rc.bottom / 2};
+        if (target == m_page) MapWindowPoints(over, m_page, &pt, 1);
+        Log(Format("pointer rests on %d", GetDlgCtrlID(over)));
+        PointerTo(target);
+        SendMessageW(target, WM_MOUSEMOVE, 0, MAKELPARAM(static_cast<WORD>(pt.x), static_cast<WORD>(pt.y)));
+        Pump();
+        if (!ThreadTopLevel(L"tooltips_class32").empty()) break;
+    }
+    // Effects off, another output, or any other value.
+    const int id = Chance(0.4) ? MasterId() : (Chance(0.5) ? IDP_OUTPUT_DEVICE_TYPE : IDC_BASS_MODE_GLOBAL);
+    const int value = id == MasterId() ? 0 : LegalValue(id, m_rng);
+    Log(Format("host sets %d = %d", id, value));
+    KelvarCrvGUI_SetParameter(m_page, id, value);
+    if (kAllowingHostState.count(id)) m_hostState[id] = value;
+    Pump();
+    Done done = Hover(true);
     return done;
 }
 
@@ -1289,6 +1337,7 @@ std::vector<Finding> Exploration::Run()
     bool stop = false;
     auto take = [&](std::vector<Finding>& fresh) {
         for (Finding& f : fresh) {
+            f.mirrored = m_variant.rtl;
             size_t row = 0;
             const bool known = KnownFor(m_code, f, &row) != nullptr;
             if (known && !knownSeen.insert(row).second) continue;
@@ -1330,7 +1379,8 @@ const KnownFault* KnownFor(const std::string& code, const Finding& f, size_t* in
     for (size_t i = 0; i < kKnownFaults.size(); ++i) {
         const KnownFault& k = kKnownFaults[i];
         if (f.invariant == k.invariant && f.what == k.what &&
-            (k.codes.empty() || std::find(k.codes.begin(), k.codes.end(), code) != k.codes.end())) {
+            (k.codes.empty() || std::find(k.codes.begin(), k.codes.end(), code) != k.codes.end()) &&
+            (!k.onlyMirrored || f.mirrored)) {
             *index = i;
             return &k;
         }
