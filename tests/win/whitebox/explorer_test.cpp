@@ -7,7 +7,8 @@
 //                available are enabled; switching the master off and on brings them back;
 //   truthful   - the status word says what the switch shows, and neither claims effects the
 //                device cannot run; a message names the device state that caused it;
-//   quiet      - no callback for a host push or a device change; one per user change;
+//   quiet      - no callback for a host push or a device change; one per user change (the
+//                channel count the page reports of its device is not counted);
 //   tidy       - no tip after the pointer left the page; popups on the host's monitor;
 //                no control outside the page;
 //   kept       - a save that showed no error is in the registry and a fresh page lists it;
@@ -16,7 +17,9 @@
 //
 // Each GUI type runs from its own seed (the run's seed and the code), so one type replays on
 // its own: a finding prints the seed, the type, the variant and the last steps, and the line
-// that repeats it. VEXA_EXPLORE_SEED sets the seed, VEXA_EXPLORE_STEPS the steps per type,
+// that repeats it. A known fault is reported once per session and the session goes on; any
+// other finding ends its session and fails the test. A session whose page did not give back
+// its windows or GDI objects runs once more: a leak shows again, a cache made once does not. VEXA_EXPLORE_SEED sets the seed, VEXA_EXPLORE_STEPS the steps per type,
 // VEXA_EXPLORE_TYPES a comma-separated list of codes, VEXA_EXPLORE_MINUTES runs round after
 // round (seed, seed + 1, ...) for that long and reports every finding (scripts/explore.sh).
 #include <gtest/gtest.h>
@@ -422,7 +425,7 @@ public:
     {
     }
 
-    // The first finding, or none.
+    // The findings of the session: each known fault once, and the first other one, which ends it.
     std::vector<Finding> Run();
     int StepsRun() const { return m_stepsRun; }
 
