@@ -1159,7 +1159,7 @@ Exploration::Done Exploration::MasterOffOn()
 void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Finding>& out)
 {
     auto find = [&](const char* invariant, const char* what, const std::string& detail) {
-        out.push_back({invariant, what, detail});
+        out.push_back({invariant, what, detail, "", false});
     };
     const std::vector<SeenDialog> dialogs = m_user.Seen();
     const DeviceModel& dev = m_devices.at(m_followed);
@@ -1330,7 +1330,7 @@ std::vector<Finding> Exploration::Run()
     Log(Format("open \"%s\" on %d channels; host sends 90, 168, 201, 207, 208 = 0 and the master switch on",
                m_code.c_str(), m_devices.count(m_followed) ? Followed().channels : 0));
     if (!opened) {
-        findings.push_back({"alive", "not created", "the page was not created"});
+        findings.push_back({"alive", "not created", "the page was not created", g_steps.Text(true), false});
         Close();
         return findings;
     }
