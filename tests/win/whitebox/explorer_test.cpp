@@ -662,7 +662,9 @@ bool Exploration::HostAllows() const
 {
     for (const auto& [id, value] : kAllowingHostState)
         if (m_hostState.count(id) == 0 || m_hostState.at(id) != value) return false;
-    return true;
+    // Presets store the recording mode and the capture-disabled mark, so an applied preset
+    // sets them as the host would.
+    return m_panel->m_nRecordingMode == 0 && m_panel->m_nCaptureDisabled == 0;
 }
 
 // Effects that are off by design while the host allows everything: a mode of an effect that is
@@ -699,7 +701,8 @@ bool Exploration::OracleUsable() const
 bool Exploration::AcceptsOnlyStereo() const
 {
     const int f = m_panel->m_effectFamily, layout = m_panel->m_panelLayout;
-    return layout != 3 && f != 5 && f != 6;
+    const bool moreChannels = (f == 5 || f == 6) && (layout == 1 || layout == 2 || layout == 4);
+    return layout != 3 && !moreChannels;
 }
 
 // ---------------------------------------------------------------------------------------------
