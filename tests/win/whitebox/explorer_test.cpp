@@ -78,18 +78,8 @@ struct KnownFault {
 };
 
 const std::vector<KnownFault> kKnownFaults = {
-    {"the capture refresh takes the master state from the render switch", "never dead", "effect disabled",
-     {"ZP17", "ZP18"}},
-    {"the status word ignores the channel count: \"On\" beside a switch shown off", "truthful", "status word",
-     {"ZP24", "ZP28", "ZP34", "ZP36", "ZP40", "ZP41", "ZP19", "ZP20", "ZP01", "ZP23", "ZP29", "ZP35", "ZP38", "ZP04",
-      "ZP05", "ZP15", "ZP21", "ZP02", "ZP07", "ZP37", "ZP31", "ZP33", "ZP39"}},
-    {"a page that does not need stereo says the product supports stereo only (the surround page on a stereo device, "
-     "a page of 2 to 8 channels on a mono one)",
-     "truthful", "message", {"ZP20", "ZP01", "ZP21", "ZP23", "ZP02", "ZP04"}},
-    {"a self-describing control disabled under the pointer keeps its hover tip after the pointer left", "tidy",
-     "tip after leave", {"ZP40", "ZP41", "ZP20", "ZP01"}},
-    {"the question dialog of a right-to-left host is placed off the host's monitor", "tidy", "popup off the monitor",
-     {}, true},
+    // The builder's fixed geometry (653 units from x 1 on a page of 653): the page clips the
+    // column, so nothing shows; the layout check allows it for the same reason.
     {"the surround page's separator line runs one pixel past the page's edge", "tidy", "outside the page",
      {"ZP20", "ZP01"}},
 };
