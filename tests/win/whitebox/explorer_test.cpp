@@ -55,6 +55,7 @@
 #include "skin/dpi_scaler.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "dialog_driving.h"
 #include "fake_enumerator.h"
 #include "process_resources.h"
 #include "test_support.h"
@@ -323,20 +324,6 @@ private:
             std::lock_guard<std::mutex> lock(m_mutex);
             m_seen.push_back(seen);
         }
-    }
-    static std::wstring Texts(HWND dlg)
-    {
-        std::wstring all;
-        EnumChildWindows(
-            dlg,
-            [](HWND h, LPARAM lp) -> BOOL {
-                wchar_t text[512] = {};
-                GetWindowTextW(h, text, 512);
-                *reinterpret_cast<std::wstring*>(lp) += std::wstring(text) + L"|";
-                return TRUE;
-            },
-            reinterpret_cast<LPARAM>(&all));
-        return all;
     }
 
     DWORD m_uiThread;
