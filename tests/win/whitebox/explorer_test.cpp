@@ -1487,11 +1487,14 @@ std::vector<std::string> SplitCodes(const char* list)
     return out;
 }
 
+// About 35 s: 45 GUI types of 28 steps each, every step checked. A long run (minutes set) ends
+// its last round after the time is up, so it allows itself a round of long sessions beyond it.
 TEST(Explorer, EveryGuiTypeKeepsTheUsersPromisesThroughSeededSessions)
 {
     const uint64_t seed = EnvNumber("VEXA_EXPLORE_SEED", kDefaultSeed);
     const int steps = static_cast<int>(EnvNumber("VEXA_EXPLORE_STEPS", kDefaultSteps));
     const double minutes = static_cast<double>(EnvNumber("VEXA_EXPLORE_MINUTES", 0));
+    AllowTestTime(minutes > 0 ? static_cast<int>(minutes * 60) + 1800 : 150);
     const char* only = getenv("VEXA_EXPLORE_TYPES");
     const std::vector<std::string> codes = only && *only ? SplitCodes(only) : AllCodes();
     if (!only || !*only) {
