@@ -177,9 +177,15 @@ render_shard() {
     . scripts/wine-env.sh
     vexa_copy_prefix "$VEXA_WINEPREFIX" || return 1
     if [ -f "$jobs/batch-$s" ]; then
-        wine "$host" --batch "Z:${jobs//\//\\}\\batch-$s" 2>>"$jobs/host-$s.log" | tee -a "$jobs/host-$s.log" |
-            grep -a --line-buffered '^\[[0-9]*/[0-9]*\] ' | sed -u 's/\r$//'
-        [ "${PIPESTATUS[0]}" -eq 0 ] || status=1
+        local try
+        for try in 1 2; do
+            wine "$host" --batch "Z:${jobs//\//\\}\\batch-$s" 2>>"$jobs/host-$s.log" | tee -a "$jobs/host-$s.log" |
+                grep -a --line-buffered '^\[[0-9]*/[0-9]*\] ' | sed -u 's/\r$//'
+            [ "${PIPESTATUS[0]}" -eq 0 ] && break
+            # Only a start that Wine failed outright, with nothing printed, is tried once more.
+            if [ "$try" -eq 2 ] || [ -s "$jobs/host-$s.log" ]; then status=1; break; fi
+            echo "run: the sample host printed nothing and failed; started once more" >&2
+        done
     fi
     if [ -f "$jobs/gallery-$s" ]; then
         # The language and scale the host pictures stored in the prefix would override the
@@ -188,8 +194,15 @@ render_shard() {
         wine reg delete "HKLM\\Software\\Corvane\\Audio\\GUI_INFORMATION" /v CplScalingFactor /f >/dev/null 2>&1
         local label file args
         while read -r label file args; do
+            # A start that Wine failed outright (no output at all, as the test runner also meets)
+            # is tried once more; a run that printed anything and failed is not.
+            local before
+            before=$(stat -c %s "$jobs/gallery-$s.log" 2>/dev/null || echo 0)
             # shellcheck disable=SC2086
-            if wine "$gallery" $args --screenshot "$file" >>"$jobs/gallery-$s.log" 2>&1; then
+            if wine "$gallery" $args --screenshot "$file" >>"$jobs/gallery-$s.log" 2>&1 ||
+                { [ "$(stat -c %s "$jobs/gallery-$s.log" 2>/dev/null || echo 0)" = "$before" ] &&
+                  echo "run: the gallery printed nothing and failed; started once more" >>"$jobs/gallery-$s.log" &&
+                  wine "$gallery" $args --screenshot "$file" >>"$jobs/gallery-$s.log" 2>&1; }; then
                 echo "$label ${file##*\\}"
             else
                 echo "$label ${file##*\\} FAILED"; status=1
