@@ -8,6 +8,7 @@ VEXA_ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 build_dir="$1"; shift
 export VEXA_ROOT VEXA_WINEPREFIX="${VEXA_WINEPREFIX:-$VEXA_ROOT/build/wineprefix-test}"
 . "$VEXA_ROOT/scripts/wine-env.sh"
+. "$VEXA_ROOT/scripts/test-audio.sh"
 
 pa_pid=""
 audio_dir=""
@@ -20,32 +21,15 @@ start_audio() {
     fi
     # A short path: the socket's name must fit a Unix socket address.
     audio_dir=$(mktemp -d /tmp/vexa-audio.XXXXXX)
-    mkdir -p "$audio_dir/home" "$audio_dir/run"
-    local map6=front-left,front-right,front-center,lfe,rear-left,rear-right
-    HOME="$audio_dir/home" XDG_RUNTIME_DIR="$audio_dir/run" \
-        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
-        --load="module-null-sink sink_name=s2 channels=2" \
-        --load="module-null-sink sink_name=s6 channels=6 channel_map=$map6" \
-        --load="module-null-sink sink_name=s8 channels=8 channel_map=$map6,side-left,side-right" \
-        --load="module-null-source source_name=mic channels=2" \
-        --load="module-native-protocol-unix socket=$audio_dir/native auth-anonymous=1" \
-        >"$audio_dir/pulseaudio.log" 2>&1 &
-    pa_pid=$!
-    export PULSE_SERVER="unix:$audio_dir/native"
-    for _ in $(seq 50); do
-        pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    local have missing=""
-    # The names alone: each sink also has a source "NAME.monitor".
-    have=$({ pactl list short sinks; pactl list short sources; } 2>/dev/null | awk '{ print $2 }')
-    for dev in s2 s6 s8 mic; do grep -qx "$dev" <<<"$have" || missing+=" $dev"; done
+    vexa_start_audio "$audio_dir"
+    pa_pid=$vexa_audio_pid
+    local missing
+    missing=$(vexa_missing_audio_devices)
     if [ -n "$missing" ]; then
         echo "wine-ctest: PulseAudio gives no null device$missing (pactl list short; see $audio_dir/pulseaudio.log)"
         [ "${VEXA_ALLOW_SKIPS:-0}" = 1 ] || { stop_audio; exit 1; }
     fi
-    pactl set-default-source mic >/dev/null
-    pactl set-default-sink s6 >/dev/null
+    vexa_default_audio_devices
 }
 stop_audio() {
     [ -n "$pa_pid" ] && kill "$pa_pid" 2>/dev/null && wait "$pa_pid" 2>/dev/null

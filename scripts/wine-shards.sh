@@ -46,6 +46,7 @@ cleanup() {
     for d in "${dirs_to_remove[@]}"; do rm -rf "$d"; done
 }
 trap cleanup EXIT
+. "$VEXA_ROOT/scripts/test-audio.sh"
 
 # A display of its own, in $display: Xvfb picks a free number and tells it.
 start_display() {
@@ -58,38 +59,19 @@ start_display() {
     display=":$n"
 }
 
-# Null sinks of 2, 6 and 8 channels (6 the default) and a null source, as Wine's endpoints.
+# The test endpoints of a shard, from a daemon of its own.
 start_audio() {
-    local dir
+    local dir missing
     # A short path: the socket's name must fit a Unix socket address.
     dir=$(mktemp -d /tmp/vexa-audio.XXXXXX)
     dirs_to_remove+=("$dir")
-    mkdir -p "$dir/home" "$dir/run"
-    local map6=front-left,front-right,front-center,lfe,rear-left,rear-right
-    HOME="$dir/home" XDG_RUNTIME_DIR="$dir/run" \
-        pulseaudio --daemonize=no --exit-idle-time=-1 -n --use-pid-file=no --disable-shm=yes \
-        --load="module-null-sink sink_name=s2 channels=2" \
-        --load="module-null-sink sink_name=s6 channels=6 channel_map=$map6" \
-        --load="module-null-sink sink_name=s8 channels=8 channel_map=$map6,side-left,side-right" \
-        --load="module-null-source source_name=mic channels=2" \
-        --load="module-native-protocol-unix socket=$dir/native auth-anonymous=1" \
-        >"$dir/pulseaudio.log" 2>&1 &
-    pids_to_stop+=($!)
-    export PULSE_SERVER="unix:$dir/native"
-    for _ in $(seq 50); do
-        pactl info >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    local have missing=""
-    # The names alone: each sink also has a source "NAME.monitor".
-    have=$({ pactl list short sinks; pactl list short sources; } 2>/dev/null | awk '{ print $2 }')
-    for dev in s2 s6 s8 mic; do
-        grep -qx "$dev" <<<"$have" || missing+=" $dev"
-    done
+    vexa_start_audio "$dir"
+    pids_to_stop+=("$vexa_audio_pid")
+    missing=$(vexa_missing_audio_devices)
     if [ -n "$missing" ]; then
         fail_now "PulseAudio gives no null device${missing} (pactl list short); scripts/setup.sh installs pulseaudio and pulseaudio-utils"
     fi
-    pactl set-default-source mic >/dev/null && pactl set-default-sink s6 >/dev/null
+    vexa_default_audio_devices
 }
 
 start_display base
