@@ -34,6 +34,7 @@
 
 #include "dll.h"
 #include "process_resources.h"
+#include "progress_watchdog.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -180,39 +181,6 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info)
     TerminateProcess(GetCurrentProcess(), 4);
     return EXCEPTION_CONTINUE_SEARCH;
 }
-
-// Ends the process when one step runs too long, after printing where it stood.
-class Watchdog {
-public:
-    Watchdog()
-        : m_thread([this] {
-              int lastStep = -2;
-              ULONGLONG since = GetTickCount64();
-              while (!m_stop) {
-                  Sleep(100);
-                  const int step = g_log.step.load();
-                  if (step != lastStep) {
-                      lastStep = step;
-                      since = GetTickCount64();
-                  } else if (GetTickCount64() - since > kHangMs) {
-                      fprintf(stdout, "hostile host: hang, no progress for %lu ms\n", kHangMs);
-                      g_log.Print(stdout, false);
-                      TerminateProcess(GetCurrentProcess(), 3);
-                  }
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // Answers every modal dialog of the thread with Cancel, as a user closing it would.
 class DialogCloser {
@@ -1038,7 +1006,11 @@ TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
     printf("hostile host: seed %" PRIu64 ", %d export calls\n", seed, calls);
     fflush(stdout);
     SetUnhandledExceptionFilter(OnCrash);
-    Watchdog watchdog;
+    // Ends the process when one step runs too long, after printing where it stood.
+    ProgressWatchdog watchdog(kHangMs, [] { return static_cast<long long>(g_log.step.load()); }, [] {
+        fprintf(stdout, "hostile host: hang, no progress for %lu ms\n", kHangMs);
+        g_log.Print(stdout, false);
+    });
     DialogCloser closer;
 
     LARGE_INTEGER freq, t0, t1;

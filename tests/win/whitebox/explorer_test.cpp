@@ -58,6 +58,7 @@
 #include "dialog_driving.h"
 #include "fake_enumerator.h"
 #include "process_resources.h"
+#include "progress_watchdog.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -181,39 +182,6 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info)
     TerminateProcess(GetCurrentProcess(), 4);
     return EXCEPTION_CONTINUE_SEARCH;
 }
-
-class Watchdog {
-public:
-    Watchdog()
-        : m_thread([this] {
-              long last = -1;
-              ULONGLONG since = GetTickCount64();
-              while (!m_stop) {
-                  Sleep(100);
-                  const long now = g_steps.progress.load();
-                  if (now != last) {
-                      last = now;
-                      since = GetTickCount64();
-                  } else if (GetTickCount64() - since > kHangMs) {
-                      fprintf(stdout, "explorer: alive: hang, no progress for %lu ms\n%s", kHangMs,
-                              g_steps.Text(false).c_str());
-                      fflush(stdout);
-                      TerminateProcess(GetCurrentProcess(), 3);
-                  }
-              }
-          })
-    {
-    }
-    ~Watchdog()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-private:
-    std::atomic<bool> m_stop{false};
-    std::thread m_thread;
-};
 
 // ---------------------------------------------------------------------------------------------
 // The user in front of every dialog: answers each as the step planned it, from another thread,
@@ -1503,7 +1471,10 @@ TEST(Explorer, EveryGuiTypeKeepsTheUsersPromisesThroughSeededSessions)
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(OnCrash);
-    Watchdog watchdog;
+    ProgressWatchdog watchdog(kHangMs, [] { return static_cast<long long>(g_steps.progress.load()); }, [] {
+        fprintf(stdout, "explorer: alive: hang, no progress for %lu ms\n%s", kHangMs, g_steps.Text(false).c_str());
+        fflush(stdout);
+    });
     {
         // What a process makes once (the skin's first load, the slider tip) comes before the
         // count of what each page leaves.
