@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <cwchar>
 #include <string>
 
 #include "presets/query_dialog.h"
@@ -23,6 +24,28 @@ inline std::wstring Texts(HWND dlg)
         },
         reinterpret_cast<LPARAM>(&all));
     return all;
+}
+
+// The visible, enabled dialog of the thread other than `except`, or null.
+inline HWND FindModal(DWORD threadId, HWND except = nullptr)
+{
+    struct Find {
+        HWND except, found = nullptr;
+    } find{except};
+    EnumThreadWindows(
+        threadId,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* f = reinterpret_cast<Find*>(lp);
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            if (h != f->except && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) && IsWindowEnabled(h)) {
+                f->found = h;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&find));
+    return find.found;
 }
 
 inline void Press(HWND dlg, int id) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }

@@ -27,28 +27,6 @@ namespace {
 const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
 
-// The visible, enabled dialog of the thread other than `except`, or null.
-HWND FindModal(DWORD threadId, HWND except = nullptr)
-{
-    struct Find {
-        HWND except, found = nullptr;
-    } find{except};
-    EnumThreadWindows(
-        threadId,
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            wchar_t cls[16] = {};
-            GetClassNameW(h, cls, 16);
-            if (h != f->except && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) && IsWindowEnabled(h)) {
-                f->found = h;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
 HWND WaitForModal(DWORD threadId, HWND except = nullptr)
 {
     for (int i = 0; i < 300; ++i) {

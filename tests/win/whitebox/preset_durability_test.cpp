@@ -256,25 +256,6 @@ void StoreValue(const std::vector<uint8_t>& bytes)
     SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets0", REG_BINARY, bytes.data(), static_cast<DWORD>(bytes.size()));
 }
 
-// The question dialog open on the thread other than `except`, or null.
-HWND ShownDialog(DWORD threadId, HWND except)
-{
-    struct Find {
-        HWND except, found = nullptr;
-    } find{except};
-    EnumThreadWindows(
-        threadId,
-        [](HWND h, LPARAM lp) -> BOOL {
-            auto* f = reinterpret_cast<Find*>(lp);
-            wchar_t cls[16] = {};
-            GetClassNameW(h, cls, 16);
-            if (h != f->except && wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h)) f->found = h;
-            return f->found ? FALSE : TRUE;
-        },
-        reinterpret_cast<LPARAM>(&find));
-    return find.found;
-}
-
 // Runs on a watcher's thread: answers the dialog, then reads and closes the message that follows
 // it, if one comes before the command returned (`returned`); returns the message's texts.
 std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& answer, const std::atomic<bool>& returned)
@@ -283,7 +264,7 @@ std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& ans
     answer(dlg);
     for (int i = 0; i < 200 && IsWindow(dlg); ++i) Sleep(10);
     for (int i = 0; i < 300 && !returned; ++i) {
-        if (HWND message = ShownDialog(thread, dlg)) {
+        if (HWND message = FindModal(thread, dlg)) {
             Sleep(50);  // its initialisation
             const std::wstring texts = Texts(message);
             Press(message, IDOK);
