@@ -26,6 +26,27 @@ inline void Resolve(HMODULE m, const char* name, T& fn)
     fn = reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(m, name)));
 }
 
+// The six exports of the module in d.module.
+inline void ResolveExports(Dll& d)
+{
+    Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
+    Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
+    Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
+    Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
+    Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
+    Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
+}
+
+// Message-only windows of this thread: the skin's wait after the last page has one.
+inline int MessageOnlyWindowsOfThisThread()
+{
+    int n = 0;
+    for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); h;
+         h = FindWindowExW(HWND_MESSAGE, h, nullptr, nullptr))
+        if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) ++n;
+    return n;
+}
+
 inline Dll& LoadedDll()
 {
     static Dll dll;
@@ -36,13 +57,7 @@ inline void LoadTheDll(Dll& d)
 {
     d = Dll{};
     d.module = LoadLibraryW(L"VexaAudioCorvane3.dll");
-    if (!d.module) return;
-    Resolve(d.module, "KelvarCrvGUI_Initialize", d.Initialize);
-    Resolve(d.module, "KelvarCrvGUI_Uninitialize", d.Uninitialize);
-    Resolve(d.module, "KelvarCrvGUI_SetParameter", d.SetParameter);
-    Resolve(d.module, "KelvarCrvGUI_AddPreset", d.AddPreset);
-    Resolve(d.module, "KelvarCrvGUI_SetProperty", d.SetProperty);
-    Resolve(d.module, "KelvarCrvGUI_PromptTechnologyChange", d.PromptTechnologyChange);
+    if (d.module) ResolveExports(d);
 }
 
 inline const Dll& TheDll()

@@ -216,16 +216,6 @@ TEST_F(ExportTest, PanelOutlivingItsParentStaysSafe)
     EXPECT_EQ(dll.Uninitialize(panel), 0);
 }
 
-// Message-only windows of this thread: the skin's wait after the last page has one.
-int MessageOnlyWindowsOfThisThread()
-{
-    int n = 0;
-    for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); h;
-         h = FindWindowExW(HWND_MESSAGE, h, nullptr, nullptr))
-        if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) ++n;
-    return n;
-}
-
 // A host may unload the library right after its last page, while the skin waits for a next
 // one: nothing of the module may run after it is gone. About 7 s: each of the two rounds waits
 // out the skin's 3 s grace period.

@@ -43,13 +43,7 @@ public:
     {
         if (!CopyFileW((ModuleDir() + L"VexaAudioCorvane3.dll").c_str(), m_path.c_str(), FALSE)) return;
         dll.module = LoadLibraryW(m_path.c_str());
-        if (!dll.module) return;
-        Resolve(dll.module, "KelvarCrvGUI_Initialize", dll.Initialize);
-        Resolve(dll.module, "KelvarCrvGUI_Uninitialize", dll.Uninitialize);
-        Resolve(dll.module, "KelvarCrvGUI_SetParameter", dll.SetParameter);
-        Resolve(dll.module, "KelvarCrvGUI_AddPreset", dll.AddPreset);
-        Resolve(dll.module, "KelvarCrvGUI_SetProperty", dll.SetProperty);
-        Resolve(dll.module, "KelvarCrvGUI_PromptTechnologyChange", dll.PromptTechnologyChange);
+        if (dll.module) ResolveExports(dll);
     }
     ~DllCopy()
     {
@@ -74,16 +68,6 @@ private:
     std::wstring m_path;
     bool m_bHeld = true;
 };
-
-// Message-only windows of this thread: the skin's wait after the last page has one.
-int MessageOnlyWindowsOfThisThread()
-{
-    int n = 0;
-    for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); h;
-         h = FindWindowExW(HWND_MESSAGE, h, nullptr, nullptr))
-        if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) ++n;
-    return n;
-}
 
 std::wstring VersionString(const std::vector<BYTE>& info, const wchar_t* name)
 {
