@@ -114,6 +114,11 @@ void CGuiContainer::FillPresetList(int nPresetSet)
 {
     m_nPresetSet = nPresetSet;
     m_strPresetName = LoadPresets(PresetContextOf());
+    ListPresetTable();
+}
+
+void CGuiContainer::ListPresetTable()
+{
     HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
     if (!hCombo) return;
     ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
@@ -126,12 +131,7 @@ void CGuiContainer::ShowPresetTable()
 {
     UpdateData(TRUE);
     m_strPresetName = GetCurrentPresetName(PresetContextOf());
-    if (HWND hCombo = GetDlgItem(IDC_PRESET_LIST)) {
-        ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-        const CPresetTable& table = PresetTable(m_nPresetSet);
-        for (int i = 0; i < table.GetSize(); ++i)
-            ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
-    }
+    ListPresetTable();
     UpdateData(FALSE);
 }
 

@@ -311,6 +311,8 @@ private:
         CGuiContainer* m_pPanel;
     } m_listed{this};
     void ShowPresetTable();
+    // The preset list shows the set's table as it stands.
+    void ListPresetTable();
 };
 
 // The header the equaliser, microphone and main playback pages share: description, status word, preset

@@ -17,16 +17,6 @@ unsigned char PresetSetBit(int nPresetSet)
     return nPresetSet == 1 ? kEqualiserPresets : kRenderCapturePresets;
 }
 
-// The preset list shows the set's table in table order.
-void ListPresets(HWND hCombo, int nPresetSet)
-{
-    if (!hCombo) return;
-    ::SendMessageW(hCombo, CB_RESETCONTENT, 0, 0);
-    const CPresetTable& table = PresetTable(nPresetSet);
-    for (int i = 0; i < table.GetSize(); ++i)
-        ::SendMessageW(hCombo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(table[i].m_strName.GetString()));
-}
-
 }  // namespace
 
 int CGuiContainer::ApplyPreset(const CString& strName)
@@ -89,10 +79,9 @@ int CGuiContainer::SavePreset(const CSinglePreset& preset)
     // and the host as they were.
     int nIndex = -1;
     if (!StorePreset(PresetContextOf(), preset, &nIndex)) return kPresetNotStored;
-    HWND hCombo = GetDlgItem(IDC_PRESET_LIST);
-    if (bFound || hCombo) m_strPresetName = PresetTable(m_nPresetSet)[nIndex].m_strName;
+    if (bFound || GetDlgItem(IDC_PRESET_LIST)) m_strPresetName = PresetTable(m_nPresetSet)[nIndex].m_strName;
     // The key may hold presets that other pages or processes saved since this list was filled.
-    ListPresets(hCombo, m_nPresetSet);
+    ListPresetTable();
     SelectPresetByName(PresetContextOf(), m_strPresetName);
     m_bPresetModified = 0;
     UpdateData(FALSE);
@@ -147,7 +136,7 @@ void CGuiContainer::OnDeletePresetCommand()
         return;
     }
     CPresetTable& table = PresetTable(m_nPresetSet);
-    ListPresets(GetDlgItem(IDC_PRESET_LIST), m_nPresetSet);
+    ListPresetTable();
     nIndex = std::min(nIndex, table.GetSize() - 1);
     m_strPresetName = nIndex < 0 ? CString() : table[nIndex].m_strName;
     SelectPresetByName(PresetContextOf(), m_strPresetName);

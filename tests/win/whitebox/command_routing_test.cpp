@@ -552,7 +552,9 @@ TEST_F(RoutingTest, HostTuningIndexWritesTheCurrentPresetIndexOnlyWhileItIsPendi
         DWORD stored = 0;
         const bool written = ReadDword(HKEY_CURRENT_USER, ctx.strSettingsPath.GetString(), valueName, stored);
         EXPECT_EQ(written, c.written);
-        if (written) EXPECT_EQ(stored, DWORD(c.value));
+        if (written) {
+            EXPECT_EQ(stored, DWORD(c.value));
+        }
         EXPECT_EQ(panel->m_bPresetIndexPending, c.written ? 0 : c.pending);
         EXPECT_EQ(panel->m_bPresetModified, c.written ? 0 : 1);
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
