@@ -10,6 +10,9 @@
 
 namespace testing_support {
 
+// Controls of the pages that the tests find by identifier: the status word and the preset row.
+constexpr int kStatusLabel = 1001, kPresetList = 150, kDeletePreset = 151, kSavePreset = 152;
+
 struct Dll {
     HMODULE module = nullptr;
     PFN_KelvarCrvGUI_Initialize Initialize = nullptr;

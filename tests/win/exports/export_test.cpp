@@ -21,8 +21,6 @@ const char* const kAllCodes[] = {
     "ZP07", "ZP12", "ZP13", "ZP14", "ZP15", "ZP16", "ZP17", "ZP18", "ZP19",
 };
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 using ExportTest = DllHostTest;
 
 // The types the simple render, simple capture, equaliser and capture main pages build for.

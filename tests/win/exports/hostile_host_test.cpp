@@ -41,8 +41,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 constexpr uint64_t kDefaultSeed = 0x5EED2026;
 constexpr int kDefaultCalls = 10000;
 // Making a page costs 100 to 250 ms under Wine: the run makes a few dozen.

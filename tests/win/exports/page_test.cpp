@@ -17,11 +17,7 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const wchar_t kEndpoints[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\";
-const wchar_t kSysFxValue[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
-
-constexpr int kStatusLabel = 1001, kPresetList = 150, kDeletePreset = 151, kSavePreset = 152;
 
 // Turns the system effects off on every endpoint Windows keeps (the page's current endpoint
 // is one of them) and takes the values out again afterwards.
@@ -50,13 +46,6 @@ public:
 private:
     std::vector<std::wstring> m_keys;
 };
-
-std::wstring TextOf(HWND h)
-{
-    wchar_t text[256] = {};
-    GetWindowTextW(h, text, 256);
-    return text;
-}
 
 // The status word: the page's label that reads "On" or "Off".
 std::wstring StatusWord(HWND panel)

@@ -13,17 +13,8 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-const wchar_t kHostKey[] = L"Software\\Vexa Audio Sample Host";
+const wchar_t kSampleHostKey[] = L"Software\\Vexa Audio Sample Host";
 constexpr int kPageList = 10, kLog = 11;
-
-std::wstring Beside(const wchar_t* file)
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir = path;
-    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + file;
-}
 
 struct FoundWindow {
     DWORD process;
@@ -116,14 +107,14 @@ long Stored(int id)
 {
     for (int tries = 0; tries < 100; ++tries) {
         HKEY settings = nullptr;
-        if (RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(kHostKey) + L"\\Settings").c_str(), 0, KEY_READ,
+        if (RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(kSampleHostKey) + L"\\Settings").c_str(), 0, KEY_READ,
                           &settings) == ERROR_SUCCESS) {
             wchar_t endpoint[256];
             for (DWORD i = 0, n = 256; RegEnumKeyExW(settings, i, endpoint, &n, nullptr, nullptr, nullptr, nullptr) ==
                                        ERROR_SUCCESS;
                  ++i, n = 256) {
                 DWORD value = 0;
-                const std::wstring path = std::wstring(kHostKey) + L"\\Settings\\" + endpoint;
+                const std::wstring path = std::wstring(kSampleHostKey) + L"\\Settings\\" + endpoint;
                 if (ReadDword(HKEY_CURRENT_USER, path, std::to_wstring(id), value)) {
                     RegCloseKey(settings);
                     return static_cast<long>(value);
@@ -140,11 +131,11 @@ class SampleHostTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        RegDeleteTreeW(HKEY_CURRENT_USER, kHostKey);
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSampleHostKey);
         // A stereo device suits the stereo pages whatever the test machine's default endpoint is.
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
     }
-    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kHostKey); }
+    void TearDown() override { RegDeleteTreeW(HKEY_CURRENT_USER, kSampleHostKey); }
     ProductRegistry registry;
 };
 

@@ -11,15 +11,6 @@ using namespace testing_support;
 namespace {
 
 constexpr int kBassOn = VEXA_PARAM_BASS_ON;
-constexpr int kSavePreset = 152;
-
-std::wstring Beside(const wchar_t* file)
-{
-    wchar_t path[MAX_PATH] = {};
-    GetModuleFileNameW(nullptr, path, MAX_PATH);
-    std::wstring dir = path;
-    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + file;
-}
 
 // Runs the forged-message poster against the page inside `host`, answering what it sends
 // while it runs; returns its exit code (the messages the system took), or -100 when it did not

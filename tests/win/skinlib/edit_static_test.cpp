@@ -8,15 +8,9 @@
 #include "test_support.h"
 
 using namespace skin_test;
+using testing_support::TextOf;
 
 namespace {
-
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t text[128] = {};
-    GetWindowTextW(hWnd, text, 128);
-    return text;
-}
 
 HWND InnerEdit(HWND hCtrl) { return GetWindow(hCtrl, GW_CHILD); }
 

@@ -11,6 +11,7 @@
 #include "test_support.h"
 
 using namespace skin_test;
+using testing_support::TextOf;
 
 namespace {
 
@@ -47,13 +48,6 @@ protected:
 
 // The hint being shown.
 HWND FindHint() { return testing_support::FindShownWindow(L"CrvGuiSliderHint"); }
-
-std::wstring TextOf(HWND hWnd)
-{
-    wchar_t text[64] = {};
-    GetWindowTextW(hWnd, text, 64);
-    return text;
-}
 
 TEST_F(SliderTest, DragSendsOneNoticePerChangeWithinTheRange)
 {

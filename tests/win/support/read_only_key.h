@@ -45,4 +45,11 @@ private:
     bool m_applied = false;
 };
 
+// A preset writer that refuses the backup of a damaged value and lets every other write through.
+inline LONG RefuseBackups(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
+{
+    if (wcsstr(pszName, L".damaged")) return ERROR_ACCESS_DENIED;
+    return RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
+}
+
 }  // namespace testing_support

@@ -477,4 +477,12 @@ int EventLog::Count(DWORD event, HWND hwnd) const
     return n;
 }
 
+std::wstring Beside(const wchar_t* file)
+{
+    wchar_t path[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, path, MAX_PATH);
+    std::wstring dir = path;
+    return dir.substr(0, dir.find_last_of(L"\\/") + 1) + file;
+}
+
 }  // namespace testing_support

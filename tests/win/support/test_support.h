@@ -14,6 +14,25 @@
 
 namespace testing_support {
 
+// The product's registry keys and the value the tests set up most.
+inline constexpr wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
+inline constexpr wchar_t kHostKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
+// The endpoint property that turns the system's effects off.
+inline constexpr wchar_t kSysFxValue[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
+
+// ASCII text of a wide string (names, codes and endpoint identifiers in messages).
+inline std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
+// A window's text; empty for no window.
+inline std::wstring TextOf(HWND h)
+{
+    std::wstring text(h ? GetWindowTextLengthW(h) + 1 : 1, L'\0');
+    if (h) text.resize(GetWindowTextW(h, text.data(), static_cast<int>(text.size())));
+    else text.clear();
+    return text;
+}
+// The path of a file in the test program's folder.
+std::wstring Beside(const wchar_t* file);
+
 // A visible top-level window standing in for the host's panel area.
 class HostWindow {
 public:

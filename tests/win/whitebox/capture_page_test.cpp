@@ -23,8 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 class CapturePageTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -25,8 +25,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 class RoutingTest : public TestPanelFixture {
 protected:
     static void Click(CGuiContainer* panel, int id) { SendMessageW(panel->GetDlgItem(id), BM_CLICK, 0, 0); }

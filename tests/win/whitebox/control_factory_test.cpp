@@ -173,13 +173,6 @@ struct Role {
     std::function<void(CWnd*)> extra = nullptr;  // checks of the role's extra steps, at 150 %
 };
 
-std::wstring TextOf(CWnd* c)
-{
-    wchar_t text[64] = {};
-    GetWindowTextW(c->m_hWnd, text, 64);
-    return text;
-}
-
 // A slider at 0 whose range ends where the role says (positions beyond are clamped).
 std::function<void(CWnd*)> SliderAtZero(int first, int last)
 {
@@ -244,7 +237,7 @@ std::vector<Role> Roles()
          [](CWnd* p, CImage* b, POINT* o) { return AddDialogButton(p, IDOK, 10, 0, 0, 0, b, o, L"OK"); }, false,
          {{0, 0, 2029}, {0, 1, 2030}, {0, 2, 2031}, {0, 3, 2032}}, {},
          {{0, 0x333333, {0, 0}, Font::kNormal, 0x25}, {1, 0x999999, {0, 0}, Font::kNormal, 0x25}},
-         B::kImageAndOrigin, true, [](CWnd* c) { EXPECT_EQ(TextOf(c), L"OK"); }},
+         B::kImageAndOrigin, true, [](CWnd* c) { EXPECT_EQ(TextOf(c->m_hWnd), L"OK"); }},
         {"AddTextLabel", [](CWnd* p, CImage* b, POINT* o) { return AddTextLabel(p, 5, 10, 40, 100, 20, b, o); }, false,
          kLabelImage, {}, kLabelText, B::kImageAndOrigin, true},
         {"AddLargePicture", [](CWnd* p, CImage* b, POINT* o) { return AddLargePicture(p, 9, 40, 60, 9, 9, b, o); },
@@ -278,7 +271,7 @@ std::vector<Role> Roles()
         {"AddCaption bold",
          [](CWnd* p, CImage* b, POINT* o) { return AddCaption(p, 0, 10, 300, 100, 20, b, o, L"x", true); }, false,
          {{0, 0, 1006}}, {}, {{0, 0x333333, {0, 0}, Font::kBold, 0x10}}, B::kImageAndOrigin, true,
-         [](CWnd* c) { EXPECT_EQ(TextOf(c), L"x"); }},
+         [](CWnd* c) { EXPECT_EQ(TextOf(c->m_hWnd), L"x"); }},
         {"AddCaption",
          [](CWnd* p, CImage* b, POINT* o) { return AddCaption(p, 0, 10, 300, 100, 20, b, o, L"x", false); }, false,
          {{0, 0, 1006}}, {}, {{0, 0x333333, {0, 0}, Font::kNormal, 0x10}}, B::kImageAndOrigin, true},

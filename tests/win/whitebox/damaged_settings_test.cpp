@@ -39,11 +39,8 @@ using namespace testing_support;
 
 namespace {
 
-const std::wstring kGeneral = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const std::wstring kCodecVendor = L"Software\\Halden";
-const std::wstring kHostKey = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
 const std::wstring kModuleStream2 = L"SOFTWARE\\Kelvar Audio\\VexaAudio\\Stream2";
-const wchar_t kSysFxValue[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
 
 // How the product reads a value.
 enum class Read {
@@ -284,15 +281,15 @@ protected:
     {
         DeleteProductKeys();
         if (!fxKey.empty()) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), kSysFxValue);
-        SetDword(HKEY_LOCAL_MACHINE, kGeneral, L"DebugChannels", 2);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
         SetDword(HKEY_LOCAL_MACHINE, kCodecVendor, L"VexaAudioGUIType", 0x00030201);
         for (int set = 0; set < kPresetSetCount; ++set) {
             const std::vector<uint8_t> v = PresetBytes({u"Alpha", u"Beta"});
-            SetValue(HKEY_CURRENT_USER, kGeneral, L"Presets" + std::to_wstring(set), REG_BINARY, v.data(),
+            SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets" + std::to_wstring(set), REG_BINARY, v.data(),
                      static_cast<DWORD>(v.size()));
         }
         const std::vector<uint8_t> factory = PresetBytes({u"Rock", u"Jazz"});
-        SetValue(HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", REG_BINARY, factory.data(),
+        SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", REG_BINARY, factory.data(),
                  static_cast<DWORD>(factory.size()));
         for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
         SetUiLanguage(0x0409);
@@ -412,7 +409,7 @@ protected:
         };
 
         std::vector<Setting> settings = {
-            {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioGUIType", Read::DwordOnly,
+            {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioGUIType", Read::DwordOnly,
              dword(0x04050607), {mainRender, simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030201));  // else the codec vendor's
@@ -422,11 +419,11 @@ protected:
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030100));
              }},
-            {"Tuning", HKEY_LOCAL_MACHINE, kGeneral, L"Tuning", Read::Dword, dword(1), {mainRender, equaliser},
+            {"Tuning", HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning", Read::Dword, dword(1), {mainRender, equaliser},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  EXPECT_EQ(DWORD(p->m_nTuning), dwordOr(s, st, 0));
              }},
-            {"DebugChannels", HKEY_LOCAL_MACHINE, kGeneral, L"DebugChannels", Read::Dword, dword(2),
+            {"DebugChannels", HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", Read::Dword, dword(2),
              {mainRender, captureMain},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  // A count no endpoint has reads as not set: the device's count is used.
@@ -435,12 +432,12 @@ protected:
                  EXPECT_EQ(p->m_nDebugChannels, taken);
                  EXPECT_EQ(p->OutputChannelCount(), taken ? taken : p->m_audioProperties.ChannelCount());
              }},
-            {"VexaAudioOptions", HKEY_LOCAL_MACHINE, kGeneral, L"VexaAudioOptions", Read::Dword, dword(0x32),
+            {"VexaAudioOptions", HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", Read::Dword, dword(0x32),
              {mainRender, captureMain},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  EXPECT_EQ(DWORD(p->m_nOptions), dwordOr(s, st, 0));
              }},
-            {"DebugDPI", HKEY_LOCAL_MACHINE, kGeneral, L"DebugDPI", Read::Dword, dword(192), {mainRender},
+            {"DebugDPI", HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugDPI", Read::Dword, dword(192), {mainRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  HDC dc = GetDC(nullptr);
                  const int screen = std::min(GetDeviceCaps(dc, LOGPIXELSX), GetDeviceCaps(dc, LOGPIXELSY));
@@ -456,11 +453,11 @@ protected:
                  GetWindowRect(page->m_devicePictures[0]->m_hWnd, &rc);
                  EXPECT_EQ(rc.right - rc.left, dpi >= 192 ? 271 : CDpiScaler::X(133));
              }},
-            {"ShowJackPopup", HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", Read::Dword, dword(0), {mainRender},
+            {"ShowJackPopup", HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", Read::Dword, dword(0), {mainRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  EXPECT_EQ(DWORD(p->m_nShowJackPopup), dwordOr(s, st, 1));
              }},
-            {"LangID", HKEY_CURRENT_USER, kGeneral, L"LangID%d", Read::DwordOnly, dword(0x0407), {simpleRender},
+            {"LangID", HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", Read::DwordOnly, dword(0x0407), {simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer*) {
                  EXPECT_EQ(UiLanguage(), LOWORD(dwordOr(s, st, 0x0409)));
              }},
@@ -477,26 +474,26 @@ protected:
                  EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleX, dpiX / 96.0f * percent / 100.0f);
                  EXPECT_FLOAT_EQ(CDpiScaler::m_fScaleY, dpiY / 96.0f * percent / 100.0f);
              }},
-            {"factory equaliser presets", HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", Read::Binary,
+            {"factory equaliser presets", HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", Read::Binary,
              binary(PresetBytes({u"Rock", u"Jazz"})), {equaliser},
              [=](const Setting&, const Stored& st, CGuiContainer*) {
                  EXPECT_EQ(TableNames(1, 1), ExpectedPresetNames(st));
                  EXPECT_EQ(TableNames(1, 0), (std::vector<std::wstring>{L"Alpha", L"Beta"}));
              }},
-            {"render presets", HKEY_CURRENT_USER, kGeneral, L"Presets0", Read::Binary,
+            {"render presets", HKEY_CURRENT_USER, kGeneralKey, L"Presets0", Read::Binary,
              binary(PresetBytes({u"Alpha", u"Beta"})), {simpleRender}, presetsOf(0)},
-            {"equaliser presets", HKEY_CURRENT_USER, kGeneral, L"Presets1", Read::Binary,
+            {"equaliser presets", HKEY_CURRENT_USER, kGeneralKey, L"Presets1", Read::Binary,
              binary(PresetBytes({u"Alpha", u"Beta"})), {equaliser}, presetsOf(1)},
-            {"capture presets", HKEY_CURRENT_USER, kGeneral, L"Presets2", Read::Binary,
+            {"capture presets", HKEY_CURRENT_USER, kGeneralKey, L"Presets2", Read::Binary,
              binary(PresetBytes({u"Alpha", u"Beta"})), {simpleCapture}, presetsOf(2)},
-            {"current preset index", HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex2,0", Read::DwordOnly, dword(1),
+            {"current preset index", HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex2,0", Read::DwordOnly, dword(1),
              {simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  const CString name = currentName(s, st, p);
                  // Missing, with no earlier name and no tuning index: no current preset.
                  EXPECT_EQ(name, Taken(s.read, st) ? PresetNameAt(0, static_cast<int>(AsDword(st.bytes))) : CString());
              }},
-            {"earlier current preset name", HKEY_CURRENT_USER, kGeneral, L"CurrentPreset2,0", Read::Name,
+            {"earlier current preset name", HKEY_CURRENT_USER, kGeneralKey, L"CurrentPreset2,0", Read::Name,
              Stored{REG_SZ, WideBytes(L"Beta")}, {simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                  const CString name = currentName(s, st, p);
@@ -514,7 +511,7 @@ protected:
                      const std::string ansi(endpointId.begin(), endpointId.end());
                      const bool bound = Taken(s.read, st) &&
                                         std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
-                     EXPECT_EQ(p->m_strSettingsPath, CString((kGeneral + (bound ? L"\\Stream2" : L"")).c_str()));
+                     EXPECT_EQ(p->m_strSettingsPath, CString((std::wstring(kGeneralKey) + (bound ? L"\\Stream2" : L"")).c_str()));
                  },
                  ";APORenderGFX;" + std::string(endpointId.begin(), endpointId.end())});
         }
@@ -632,7 +629,7 @@ TEST_F(DamagedSettingsTest, OneDamagedPresetRecordCostsNoOtherPreset)
                 damaged[at[k] + 3] = 0xFE;
                 break;
             }
-            SetValue(HKEY_CURRENT_USER, kGeneral, L"Presets0", REG_BINARY, damaged.data(),
+            SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets0", REG_BINARY, damaged.data(),
                      static_cast<DWORD>(damaged.size()));
             const PresetReadResult read = ReadPresetValue(damaged, 0);
             // The values of a record are not checked by the format: such a record still loads.
@@ -658,7 +655,7 @@ TEST_F(DamagedSettingsTest, OneDamagedPresetRecordCostsNoOtherPreset)
             }
             std::vector<uint8_t> stored(8192), backup(8192);
             DWORD size = static_cast<DWORD>(stored.size()), backupSize = static_cast<DWORD>(backup.size());
-            ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kGeneral.c_str(), L"Presets0", RRF_RT_REG_BINARY, nullptr,
+            ASSERT_EQ(RegGetValueW(HKEY_CURRENT_USER, kGeneralKey, L"Presets0", RRF_RT_REG_BINARY, nullptr,
                                    stored.data(), &size),
                       ERROR_SUCCESS);
             stored.resize(size);
@@ -668,7 +665,7 @@ TEST_F(DamagedSettingsTest, OneDamagedPresetRecordCostsNoOtherPreset)
             for (size_t i = 0; i < loads; ++i) EXPECT_EQ(after.records[i], read.records[i]) << i;
             EXPECT_EQ(after.records[loads].name, u"Saved");
 
-            const bool kept = RegGetValueW(HKEY_CURRENT_USER, kGeneral.c_str(), L"Presets0.damaged", RRF_RT_REG_BINARY,
+            const bool kept = RegGetValueW(HKEY_CURRENT_USER, kGeneralKey, L"Presets0.damaged", RRF_RT_REG_BINARY,
                                            nullptr, backup.data(), &backupSize) == ERROR_SUCCESS;
             if (read.clean) {
                 EXPECT_FALSE(kept);

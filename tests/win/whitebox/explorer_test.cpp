@@ -95,7 +95,6 @@ const wchar_t kRenderDevice[] = L"explorer-out";
 const wchar_t kCaptureDevice[] = L"explorer-in";
 const wchar_t kOtherDevice[] = L"explorer-other";
 const wchar_t kMMDevices[] = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\";
-const wchar_t kSysFxValue[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
 
 // Each type's own seed, the same in every build, so that a type replays on its own.
 uint64_t TypeSeed(uint64_t seed, const std::string& code)
@@ -104,8 +103,6 @@ uint64_t TypeSeed(uint64_t seed, const std::string& code)
     for (char c : code) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
     return h;
 }
-
-std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
 std::string Format(const char* fmt, ...)
 {
@@ -187,13 +184,13 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info)
 // The user in front of every dialog: answers each as the step planned it, from another thread,
 // after noting what it said and where it stood.
 
-enum class Answer { Ok, Cancel };
+enum class DialogAnswer { Ok, Cancel };
 
 struct SeenDialog {
     std::wstring texts;
     RECT rect = {};
     bool nameDialog = false, yesNo = false, message = false;
-    Answer answer = Answer::Ok;
+    DialogAnswer answer = DialogAnswer::Ok;
     std::wstring typed;
     HWND hwnd = nullptr;
     bool refused = false;  // the answer did not close it: it was cancelled
@@ -212,7 +209,7 @@ public:
     }
     // Answers for the dialogs of the next step, in order; later ones get OK (a message) or
     // Cancel (a question).
-    void Plan(std::vector<Answer> answers, std::wstring name)
+    void Plan(std::vector<DialogAnswer> answers, std::wstring name)
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_plan.assign(answers.begin(), answers.end());
@@ -277,13 +274,13 @@ private:
             seen.message = !seen.nameDialog && !seen.yesNo && GetDlgItem(dlg, IDCANCEL) == nullptr;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
-                seen.answer = m_plan.empty() ? (seen.message ? Answer::Ok : Answer::Cancel) : m_plan.front();
+                seen.answer = m_plan.empty() ? (seen.message ? DialogAnswer::Ok : DialogAnswer::Cancel) : m_plan.front();
                 if (!m_plan.empty()) m_plan.pop_front();
-                if (seen.nameDialog && seen.answer == Answer::Ok) seen.typed = m_name;
+                if (seen.nameDialog && seen.answer == DialogAnswer::Ok) seen.typed = m_name;
             }
-            if (seen.nameDialog && seen.answer == Answer::Ok)
+            if (seen.nameDialog && seen.answer == DialogAnswer::Ok)
                 SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(seen.typed.c_str()));
-            int button = seen.answer == Answer::Ok ? (seen.yesNo ? IDYES : IDOK) : (seen.yesNo ? IDNO : IDCANCEL);
+            int button = seen.answer == DialogAnswer::Ok ? (seen.yesNo ? IDYES : IDOK) : (seen.yesNo ? IDNO : IDCANCEL);
             if (seen.message) button = IDOK;
             PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
             answered.insert(dlg);
@@ -297,7 +294,7 @@ private:
     DWORD m_uiThread;
     std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
-    std::deque<Answer> m_plan;
+    std::deque<DialogAnswer> m_plan;
     std::wstring m_name;
     std::vector<SeenDialog> m_seen;
     std::thread m_thread;
@@ -701,7 +698,7 @@ Exploration::Done Exploration::ClickControl()
     HWND h = Pick(targets);
     const int id = GetDlgCtrlID(h);
     Log(Format("click %d (%s)", id, Checked(h) ? "checked" : "clear"));
-    m_user.Plan({Answer::Ok}, L"");
+    m_user.Plan({DialogAnswer::Ok}, L"");
     Click(h);
     // The jack-popup box only writes its registry value.
     done.kind = id == IDC_JACK_POPUP ? Done::UserMaybe : Done::UserChange;
@@ -726,7 +723,7 @@ Exploration::Done Exploration::DragSlider()
     std::string path;
     auto at = [&](int x, int y) { return MAKELPARAM(static_cast<WORD>(x), static_cast<WORD>(y)); };
     int x = rc.right / 2, y = rc.bottom / 2;
-    m_user.Plan({Answer::Ok}, L"");
+    m_user.Plan({DialogAnswer::Ok}, L"");
     PointerTo(h);
     SendMessageW(h, WM_MOUSEMOVE, 0, at(x, y));
     SendMessageW(h, WM_LBUTTONDOWN, MK_LBUTTON, at(x, y));
@@ -786,7 +783,7 @@ Exploration::Done Exploration::Keyboard()
     }
     const bool wasChecked = Checked(focus);
     Log(Format("key %s on %d", k.name, id));
-    m_user.Plan({Answer::Ok}, L"");
+    m_user.Plan({DialogAnswer::Ok}, L"");
     Key(k.vk, k.shift);
     if (k.vk == VK_TAB) done.maxBatches = 0;
     // An arrow in the preset list picks and applies the next preset.
@@ -888,7 +885,7 @@ Exploration::Done Exploration::PresetPick()
     }
     const int index = static_cast<int>(Below(static_cast<uint32_t>(count)));
     Log(Format("pick preset %d of %d", index, count));
-    m_user.Plan({Answer::Ok}, L"");
+    m_user.Plan({DialogAnswer::Ok}, L"");
     SendMessageW(combo, CB_SETCURSEL, index, 0);
     SendMessageW(m_page, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
     Pump();
@@ -912,18 +909,18 @@ Exploration::Done Exploration::SaveOrDelete()
         std::vector<std::wstring> names = {L"Evening", L"Explorer " + std::to_wstring(++m_nameCounter), L"Late Show"};
         for (const std::wstring& n : ComboItems(::GetDlgItem(m_page, IDC_PRESET_LIST))) names.push_back(n);
         const std::wstring name = Pick(names);
-        const Answer first = Chance(0.8) ? Answer::Ok : Answer::Cancel;
-        const Answer second = Chance(0.7) ? Answer::Ok : Answer::Cancel;
-        Log(Format("save as \"%s\": name dialog %s, then %s", Narrow(name).c_str(), first == Answer::Ok ? "OK" : "Cancel",
-                   second == Answer::Ok ? "OK" : "Cancel"));
+        const DialogAnswer first = Chance(0.8) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+        const DialogAnswer second = Chance(0.7) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+        Log(Format("save as \"%s\": name dialog %s, then %s", Narrow(name).c_str(), first == DialogAnswer::Ok ? "OK" : "Cancel",
+                   second == DialogAnswer::Ok ? "OK" : "Cancel"));
         m_user.Plan({first, second}, name);
         Click(save);
         done.kind = Done::Save;
         done.savedName = name;
         return done;
     }
-    const Answer answer = Chance(0.6) ? Answer::Ok : Answer::Cancel;
-    Log(Format("delete, answered %s", answer == Answer::Ok ? "Yes" : "No"));
+    const DialogAnswer answer = Chance(0.6) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    Log(Format("delete, answered %s", answer == DialogAnswer::Ok ? "Yes" : "No"));
     m_user.Plan({answer}, L"");
     Click(del);
     return done;
@@ -1071,8 +1068,8 @@ Exploration::Done Exploration::AddFactoryPreset()
 
 Exploration::Done Exploration::PromptTechnology()
 {
-    const Answer answer = Chance(0.5) ? Answer::Ok : Answer::Cancel;
-    Log(Format("host asks to switch technologies, answered %s", answer == Answer::Ok ? "OK" : "Cancel"));
+    const DialogAnswer answer = Chance(0.5) ? DialogAnswer::Ok : DialogAnswer::Cancel;
+    Log(Format("host asks to switch technologies, answered %s", answer == DialogAnswer::Ok ? "OK" : "Cancel"));
     m_user.Plan({answer}, L"");
     int32_t dontRemind = 0;
     KelvarCrvGUI_PromptTechnologyChange(m_page, L"VexaSpace", L"VexaStereo", &dontRemind);
@@ -1094,7 +1091,7 @@ Exploration::Done Exploration::MasterOffOn()
     }
     const int clicks = Checked(master) ? 2 : 1;
     Log(Format("master switch %s", clicks == 2 ? "off and on" : "on"));
-    m_user.Plan({Answer::Ok, Answer::Ok}, L"");
+    m_user.Plan({DialogAnswer::Ok, DialogAnswer::Ok}, L"");
     for (int i = 0; i < clicks; ++i) Click(master);
     done.kind = Done::UserChange;
     done.changes = clicks;
@@ -1234,8 +1231,8 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
             const SeenDialog* named = nullptr;
             bool refused = false;
             for (const SeenDialog& d : dialogs) {
-                if (d.nameDialog && d.answer == Answer::Ok && !d.refused && !named) named = &d;
-                else if (d.message || d.refused || d.answer != Answer::Ok) refused = true;
+                if (d.nameDialog && d.answer == DialogAnswer::Ok && !d.refused && !named) named = &d;
+                else if (d.message || d.refused || d.answer != DialogAnswer::Ok) refused = true;
             }
             if (named && !refused) {
                 const std::wstring name = named->typed;

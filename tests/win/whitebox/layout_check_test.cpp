@@ -32,8 +32,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 const char* const kAllCodes[] = {
     "ZP11", "ZP20", "ZP21", "ZP22", "ZP23", "ZP24", "ZP25", "ZP10", "ZP26", "ZP27", "ZP28", "ZP29",
     "ZP30", "ZP31", "ZP39", "ZP32", "ZP33", "ZP34", "ZP35", "ZP36", "ZP37", "ZP38", "ZP08", "ZP09",

@@ -25,7 +25,6 @@ using namespace process_resources;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const int kDefaultCycles = 20;
 const int kWarmUpCycles = 2;
 const double kMemoryBound = 1024.0 * 1024.0;

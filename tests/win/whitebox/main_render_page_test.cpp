@@ -27,15 +27,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
-std::wstring TextOf(HWND h)
-{
-    wchar_t text[256] = {};
-    if (h) GetWindowTextW(h, text, 256);
-    return text;
-}
-
 CImage* ImageOf(CWnd* picture)
 {
     CrvGuiControlParams params = {};

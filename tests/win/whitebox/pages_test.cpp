@@ -37,8 +37,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 template <class T>
 T* Open(HWND parent, const char* code)
 {

@@ -23,7 +23,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const wchar_t kCodecVendorKey[] = L"Software\\Halden";
 
 class PanelTest : public ::testing::Test {

@@ -24,7 +24,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
 
 HWND WaitForModal(DWORD threadId, HWND except = nullptr)

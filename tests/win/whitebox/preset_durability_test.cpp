@@ -21,7 +21,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 
 
 // The value exactly as the registry holds it, read straight after the command returned.
@@ -273,13 +272,6 @@ std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& ans
         Sleep(10);
     }
     return std::wstring();
-}
-
-// A damaged value's backup is refused; every other write goes through.
-LONG RefuseBackups(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
-{
-    if (wcsstr(pszName, L".damaged")) return ERROR_ACCESS_DENIED;
-    return RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
 }
 
 struct WriterScope {

@@ -23,8 +23,7 @@ using namespace testing_support;
 
 namespace {
 
-const std::wstring kGeneral = L"Software\\Kelvar Audio\\VexaAudio\\General";
-const std::wstring kPanelKey = kGeneral + L"\\Stream2";
+const std::wstring kPanelKey = std::wstring(kGeneralKey) + L"\\Stream2";
 
 PresetRecord Record(const std::u16string& name, PresetValues values = {{103, 1}})
 {
@@ -79,13 +78,6 @@ CSinglePreset Custom(const wchar_t* name)
     return p;
 }
 
-// Refuses the backups and lets every other write through.
-LONG RefuseBackups(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize)
-{
-    if (wcsstr(pszName, L".damaged")) return ERROR_ACCESS_DENIED;
-    return RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
-}
-
 CSinglePreset Factory(const wchar_t* name)
 {
     CSinglePreset p;
@@ -138,7 +130,7 @@ TEST_F(PresetStoreTest, CustomPresetsReloadBehindTheFactoryOnes)
 TEST_F(PresetStoreTest, EqualiserSetIsRebuiltFromMachineAndUserValues)
 {
     ctx.nPresetSet = 1;
-    StoreValue(HKEY_LOCAL_MACHINE, kGeneral, 1, Value({Record(u"Flat", {{130, 0}}), Record(u"Rock", {{130, 4}})}));
+    StoreValue(HKEY_LOCAL_MACHINE, kGeneralKey, 1, Value({Record(u"Flat", {{130, 0}}), Record(u"Rock", {{130, 4}})}));
     StoreValue(HKEY_CURRENT_USER, kPanelKey, 1, Value({Record(u"Mine", {{131, -3}})}));
     PresetTable(1).Add(Factory(L"stale"));
     LoadPresets(ctx);
@@ -149,7 +141,7 @@ TEST_F(PresetStoreTest, EqualiserSetIsRebuiltFromMachineAndUserValues)
     LoadPresets(ctx);
     EXPECT_EQ(PresetTable(1).GetSize(), 3);
     // A machine value of another type gives no factory presets.
-    SetValue(HKEY_LOCAL_MACHINE, kGeneral, L"Presets1", REG_SZ, L"x", 4);
+    SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", REG_SZ, L"x", 4);
     LoadPresets(ctx);
     EXPECT_EQ(Names(1), (std::vector<CString>{L"Mine"}));
 }
@@ -294,7 +286,7 @@ TEST_F(PresetStoreTest, ReadOnlyKeyIsReadAndRefusesEveryWrite)
 {
     StoreValue(HKEY_CURRENT_USER, kPanelKey, 0, Value({Record(u"A"), Record(u"B")}));
     SetDword(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex3,0", 1);
-    const std::wstring before = DumpKey(HKEY_CURRENT_USER, kGeneral);
+    const std::wstring before = DumpKey(HKEY_CURRENT_USER, kGeneralKey);
     {
         ReadOnlyKey readOnly(kPanelKey);
         ASSERT_TRUE(readOnly.applied());
@@ -314,7 +306,7 @@ TEST_F(PresetStoreTest, ReadOnlyKeyIsReadAndRefusesEveryWrite)
         // The render keys of the streams: this one exists and refuses, the others are missing.
         EXPECT_FALSE(ClearCurrentPresetIndices());
     }
-    EXPECT_EQ(DumpKey(HKEY_CURRENT_USER, kGeneral), before);
+    EXPECT_EQ(DumpKey(HKEY_CURRENT_USER, kGeneralKey), before);
     EXPECT_TRUE(WriteCurrentPresetIndex(ctx, -1));
     EXPECT_TRUE(WriteCurrentPresetIndex(ctx, -1));  // already gone is done
     EXPECT_TRUE(ClearCurrentPresetIndices());
@@ -365,7 +357,7 @@ TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
 TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
 {
     std::vector<std::wstring> keys;
-    for (const std::wstring& base : {kGeneral, std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
+    for (const std::wstring& base : {std::wstring(kGeneralKey), std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
         for (int s = 0; s <= 9; ++s) keys.push_back(s == 0 ? base : base + L"\\Stream" + std::to_wstring(s));
     auto indexName = [](int type, int set) {
         return L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set);
@@ -374,9 +366,9 @@ TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
         for (int type = 0; type <= 59; ++type)
             for (int set : {0, 1, 2}) SetDword(HKEY_CURRENT_USER, key, indexName(type, set), 1);
     // Values that are not current-preset indices, and keys elsewhere, stay.
-    SetDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", 1);
-    SetDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", 0);
-    SetDword(HKEY_CURRENT_USER, kGeneral + L"\\Stream10", L"CurrentPresetIndex3,0", 1);
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex60,0", 1);
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", 0);
+    SetDword(HKEY_CURRENT_USER, std::wstring(kGeneralKey) + L"\\Stream10", L"CurrentPresetIndex3,0", 1);
     SetDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", 1);
 
     ClearCurrentPresetIndices();
@@ -386,9 +378,9 @@ TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
         for (int type = 0; type <= 59; ++type)
             for (int set : {0, 1, 2}) left += ReadDword(HKEY_CURRENT_USER, key, indexName(type, set), v);
     EXPECT_EQ(left, 0);
-    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex60,0", v));
-    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", v));
-    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral + L"\\Stream10", L"CurrentPresetIndex3,0", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex60,0", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", v));
+    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, std::wstring(kGeneralKey) + L"\\Stream10", L"CurrentPresetIndex3,0", v));
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", v));
     // No key is created where none was.
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaAudio_Dock\\General\\Stream11"));
@@ -433,7 +425,7 @@ TEST_F(PresetStoreTest, DamagedValueIsKeptAsideBeforeItIsOverwritten)
 TEST_F(PresetStoreTest, FactoryEnglishNamesShowInTheUserLanguage)
 {
     ctx.nPresetSet = 1;
-    StoreValue(HKEY_LOCAL_MACHINE, kGeneral, 1, Value({Record(u"Flat"), Record(u"Unmapped")}));
+    StoreValue(HKEY_LOCAL_MACHINE, kGeneralKey, 1, Value({Record(u"Flat"), Record(u"Unmapped")}));
     StoreValue(HKEY_CURRENT_USER, kPanelKey, 1, Value({Record(u"Flat")}));  // custom names stay as typed
     SetUiLanguage(0x0407);
     LoadPresets(ctx);
@@ -461,8 +453,8 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
     ASSERT_NE(combo, nullptr);
     panel->m_nOutputDeviceType = 3;
     PresetTable(0).Add(Factory(L"A"));
-    StoreValue(HKEY_CURRENT_USER, kGeneral, 0, Value({Record(u"Mine")}));
-    SetDword(HKEY_CURRENT_USER, kGeneral, L"CurrentPresetIndex3,0", 0);
+    StoreValue(HKEY_CURRENT_USER, kGeneralKey, 0, Value({Record(u"Mine")}));
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex3,0", 0);
 
     panel->FillPresetList(0);
     EXPECT_EQ(panel->m_nPresetSet, 0);

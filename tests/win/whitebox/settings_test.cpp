@@ -22,7 +22,6 @@ using namespace testing_support;
 
 namespace {
 
-const std::wstring kGeneral = L"Software\\Kelvar Audio\\VexaAudio\\General";
 const std::wstring kDockGeneral = L"Software\\Kelvar Audio\\VexaAudio_Dock\\General";
 
 std::wstring ModuleKey(const wchar_t* folder, unsigned stream)
@@ -35,11 +34,6 @@ void Bind(const wchar_t* folder, unsigned stream, const std::string& ansiId)
 {
     SetValue(HKEY_LOCAL_MACHINE, ModuleKey(folder, stream), L"Property1", REG_BINARY, ansiId.c_str(),
              static_cast<DWORD>(ansiId.size() + 1));
-}
-
-std::string Narrow(const std::wstring& w)
-{
-    return std::string(w.begin(), w.end());
 }
 
 // Wine's active render endpoints by identifier, with their channel counts.
@@ -71,12 +65,12 @@ std::map<std::wstring, int> RealRenderEndpoints()
 }
 
 // The identifier and endpoint GUID of Wine's first active endpoint of a flow, or of its default one.
-struct RealEndpoint {
+struct FoundEndpoint {
     std::wstring id, guid;
 };
-RealEndpoint EndpointOf(EDataFlow flow, bool bDefault)
+FoundEndpoint EndpointOf(EDataFlow flow, bool bDefault)
 {
-    RealEndpoint out;
+    FoundEndpoint out;
     CComPtr<IMMDeviceEnumerator> e;
     if (FAILED(CreateDeviceEnumerator(&e))) return out;
     CComPtr<IMMDevice> d;
@@ -133,25 +127,25 @@ TEST_F(SettingsTest, StreamBindingsOfRealEndpointsGiveTheSettingsKey)
     const std::string a = Narrow(two), b = Narrow(eight);
 
     // Not bound anywhere: the base key itself.
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), kGeneral.c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), kGeneralKey);
 
     Bind(L"VexaAudio", 0, a);
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), (kGeneral + L"\\").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), (std::wstring(kGeneralKey) + L"\\").c_str());
 
     Bind(L"VexaAudio", 3, b);
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderA", eight.c_str()), (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderA", eight.c_str()), (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // An unlisted kind name is kind 0: the same module and base key.
-    EXPECT_EQ(ResolveSettingsPath(L"SomethingElse", eight.c_str()), (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"SomethingElse", eight.c_str()), (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // Two streams bound to one endpoint: the lower one.
     Bind(L"VexaAudio", 7, b);
     Bind(L"VexaAudio", 5, b);
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", eight.c_str()), (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", eight.c_str()), (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 
     // Without a kind name or an endpoint, the general key whatever is bound.
-    EXPECT_EQ(ResolveSettingsPath(L"", eight.c_str()), kGeneral.c_str());
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L""), kGeneral.c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"", eight.c_str()), kGeneralKey);
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L""), kGeneralKey);
     // Names compare whole and case-sensitively.
-    EXPECT_EQ(ResolveSettingsPath(L"aporenderdocka", eight.c_str()), (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"aporenderdocka", eight.c_str()), (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 }
 
 TEST_F(SettingsTest, DockNamesUseTheDockKeyAndTheirOwnModule)
@@ -166,7 +160,7 @@ TEST_F(SettingsTest, DockNamesUseTheDockKeyAndTheirOwnModule)
     EXPECT_EQ(ResolveSettingsPath(L"APOQXCaptureDock", two.c_str()), (kDockGeneral + L"\\Stream1").c_str());
     EXPECT_EQ(ResolveSettingsPath(L"APOQXCaptureDockA", two.c_str()), (kDockGeneral + L"\\Stream1").c_str());
     Bind(L"VexaVoice", 6, Narrow(two));
-    EXPECT_EQ(ResolveSettingsPath(L"APOQXCaptureLFX", two.c_str()), (kGeneral + L"\\Stream6").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APOQXCaptureLFX", two.c_str()), (std::wstring(kGeneralKey) + L"\\Stream6").c_str());
 }
 
 TEST_F(SettingsTest, BindingsThatNameNoDeviceOrAreTooLongStayUnbound)
@@ -178,11 +172,11 @@ TEST_F(SettingsTest, BindingsThatNameNoDeviceOrAreTooLongStayUnbound)
     padded.resize(260, '\0');
     SetValue(HKEY_LOCAL_MACHINE, ModuleKey(L"VexaAudio", 1), L"Property1", REG_BINARY, padded.data(), 260);
     Bind(L"VexaAudio", 2, "{0.0.0.00000000}.{00000000-0000-0000-0000-000000000000}");
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), kGeneral.c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), kGeneralKey);
     // 259 bytes is still a binding.
     padded.resize(259);
     SetValue(HKEY_LOCAL_MACHINE, ModuleKey(L"VexaAudio", 8), L"Property1", REG_BINARY, padded.data(), 259);
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), (kGeneral + L"\\Stream8").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", two.c_str()), (std::wstring(kGeneralKey) + L"\\Stream8").c_str());
 }
 
 // Registry content the installer might have left damaged never crashes and binds only what
@@ -221,7 +215,7 @@ TEST_F(SettingsTest, DamagedStreamBindingsAreReadWithinTheirBytes)
     }
     // The non-ASCII binding matches the endpoint identifier converted the same way.
     SetValue(HKEY_LOCAL_MACHINE, ModuleKey(L"VexaAudio", 4), L"Property1", REG_BINARY, "d\xe9v", 4);
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u00e9v"), (kGeneral + L"\\Stream4").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u00e9v"), (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
 }
 
 TEST_F(SettingsTest, SystemEffectsStateIsReadOnEveryCall)
@@ -247,7 +241,6 @@ TEST_F(SettingsTest, SystemEffectsStateIsReadOnEveryCall)
 }
 
 const std::wstring kEndpointBranches = L"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\MMDevices\\Audio\\";
-const std::wstring kSysFxValue = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
 
 // Sets the system-effects value of an endpoint in Wine's own device keys and takes it out
 // again, with any key it had to create.
@@ -261,7 +254,7 @@ public:
     ~ScopedSysFxValue()
     {
         if (m_bKeyExisted) {
-            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, (m_endpointKey + L"\\FxProperties").c_str(), kSysFxValue.c_str());
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, (m_endpointKey + L"\\FxProperties").c_str(), kSysFxValue);
         } else {
             RegDeleteTreeW(HKEY_LOCAL_MACHINE, m_endpointKey.c_str());
             RegDeleteKeyW(HKEY_LOCAL_MACHINE, m_endpointKey.c_str());
@@ -277,7 +270,7 @@ private:
 // capture branch of Windows' device keys.
 TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
 {
-    const RealEndpoint mic = EndpointOf(eCapture, false);
+    const FoundEndpoint mic = EndpointOf(eCapture, false);
     if (mic.id.empty() || mic.guid.empty())
         GTEST_SKIP() << "no capture endpoint in this Wine environment (the test script provides a PulseAudio null source)";
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
@@ -307,8 +300,8 @@ TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
 // init string's endpoint only picks the settings stream.
 TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
 {
-    const RealEndpoint speakers = EndpointOf(eRender, true);
-    const RealEndpoint mic = EndpointOf(eCapture, true);
+    const FoundEndpoint speakers = EndpointOf(eRender, true);
+    const FoundEndpoint mic = EndpointOf(eCapture, true);
     if (speakers.guid.empty() || mic.guid.empty())
         GTEST_SKIP() << "needs a render and a capture endpoint (the test script provides them with PulseAudio)";
     for (const char* code : {"ZP25", "ZP22", "ZP44"}) {
@@ -334,19 +327,19 @@ TEST_F(SettingsTest, ShowingAPanelCreatesOnlyItsUserSettingsKey)
     fake.SetDefault(L"dev");
     ScopedFakeEnumerator use(fake);
     Bind(L"VexaAudio_DockA", 2, "dev");
-    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderDockA;dev", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     EXPECT_EQ(FindPanel(h)->m_nShowJackPopup, 1);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kDockGeneral + L"\\Stream2"));
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     KelvarCrvGUI_Uninitialize(h);
-    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
 
     Bind(L"VexaAudio", 3, "dev");
     h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;dev", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kGeneral + L"\\Stream3"));
+    EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, std::wstring(kGeneralKey) + L"\\Stream3"));
     KelvarCrvGUI_Uninitialize(h);
 }
 
@@ -374,19 +367,19 @@ TEST_F(SettingsTest, EndpointIdentifiersUseTheThreadCodePage)
     ASSERT_EQ(MultiByteToWideChar(CP_THREAD_ACP, 0, "\xe9", 1, &converted, 1), 1);
     ASSERT_EQ(converted, L'\u0439') << "the thread's code page did not follow its locale";
 
-    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u0439v"), (kGeneral + L"\\Stream4").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u0439v"), (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;d\xe9v", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(FindPanel(h)->m_strSettingsPath, (kGeneral + L"\\Stream4").c_str());
+    EXPECT_EQ(FindPanel(h)->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     KelvarCrvGUI_Uninitialize(h);
 }
 
 TEST_F(SettingsTest, ShowJackPopupIsWrittenWhenTheUserKeyIsMissing)
 {
-    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneral));
+    ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     EXPECT_TRUE(WriteShowJackPopup(0));
     DWORD value = 7;
-    ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneral, L"ShowJackPopup", value));
+    ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", value));
     EXPECT_EQ(value, 0u);
     EXPECT_EQ(ReadShowJackPopup(), 0);
 }
@@ -412,7 +405,7 @@ TEST_F(SettingsTest, PanelLifeLeavesTheMachineKeysAlone)
         lifeOf(init);
     EXPECT_EQ(machineKeys(), none);
 
-    SetDword(HKEY_LOCAL_MACHINE, kGeneral, L"Tuning", 1);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning", 1);
     Bind(L"VexaAudio", 2, "{0.0.0.00000000}.{x}");
     SetDword(HKEY_LOCAL_MACHINE, L"Software\\Halden", L"VexaAudioGUIType", 5);
     SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor", 125);
@@ -432,26 +425,26 @@ TEST_F(SettingsTest, PanelTakesItsSettingsKeyFromTheInitString)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;{0.0.0.00000000}.{a}", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    EXPECT_EQ(panel->m_strSettingsPath, (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 
     // A new initialisation string from the host moves the settings key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
     EXPECT_EQ(panel->m_strSettingsPath, kDockGeneral.c_str());
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // A non-zero selector changes nothing.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 1, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (kGeneral + L"\\Stream3").c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // One ";" only: the general key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
     // A value up to 0xFFFF names a string resource instead (one without separators here),
     // and a null one an empty string.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, reinterpret_cast<const void*>(static_cast<uintptr_t>(1088))), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, nullptr), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneral.c_str());
+    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
     KelvarCrvGUI_Uninitialize(h);
 }
 

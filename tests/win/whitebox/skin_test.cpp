@@ -25,7 +25,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kHostKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
 const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
 class SkinTest : public ::testing::Test {

@@ -24,8 +24,6 @@ using namespace testing_support;
 
 namespace {
 
-const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
-
 class TextTest : public ::testing::Test {
 protected:
     void SetUp() override
