@@ -166,6 +166,12 @@ protected:
     virtual LRESULT DefaultWindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam);
 };
 
+// Enables or disables a control that a page may not have made (null does nothing).
+inline void EnableControl(CWnd* pControl, bool bEnable)
+{
+    if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
+}
+
 // The window procedure of windows made by CWnd::CreateEx: routes each message to the object's
 // message map and lets DefWindowProcW handle what the map leaves; detaches the object after
 // WM_NCDESTROY and calls its PostNcDestroy.

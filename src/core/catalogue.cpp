@@ -6,7 +6,7 @@ namespace {
 
 // Rows of the product family's table that carry the edition-2 bit. The table also repeats
 // twelve of these codes later on; the first match always wins, so the repeats are left out.
-const GuiTypeRecord kRows[] = {
+const GuiTypeRecord kGuiTypeRows[] = {
     {L"ZP11", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x44b07, 0, {0, 0, 0, 0}, 3, {0, 0}},
     {L"ZP20", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x444b07, 0, {0, 0, 0, 0}, 5, {0, 0}},
     {L"ZP21", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x46307, 0, {0, 0, 0, 0}, 5, {0, 0}},
@@ -66,9 +66,9 @@ bool Has(uint32_t flags, uint32_t bits) { return (flags & bits) == bits; }
 
 }  // namespace
 
-const GuiTypeRecord* GuiTypeCatalogue() { return kRows; }
+const GuiTypeRecord* GuiTypeCatalogue() { return kGuiTypeRows; }
 
-size_t GuiTypeCatalogueSize() { return sizeof(kRows) / sizeof(kRows[0]); }
+size_t GuiTypeCatalogueSize() { return sizeof(kGuiTypeRows) / sizeof(kGuiTypeRows[0]); }
 
 const GuiTypeRecord* FindGuiTypeRecord(const GuiTypeRecord* rows, size_t count, const wchar_t* code)
 {
@@ -80,7 +80,7 @@ const GuiTypeRecord* FindGuiTypeRecord(const GuiTypeRecord* rows, size_t count, 
 
 const GuiTypeRecord* FindGuiTypeRecord(const wchar_t* code)
 {
-    return FindGuiTypeRecord(kRows, GuiTypeCatalogueSize(), code);
+    return FindGuiTypeRecord(kGuiTypeRows, GuiTypeCatalogueSize(), code);
 }
 
 int EffectFamilyOf(const GuiTypeRecord& row)

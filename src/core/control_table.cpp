@@ -19,7 +19,7 @@ int& Band(CGuiContainer& panel)
 }
 
 template <int I>
-int& SpeakerSet(CGuiContainer& panel)
+int& SpeakerSetValue(CGuiContainer& panel)
 {
     return panel.m_anSpeakerSet[I];
 }
@@ -35,11 +35,11 @@ constexpr unsigned char EQ = kEqualiserPresets;
 constexpr unsigned char NO = kNoPreset;
 
 #define BAND(i) {IDC_BAND_FIRST + i, K::Slider, &Band<i>, nullptr, X::Both, W::NoAnimation, R::None, H::Plain, true, EQ}
-#define SET_CHECK(i) {IDC_SPEAKER_SET_FIRST + i, K::Check, &SpeakerSet<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
-#define SET_SLIDER(i) {IDC_SPEAKER_SET_FIRST + i, K::Slider, &SpeakerSet<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
+#define SET_CHECK(i) {IDC_SPEAKER_SET_FIRST + i, K::Check, &SpeakerSetValue<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
+#define SET_SLIDER(i) {IDC_SPEAKER_SET_FIRST + i, K::Slider, &SpeakerSetValue<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
 #define TUNING(i) {IDC_TUNING_FIRST + i, K::Radio, nullptr, nullptr, X::TuningGroup, W::Always, R::Tuning, H::None, false, NO}
 
-const ControlRow kRows[] = {
+const ControlRow kControlRows[] = {
     // id                          kind        state                                   partner                                exchange   when            click            host             sent  presets
     {IDC_RENDER_OFF,               K::None,    &Member<&C::m_nRenderOff>,              &Member<&C::m_nRenderOn>,              X::Load,   W::Always,      R::TogglePair,   H::SwitchOff,    true,  NO},
     {IDC_RENDER_ON,                K::Switch,  &Member<&C::m_nRenderOn>,               &Member<&C::m_nRenderOff>,             X::Load,   W::Always,      R::TogglePair,   H::SwitchOn,     true,  NO},
@@ -115,14 +115,14 @@ struct RowIndex {
     const ControlRow* byId[256] = {};
     RowIndex()
     {
-        for (const ControlRow& row : kRows) byId[row.nId] = &row;
+        for (const ControlRow& row : kControlRows) byId[row.nId] = &row;
     }
 };
 
 }  // namespace
 
-const ControlRow* ControlTableBegin() { return std::begin(kRows); }
-const ControlRow* ControlTableEnd() { return std::end(kRows); }
+const ControlRow* ControlTableBegin() { return std::begin(kControlRows); }
+const ControlRow* ControlTableEnd() { return std::end(kControlRows); }
 
 const ControlRow* FindControlRow(int nId)
 {

@@ -10,9 +10,9 @@ IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
 
 namespace {
 
-constexpr UINT kCanvas = 2064;
+constexpr UINT kEqualiserCanvas = 2064;
 constexpr UINT kMirroredCanvas = 2069;  // the scale printed for bands laid out right to left
-constexpr int kEqualiserPresets = 1;
+constexpr int kEqualiserPresetSet = 1;
 
 }  // namespace
 
@@ -24,7 +24,7 @@ BOOL CKelvarEqPluginDlg::OnInitDialog()
 {
     const bool bFamily = m_effectFamily == 1 || (m_effectFamily >= 3 && m_effectFamily <= 7);
     if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
-    FillPresetList(kEqualiserPresets);
+    FillPresetList(kEqualiserPresetSet);
     if (m_nTuning == 1) DumpFactoryPresets();
     if (m_pSwitch) ShowInitialState();
     return CGuiContainer::OnInitDialog();
@@ -35,7 +35,7 @@ void CKelvarEqPluginDlg::BuildLayout()
     InitSkin();
     SizePage(636, 545);
     CLayoutScope scope = LayoutScope();
-    SetBackground(SkinImage(g_bRtlLayout ? kMirroredCanvas : kCanvas), -162, -186, true);
+    SetBackground(SkinImage(g_bRtlLayout ? kMirroredCanvas : kEqualiserCanvas), -162, -186, true);
 
     // Every control shows this page's canvas, with its printed scale, behind it.
     AddEffectHeader(*this, IDC_EQ_ON, CHeaderPlace(), m_pBackground);
@@ -61,7 +61,7 @@ void CKelvarEqPluginDlg::UpdatePanelState()
 
 void CKelvarEqPluginDlg::DumpFactoryPresets()
 {
-    const CPresetTable& table = PresetTable(kEqualiserPresets);
+    const CPresetTable& table = PresetTable(kEqualiserPresetSet);
     for (int i = 0; i < table.GetSize(); ++i) {
         if (!table[i].m_bFactory) continue;
         ::OutputDebugStringW(TuningDumpLine(table[i].m_strName.str(), table[i].m_values).c_str());

@@ -16,7 +16,6 @@ POINT* g_pBackgroundOrigin = nullptr;
 bool g_bRtl = false;
 CControlSet* g_pControlSet = nullptr;
 
-constexpr UINT kCanvas = 2000;
 constexpr UINT kClearPixel = 1006;
 constexpr COLORREF kTextColour = 0x333333;
 constexpr COLORREF kDisabledText = 0x999999;
@@ -40,7 +39,7 @@ CWnd* Create(CWnd* (*create)(CWnd*, int), int nKind, CWnd* pParent, int nId, Rec
     const int cy = bScaleSize ? CDpiScaler::Y(design.cy) : design.cy;
     ::MoveWindow(pCtrl->m_hWnd, CDpiScaler::X(design.x), CDpiScaler::Y(design.y), cx, cy, TRUE);
     ::SetWindowLongPtrW(pCtrl->m_hWnd, GWLP_ID, nId);
-    SetBackgroundImage(pCtrl, pBackground ? pBackground : SkinImage(kCanvas), pOrigin ? pOrigin : g_pBackgroundOrigin);
+    SetBackgroundImage(pCtrl, pBackground ? pBackground : SkinImage(kCanvasImage), pOrigin ? pOrigin : g_pBackgroundOrigin);
     return pCtrl;
 }
 

@@ -17,6 +17,9 @@ struct SkinImageEntry {
     SkinForm form;
 };
 
+// The page canvas that the controls of the main pages paint their background from.
+constexpr UINT kCanvasImage = 2000;
+
 // Every image of the set.
 const SkinImageEntry* SkinImageTable();
 size_t SkinImageCount();

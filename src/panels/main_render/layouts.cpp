@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr UINT kCanvas = 2000;
 constexpr UINT kSmallPictures[3] = {1093, 1094, 1095};  // notebook, headphones, external speaker
 constexpr UINT kLargePictures[3] = {2081, 2082, 2083};
 constexpr UINT kPlainSpeakers4 = 1943;
@@ -54,8 +53,6 @@ unsigned DescriptionOf(int id)
     default: return 0;
     }
 }
-
-double ScaleX() { return CDpiScaler::m_fScaleX; }
 
 constexpr UINT kBanner = 2076;
 constexpr int kTitleBeforeBanner = 10;  // design units between a wrapped title and the banner
@@ -99,7 +96,7 @@ bool CKelvarPluginDlg::BuildLayout(MainLayout layout)
     const MainLayoutPlan plan = PlanMainLayout(layout, m_effectFamily, static_cast<uint32_t>(m_nOptions));
     SizePage(plan.cx, plan.cy);
     CLayoutScope scope = LayoutScope();
-    SetBackground(SkinImage(kCanvas), plan.backgroundX, -152, true);
+    SetBackground(SkinImage(kCanvasImage), plan.backgroundX, -152, true);
     if (layout == MainLayout::Surround) {
         BuildSurround();
         return true;
@@ -173,7 +170,7 @@ void CKelvarPluginDlg::BuildRows(const MainLayoutPlan& plan)
             break;
         case IDC_BASS: {
             pCheck = m_pBass = AddCheckBox(this, IDC_BASS, x, y, w + 30, 29);
-            const int sliderX = plan.descriptions ? std::max(CeilToDesign(w, ScaleX()) + 55, 150) : 150;
+            const int sliderX = plan.descriptions ? std::max(CeilToDesign(w, CDpiScaler::m_fScaleX) + 55, 150) : 150;
             m_pBassAmount = AddSlider(this, IDC_BASS_AMOUNT, sliderX, y, 301, 28);
             break;
         }
@@ -238,8 +235,8 @@ void CKelvarPluginDlg::BuildDevicePictures(const MainLayoutPlan& plan)
         const int l = MeasureText(LoadUiString(IDS_LEVELER)).cx;
         const int m = MeasureText(LoadUiString(IDS_LEVELER_MIDNIGHT)).cx;
         // The large pictures keep their pixels; in design units they are 271 / scale wide.
-        const int width = bLarge ? CeilToDesign(271, ScaleX()) : 133;
-        x = FormulaPictureX(l, m, ScaleX(), plan.cx - width);
+        const int width = bLarge ? CeilToDesign(271, CDpiScaler::m_fScaleX) : 133;
+        x = FormulaPictureX(l, m, CDpiScaler::m_fScaleX, plan.cx - width);
     }
     CWnd** const fields[3] = {&m_pNotebookPicture, &m_pHeadphonesPicture, &m_pSpeakerPicture};
     for (int i = 0; i < 3; ++i) {
@@ -278,7 +275,7 @@ void CKelvarPluginDlg::BuildSurround()
     BuildRows(plan);
     const int s = MeasureText(LoadUiString(IDS_SURROUND)).cx;
     m_pSurround = AddCheckBox(this, IDC_SURROUND, 17, 235, 110, 30);
-    m_pSurroundAmount = AddSlider(this, IDC_SURROUND_AMOUNT, CeilToDesign(s, ScaleX()) + 60, 235, 301, 28);
+    m_pSurroundAmount = AddSlider(this, IDC_SURROUND_AMOUNT, CeilToDesign(s, CDpiScaler::m_fScaleX) + 60, 235, 301, 28);
     m_pLowerSeparator = AddWideSeparator(this, -1, 1, 275, 653, 2);
     const int p = MeasureText(LoadUiString(IDS_BASS_MODE_SIMPLE)).cx;
     m_pModeSimple = StartRadioGroup(AddRadioButton(this, IDC_BASS_MODE_GLOBAL, 17, 290, 120, 29));

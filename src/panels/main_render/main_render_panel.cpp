@@ -18,11 +18,6 @@ constexpr UINT_PTR kHighlightOffTimer = 1001;
 constexpr UINT kHighlightOnDelay = 10;
 constexpr UINT kHighlightDuration = 1000;
 
-void Enable(CWnd* pControl, bool bEnable)
-{
-    if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
-}
-
 }  // namespace
 
 CKelvarPluginDlg::CKelvarPluginDlg(CString strInit) : CGuiContainer(strInit, 0) {}
@@ -99,30 +94,30 @@ void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)
     const OutputKind kind = ClassifyOutput(type);
     switch (kind) {
     case OutputKind::Internal:
-        Enable(m_pSpace, false);
-        Enable(m_pBassBoost, false);
-        Enable(m_pStereo, bOn);
-        Enable(m_pStereoAmount, bOn);
+        EnableControl(m_pSpace, false);
+        EnableControl(m_pBassBoost, false);
+        EnableControl(m_pStereo, bOn);
+        EnableControl(m_pStereoAmount, bOn);
         break;
     case OutputKind::External:
-        Enable(m_pSpace, false);
-        Enable(m_pStereo, bOn);
-        Enable(m_pStereoAmount, bOn);
-        Enable(m_pBassBoost, bOn);
+        EnableControl(m_pSpace, false);
+        EnableControl(m_pStereo, bOn);
+        EnableControl(m_pStereoAmount, bOn);
+        EnableControl(m_pBassBoost, bOn);
         break;
     case OutputKind::Headphones:
-        Enable(m_pStereo, false);
-        Enable(m_pStereoAmount, false);
-        Enable(m_pBassBoost, false);
-        Enable(m_pSpace, bOn);
+        EnableControl(m_pStereo, false);
+        EnableControl(m_pStereoAmount, false);
+        EnableControl(m_pBassBoost, false);
+        EnableControl(m_pSpace, bOn);
         break;
     case OutputKind::Unchanged:
         break;
     }
     if (kind != OutputKind::Unchanged && m_bStateChanged) ShowDevicePicture(PictureFor(kind));
-    Enable(m_pNoiseTracker, bOn && type == 0);
-    Enable(m_pRenderNR, bOn && !m_nOnBattery);
-    Enable(m_pExciter, bOn && !m_nOnBattery);
+    EnableControl(m_pNoiseTracker, bOn && type == 0);
+    EnableControl(m_pRenderNR, bOn && !m_nOnBattery);
+    EnableControl(m_pExciter, bOn && !m_nOnBattery);
 }
 
 void CKelvarPluginDlg::UpdateFamily0Picture()

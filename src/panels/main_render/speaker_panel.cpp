@@ -32,13 +32,6 @@ void Show(CWnd* pControl, bool bShow)
     if (pControl) ::ShowWindow(pControl->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
 }
 
-void Enable(CWnd* pControl, bool bEnable)
-{
-    if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
-}
-
-double ScaleX() { return CDpiScaler::m_fScaleX; }
-
 }  // namespace
 
 bool CKelvarPluginDlg::HasWordWiderThan(const CString& strText, int nPixels)
@@ -74,7 +67,7 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
 {
     m_nBlockTop = 330;
     m_nRowLabelWidth = 80;
-    m_nColumnX = CeilToDesign(25, ScaleX()) + 80;
+    m_nColumnX = CeilToDesign(25, CDpiScaler::m_fScaleX) + 80;
     m_nTrebleOffset = 165;
     const int t = m_nBlockTop, x = m_nColumnX;
 
@@ -87,7 +80,7 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
     m_pBassHeader = AddTextLabel(this, -1, x, t, 100, 20);
     m_pTrebleHeader = AddTextLabel(this, -1, x + m_nTrebleOffset, t, 100, 20);
 
-    const int k = CeilToDesign(MeasureText(LoadUiString(IDS_SUB_BASS)).cx, ScaleX());
+    const int k = CeilToDesign(MeasureText(LoadUiString(IDS_SUB_BASS)).cx, CDpiScaler::m_fScaleX);
     struct GlobalRow {
         CWnd** ppCheck;
         int check;
@@ -138,7 +131,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     if (plan.layout == SpeakerLayout::Unchanged && m_nShownChannels == -1) plan = PlanSpeakerArea(mode, 2);
     auto enableGlobals = [this](bool bEnable, bool bSub) {
         for (int id : kGlobalControls)
-            if (bSub || (id != IDC_SUB_BASS && id != IDC_SUB_BASS_AMOUNT)) Enable(Control(id), bEnable);
+            if (bSub || (id != IDC_SUB_BASS && id != IDC_SUB_BASS_AMOUNT)) EnableControl(Control(id), bEnable);
     };
     switch (plan.layout) {
     case SpeakerLayout::StereoGlobal:
@@ -210,7 +203,7 @@ void CKelvarPluginDlg::GlobalLayout(int nChannels)
     }
     const int x = nChannels == 4 ? 20 : 17;
     const unsigned measure = nChannels == 4 ? IDS_TREBLE : IDS_SUB_BASS;
-    const int k = CeilToDesign(MeasureText(LoadUiString(measure)).cx, ScaleX());
+    const int k = CeilToDesign(MeasureText(LoadUiString(measure)).cx, CDpiScaler::m_fScaleX);
     struct Row {
         CWnd* pCheck;
         unsigned caption;
@@ -275,14 +268,14 @@ void CKelvarPluginDlg::PerSetLayout(int nChannels)
 
 void CKelvarPluginDlg::EnableRows(bool bEnable, int nGroups)
 {
-    Enable(m_pBassHeader, bEnable);
-    Enable(m_pTrebleHeader, bEnable);
+    EnableControl(m_pBassHeader, bEnable);
+    EnableControl(m_pTrebleHeader, bEnable);
     for (SpeakerRow row : kAllRows) {
         const SpeakerSet& set = SpeakerSetOf(row);
         if (!(nGroups & set.group)) continue;
-        Enable(m_apRowLabels[static_cast<int>(row)], bEnable);
+        EnableControl(m_apRowLabels[static_cast<int>(row)], bEnable);
         for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider})
-            if (id) Enable(SpeakerControl(id), bEnable);
+            if (id) EnableControl(SpeakerControl(id), bEnable);
     }
 }
 
