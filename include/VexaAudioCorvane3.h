@@ -20,7 +20,11 @@
  *                the second ';'.
  *
  * The last two fields count only when the string holds at least two ';';
- * otherwise the panel uses the general settings and follows no endpoint.
+ * otherwise the panel uses the general settings key. The endpoint field
+ * selects the settings only: whether the string names an endpoint or not, a
+ * new panel watches the system's default playback endpoint (microphone
+ * panels too) until the host names the device with VEXA_PROPERTY_ENDPOINT,
+ * an identifier as IMMDevice::GetId gives it.
  *
  * Threading: call every export on the thread that owns the parent window.
  * The panel's windows belong to that thread and the host callback is made on
@@ -153,7 +157,8 @@ typedef int32_t (*PFN_KelvarCrvGUI_PromptTechnologyChange)(HWND panel, const WCH
 
 /* Property kinds of KelvarCrvGUI_SetProperty. */
 typedef enum VexaPropertyKind {
-    /* data: zero-terminated wide endpoint identifier of the device to follow. */
+    /* data: zero-terminated wide endpoint identifier (IMMDevice::GetId) of the
+       device to watch in place of the default playback endpoint. */
     VEXA_PROPERTY_ENDPOINT    = 1,
     /* data: new wide initialisation string (only its APO kind name and
        endpoint fields are used), or a string-resource identifier <= 0xFFFF

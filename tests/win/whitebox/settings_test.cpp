@@ -296,17 +296,20 @@ TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
     KelvarCrvGUI_Uninitialize(h);
 }
 
-// Until the host names an endpoint, capture panels too show the default render endpoint; the
-// init string's endpoint only picks the settings stream.
+// Until the host names an endpoint, capture panels too show the default render endpoint,
+// whether the init string names the microphone, no endpoint or nothing but the code; the init
+// string's endpoint only picks the settings stream.
 TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
 {
     const FoundEndpoint speakers = EndpointOf(eRender, true);
     const FoundEndpoint mic = EndpointOf(eCapture, true);
     if (speakers.guid.empty() || mic.guid.empty())
         GTEST_SKIP() << "needs a render and a capture endpoint (the test script provides them with PulseAudio)";
-    for (const char* code : {"ZP25", "ZP22", "ZP44"}) {
-        SCOPED_TRACE(code);
-        const std::string init = std::string(code) + ";APOQXCaptureLFX;" + Narrow(mic.id);
+    const std::string micId = Narrow(mic.id);
+    for (const std::string& init : {"ZP25;APOQXCaptureLFX;" + micId, "ZP22;APOQXCaptureLFX;" + micId,
+                                    "ZP44;APOQXCaptureLFX;" + micId, std::string("ZP44"),
+                                    std::string("ZP42;APOQXCaptureLFX;"), std::string("ZP22;;")}) {
+        SCOPED_TRACE(init);
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
         const CAudioProperties& device = FindPanel(h)->m_audioProperties;
