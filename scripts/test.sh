@@ -21,7 +21,9 @@ phase_end setup
 mkdir -p "$logs"
 
 native() {
-    cmake -S tests/native -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
+    local generator=()
+    if [ ! -f build/native/CMakeCache.txt ] && command -v ninja >/dev/null; then generator=(-G Ninja); fi
+    cmake "${generator[@]}" -S tests/native -B build/native -DCMAKE_BUILD_TYPE=Debug >/dev/null &&
         cmake --build build/native -j "$(nproc)" >/dev/null &&
         (cd build/native && ctest -j "$(nproc)" --output-on-failure)
 }
