@@ -65,7 +65,7 @@ fuzz_pid=$!
     (. scripts/wine-env.sh && vexa_copy_prefix build/wineprefix-kit)
     scripts/with-display.sh scripts/kit-test.sh build/win >"$logs/kit.log" 2>&1
     echo $? >"$logs/kit.rc"
-    (cd build/win && ctest -L sources --output-on-failure) >"$logs/sources.log" 2>&1
+    (cd build/win/checks && ctest --output-on-failure) >"$logs/sources.log" 2>&1
     echo $? >"$logs/sources.rc"
     echo $(($(date +%s) - kit_start)) >"$logs/kit.took"
 ) &
