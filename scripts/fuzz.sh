@@ -32,7 +32,10 @@ cp tests/fuzz/corpus/preset_reader/* "$corpus/"
 limits=(-max_total_time="$seconds")
 [ -n "$runs" ] && limits+=(-runs="$runs")
 echo "fuzz: preset reader for ${runs:+$runs executions, }${seconds} s (0: no time limit)"
-"$target" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
+# FUZZ_IDLE=1 runs it only on time no other process wants (the test script's run beside others).
+run=()
+[ "${FUZZ_IDLE:-0}" = 1 ] && command -v chrt >/dev/null && run=(chrt --idle 0)
+"${run[@]}" "$target" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
     "$corpus" >"$log" 2>&1
 rc=$?
 

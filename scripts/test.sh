@@ -52,13 +52,13 @@ fi
 
 # The Wine tests, with the native tests, the fuzzing and the kit beside them: the Wine tests
 # wait on timers and the display often enough to leave them room. The fuzzing runs for a set
-# time whatever it gets.
+# time on whatever time the others leave.
 native_start=$(date +%s)
 ( nice -n 5 bash -c "$(declare -f native); native" >"$logs/native.log" 2>&1; echo $? >"$logs/native.rc"
   echo $(($(date +%s) - native_start)) >"$logs/native.took" ) &
 native_pid=$!
 fuzz_start=$(date +%s)
-( nice -n 10 scripts/fuzz.sh >"$logs/fuzz.log" 2>&1; echo $? >"$logs/fuzz.rc"; echo $(($(date +%s) - fuzz_start)) >"$logs/fuzz.took" ) &
+( FUZZ_IDLE=1 nice -n 10 scripts/fuzz.sh >"$logs/fuzz.log" 2>&1; echo $? >"$logs/fuzz.rc"; echo $(($(date +%s) - fuzz_start)) >"$logs/fuzz.took" ) &
 fuzz_pid=$!
 (
     kit_start=$(date +%s)
