@@ -144,10 +144,11 @@ int CSkinComboBox::ItemHeight() const
 
 int CSkinComboBox::ListWidth() const
 {
-    if (m_nItemWidth > 0) return m_nItemWidth;
+    // The item width widens the list for long names; it never makes the list narrower than the
+    // box it drops from, which would look cut off under it.
     RECT rc = {};
     ::GetWindowRect(m_hWnd, &rc);
-    return rc.right - rc.left;
+    return std::max(m_nItemWidth, static_cast<int>(rc.right - rc.left));
 }
 
 int CSkinComboBox::VisibleCount() const

@@ -333,7 +333,8 @@ struct CEffectHeader {
 struct CHeaderPlace {
     int titleY = 15, titleCx = 580;
     int statusY = 60, statusCx = 100;
-    int switchY = 86, comboY = 85, deleteY = 86, saveY = 84;
+    // The save button's face sits level with the delete button's beside it.
+    int switchY = 86, comboY = 85, deleteY = 86, saveY = 86;
     int separatorX = 1, separatorY = 140;
     bool bWideSeparator = false;
 };

@@ -143,6 +143,17 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
         }
         texts.push_back({h, text.inked});
     }
+    // The preset row: the two buttons level, the open list as wide as its box at least.
+    HWND save = GetDlgItem(page->m_hWnd, 152), remove = GetDlgItem(page->m_hWnd, 151);
+    if (save && remove && RectInParent(save).top != RectInParent(remove).top)
+        problems << where << ControlName(save) << ": not level with " << ControlName(remove) << "\n";
+    if (HWND combo = GetDlgItem(page->m_hWnd, 150)) {
+        const RECT box = RectInParent(combo);
+        const LRESULT dropped = SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0);
+        if (dropped < box.right - box.left)
+            problems << where << ControlName(combo) << ": its list is " << dropped << " wide, the box "
+                     << box.right - box.left << "\n";
+    }
     // A picture is drawn over whatever lies under its window: no text may lie there.
     for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
         ControlText unused;
