@@ -442,7 +442,10 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
     const TextParams& text = GetTextParams(nState);
     rc.left += text.ptOffset.x;
     rc.top += text.ptOffset.y;
+    // Not clipped to the text's own rectangle: ink that reaches past where the text starts
+    // (a padded label's leading Thai vowel) still shows; the control's edges clip it.
     UINT nFormat = (text.bSet ? text.nFormat : nDefaultFormat) & ~static_cast<UINT>(DT_CALCRECT | DT_MODIFYSTRING);
+    nFormat |= DT_NOCLIP;
     if (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) nFormat |= DT_RTLREADING;
     CSelectObject font(hDC, FontFor(nState));
     ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));

@@ -27,6 +27,8 @@ struct ControlText {
     RECT room = {};       // where the control draws the text: its client area past the text offset
     SIZE need = {};       // what the text needs in that room
     RECT inked = {};      // where the ink lies, in the parent's (logical) client coordinates
+    RECT glyphs = {};     // where the glyphs' pixels would lie unclipped, in the parent's client
+                          // coordinates (a glyph may reach past its advance)
 };
 
 // Fills `out` for a skinned static or button with text; false for any other window.

@@ -41,8 +41,9 @@ const char* const kAllCodes[] = {
     "ZP07", "ZP12", "ZP13", "ZP14", "ZP15", "ZP16", "ZP17", "ZP18", "ZP19",
 };
 
-// The main pages: playback, microphone, equaliser.
-const char* const kMainCodes[] = {"ZP40", "ZP42", "ZP23"};
+// The main pages: playback, microphone, equaliser; and the simple playback and microphone
+// pages, whose heading and description start at the page's very edge.
+const char* const kMainCodes[] = {"ZP40", "ZP42", "ZP23", "ZP21", "ZP22"};
 
 struct Language {
     const char* name;
@@ -129,6 +130,13 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
             problems << where << ControlName(h) << ": lies outside the page's " << Coordinates(client) << "\n";
 
         if (!hasText) continue;
+        // A glyph reaching past its advance (a leading Thai vowel, an Arabic initial) is cut
+        // where it leaves its control or the page.
+        const RECT own = RectInParent(h);
+        const LONG from = std::max(own.left, client.left), to = std::min(own.right, client.right);
+        if (text.glyphs.left < from || text.glyphs.right > to)
+            problems << where << ControlName(h) << ": glyphs at " << Coordinates(text.glyphs) << " cut at "
+                     << (text.glyphs.left < from ? from : to) << "\n";
         const int width = text.room.right - text.room.left, height = text.room.bottom - text.room.top;
         if (text.need.cx > width || text.need.cy > height)
             problems << where << ControlName(h) << ": text needs " << text.need.cx << "x" << text.need.cy
@@ -266,7 +274,7 @@ TEST_F(LayoutCheckTest, EveryCodeAtTwoScales)
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
 }
 
-// About 9 s: the main pages laid out and checked in each of the 30 languages.
+// About 12 s: the main and simple pages laid out and checked in each of the 30 languages.
 TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
 {
     AllowTestTime(120);
