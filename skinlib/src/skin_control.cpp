@@ -400,6 +400,29 @@ void CSkinControl::PaintBackground(HDC hDC, int nWidth, int nHeight)
     m_pBackground->AlphaBlend(hDC, rcDest, rcSrc, 0xFF);
 }
 
+namespace {
+
+// The fully transparent columns at each side of an image with alpha (0 for any other).
+void ClearMargins(const CImage& image, int& nLeft, int& nRight)
+{
+    nLeft = nRight = 0;
+    if (image.GetBPP() != 32 || !image.HasAlpha() || !image.GetBits()) return;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    int first = w, last = -1;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = static_cast<const BYTE*>(image.GetBits()) + static_cast<ptrdiff_t>(image.GetPitch()) * y;
+        for (int x = 0; x < first; ++x)
+            if (row[4 * x + 3]) { first = x; break; }
+        for (int x = w - 1; x > last; --x)
+            if (row[4 * x + 3]) { last = x; break; }
+    }
+    if (last < first) return;  // nothing visible: placed as a whole
+    nLeft = first;
+    nRight = w - 1 - last;
+}
+
+}  // namespace
+
 RECT CSkinControl::DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) const
 {
     const CImage* pImage = Image(nGroup, nState);
@@ -414,10 +437,15 @@ RECT CSkinControl::DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) co
         return rcDest;
     }
     // An image that keeps its orientation is drawn unmirrored at the mirrored place. (Not
-    // with LAYOUT_BITMAPORIENTATIONPRESERVED: Wine puts such images one pixel off.)
+    // with LAYOUT_BITMAPORIENTATIONPRESERVED: Wine puts such images one pixel off.) What is
+    // mirrored is its visible part: a logo with more clear margin on one side than the other
+    // keeps the same distance from the edge it starts from.
     RECT rcClient = {};
     ::GetClientRect(m_hWnd, &rcClient);
-    const RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    int nClearLeft = 0, nClearRight = 0;
+    ClearMargins(*pImage, nClearLeft, nClearRight);
+    RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    ::OffsetRect(&rcPhysical, nClearRight - nClearLeft, 0);
     ::SetLayout(hDC, 0);
     pImage->AlphaBlend(hDC, rcPhysical, rcSrc, params.nAlpha);
     ::SetLayout(hDC, dwLayout);

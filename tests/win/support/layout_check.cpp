@@ -65,6 +65,45 @@ double InkContrast(HWND control)
     return best;
 }
 
+RECT PaintedExtent(HWND control)
+{
+    RECT extent = {};
+    CWnd* wnd = CWnd::FromHandlePermanent(control);
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    RECT rc;
+    GetClientRect(control, &rc);
+    if (!wnd || !GetControlParams(wnd, &params) || rc.right <= 0 || rc.bottom <= 0) return extent;
+    // The fill the control paints where it has no background: the parent's static brush.
+    HWND parent = GetParent(control);
+    CMemoryDC dc(nullptr, rc.right, rc.bottom);
+    DWORD fill = GetSysColor(COLOR_3DFACE);
+    if (HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
+                                                             reinterpret_cast<LPARAM>(control)))) {
+        LOGBRUSH lb = {};
+        if (GetObjectW(brush, sizeof(lb), &lb)) fill = lb.lbColor;
+    }
+    const DWORD fillRgb = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+    SetBackgroundImage(wnd, nullptr, nullptr);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+    SetBackgroundImage(wnd, params.pBackground, const_cast<POINT*>(params.pBackgroundOrigin));
+    RECT drawn = {rc.right, rc.bottom, -1, -1};
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if ((dc.Pixel(x, y) & 0xFFFFFF) != fillRgb) {
+                drawn.left = std::min(drawn.left, static_cast<LONG>(x));
+                drawn.top = std::min(drawn.top, static_cast<LONG>(y));
+                drawn.right = std::max(drawn.right, static_cast<LONG>(x + 1));
+                drawn.bottom = std::max(drawn.bottom, static_cast<LONG>(y + 1));
+            }
+    if (drawn.right < 0) return extent;
+    WINDOWINFO self = {}, owner = {};
+    self.cbSize = owner.cbSize = sizeof(WINDOWINFO);
+    if (!GetWindowInfo(control, &self) || !GetWindowInfo(parent, &owner)) return extent;
+    OffsetRect(&drawn, self.rcClient.left - owner.rcClient.left, self.rcClient.top - owner.rcClient.top);
+    return drawn;
+}
+
 bool MeasureControlText(HWND control, ControlText& out)
 {
     const std::wstring cls = ClassOf(control);

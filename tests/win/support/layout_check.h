@@ -31,6 +31,11 @@ struct ControlText {
                           // coordinates (a glyph may reach past its advance)
 };
 
+// Where a skinned control's own painting (images, text, focus cue) lies, in its parent's client
+// area counted from the parent's physical left edge whatever its layout: the control painted
+// over a plain fill instead of its background. Empty when it paints nothing.
+RECT PaintedExtent(HWND control);
+
 // Fills `out` for a skinned static or button with text; false for any other window.
 bool MeasureControlText(HWND control, ControlText& out);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <windows.h>
 
@@ -150,6 +151,28 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
             if (contrast < 4.5) problems << where << ControlName(h) << ": contrast " << contrast << "\n";
         }
         texts.push_back({h, text.inked});
+        // A speaker row's label reads level with the row's check boxes: its first line's
+        // middle within 2 pixels of theirs.
+        if (playback && IsRowLabel(playback, h)) {
+            const RECT label = RectInParent(h);
+            for (HWND c = GetWindow(page->m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                wchar_t cls[32] = {};
+                GetClassNameW(c, cls, 32);
+                const RECT box = RectInParent(c);
+                if (!IsWindowVisible(c) || wcscmp(cls, L"CrvGuiButton") != 0 || box.top != label.top) continue;
+                TEXTMETRICW tm = {};
+                HDC dc = GetDC(h);
+                HGDIOBJ old = SelectObject(dc, text.font);
+                GetTextMetricsW(dc, &tm);
+                SelectObject(dc, old);
+                ReleaseDC(h, dc);
+                const int line = text.inked.top + tm.tmHeight / 2, row = (box.top + box.bottom) / 2;
+                if (std::abs(line - row) > 2)
+                    problems << where << ControlName(h) << ": its text's middle at " << line << ", its row's at "
+                             << row << "\n";
+                break;
+            }
+        }
     }
     // The preset row: the two buttons level, the open list as wide as its box at least.
     HWND save = GetDlgItem(page->m_hWnd, 152), remove = GetDlgItem(page->m_hWnd, 151);
@@ -285,6 +308,71 @@ TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
     for (const Language& language : kLanguages) CheckPages(language, 100, pages);
     std::cout << cases << " cases in "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+}
+
+// A control's painting in a right-to-left page starts as far from the right edge as it starts
+// from the left one in a left-to-right page, within 2 pixels: the same pages in English in
+// both, so that the texts are alike. One line per control that is not mirrored.
+std::string MirroringProblems(HWND ltrPage, HWND rtlPage, const std::string& where)
+{
+    std::ostringstream problems;
+    RECT client;
+    GetClientRect(ltrPage, &client);
+    HWND l = GetWindow(ltrPage, GW_CHILD), r = GetWindow(rtlPage, GW_CHILD);
+    for (; l && r; l = GetWindow(l, GW_HWNDNEXT), r = GetWindow(r, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(l) || !IsWindowVisible(r)) continue;
+        // A label's text: where the layout starts it, in each page's own reading direction
+        // (the pixels of English read right to left come out a few pixels off under Wine).
+        wchar_t cls[32] = {};
+        GetClassNameW(l, cls, 32);
+        ControlText lt, rt;
+        if (wcscmp(cls, L"CrvGuiStatic") == 0 && MeasureControlText(l, lt) && MeasureControlText(r, rt)) {
+            if (std::abs(lt.inked.left - rt.inked.left) > 2 || std::abs(lt.inked.top - rt.inked.top) > 2)
+                problems << where << ControlName(l) << ": text starts " << lt.inked.left
+                         << " from the left edge left to right, " << rt.inked.left << " from the right right to left\n";
+            continue;
+        }
+        const RECT a = PaintedExtent(l), b = PaintedExtent(r);
+        if (IsRectEmpty(&a) && IsRectEmpty(&b)) continue;
+        const LONG fromLeft = a.left, fromRight = client.right - b.right;
+        const LONG farLeft = client.right - a.right, farRight = b.left;
+        // A text's far end follows its width, which right-to-left reading measures its own way.
+        const bool farEndMatters = WindowText(l).empty();
+        if (std::abs(fromLeft - fromRight) > 2 || (farEndMatters && std::abs(farLeft - farRight) > 2) ||
+            std::abs(a.top - b.top) > 2)
+            problems << where << ControlName(l) << ": painted at " << Coordinates(a) << " left to right, at "
+                     << Coordinates(b) << " right to left (" << fromLeft << " from the left edge against "
+                     << fromRight << " from the right)\n";
+    }
+    return problems.str();
+}
+
+TEST_F(LayoutCheckTest, RightToLeftPagesMirrorEachControl)
+{
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", kEnglish.id);
+    // 200 %: the large device pictures; both scales round the design units differently.
+    for (DWORD percent : {100u, 200u}) {
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        HWND keeper = KelvarCrvGUI_Initialize(keeperHost.hwnd(), "ZP21", 0, nullptr, nullptr);
+        for (const char* code : {"ZP21", "ZP22", "ZP31", "ZP09", "ZP40", "ZP42", "ZP01"}) {
+            const std::string where = std::string(code) + " " + std::to_string(percent) + " %: ";
+            SCOPED_TRACE(where);
+            SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", std::string(code) == "ZP01" ? 8 : 2);
+            HWND ltr = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+            HWND rtl = KelvarCrvGUI_Initialize(rtlHost.hwnd(), code, 0, nullptr, nullptr);
+            ASSERT_NE(ltr, nullptr);
+            ASSERT_NE(rtl, nullptr);
+            for (HWND page : {ltr, rtl}) {
+                KelvarCrvGUI_SetParameter(page, 102, 1);
+                if (std::string(code) == "ZP01") KelvarCrvGUI_SetParameter(page, 179, 1);
+            }
+            PumpMessages(0);
+            EXPECT_EQ(MirroringProblems(ltr, rtl, where), "");
+            KelvarCrvGUI_Uninitialize(ltr);
+            KelvarCrvGUI_Uninitialize(rtl);
+        }
+        if (keeper) KelvarCrvGUI_Uninitialize(keeper);
+    }
 }
 
 // The page with the product's logos (option bit 0x20): the banner beside the title.
