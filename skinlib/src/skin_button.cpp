@@ -189,8 +189,13 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
     DrawStateText(hDC, rcText, text, nState, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 
     if (m_bFocused && !HasOwnImage(nGroup, 4)) {
-        // A dotted frame around the caption, or around the image when there is none.
+        // The ring around the caption, or around the image when there is none (a switch's
+        // pill: round ends).
         RECT rcFocus = rcImage;
+        if (text.IsEmpty()) {
+            DrawFocusCue(hDC, rcFocus, rcFocus.bottom - rcFocus.top);
+            return;
+        }
         if (!text.IsEmpty()) {
             const TextParams& params = GetTextParams(nState);
             RECT rcCalc = rcText;

@@ -398,14 +398,8 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
     const RECT rcText = {nHeight / 3, 0, std::max(static_cast<int>(rcClient.right) - nHeight, nHeight / 3), nHeight};
     DrawStateText(hDC, rcText, WindowText(), nTextState, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 
-    if (ShowsFocus() && !m_bDropped && bEnabled) {
-        // A ring in the accent colour, just inside the face's rounded edge.
-        COwnedPen pen(::CreatePen(PS_SOLID, 2, AccentColour()));
-        CSelectObject selectPen(hDC, pen);
-        CSelectObject selectBrush(hDC, ::GetStockObject(NULL_BRUSH));
-        const int nCorner = std::max(4, nHeight / 3);
-        ::RoundRect(hDC, 1, 1, rcClient.right, rcClient.bottom, nCorner, nCorner);
-    }
+    // The ring just inside the face's rounded edge.
+    if (!m_bDropped && bEnabled) DrawFocusCue(hDC, rcClient, std::max(4, nHeight / 3));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -481,12 +481,22 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
     ::DrawTextW(hDC, pszText, -1, &rc, nFormat);
 }
 
-void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
+COLORREF CSkinControl::FocusColour() const
+{
+    // The accent of the skin's artwork, which the preset list's highlight also uses.
+    constexpr COLORREF kSkinAccent = RGB(0x00, 0x87, 0xCC);
+    return m_text[5].bSet ? m_text[5].color : kSkinAccent;
+}
+
+void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc, int nCorner) const
 {
     if (!ShowsFocus() || ::IsRectEmpty(&rc)) return;
-    ::SetTextColor(hDC, RGB(0, 0, 0));
-    ::SetBkColor(hDC, RGB(255, 255, 255));
-    ::DrawFocusRect(hDC, &rc);
+    // Inside rc: what repaints the rectangle repaints all of the ring.
+    COwnedPen pen(::CreatePen(PS_INSIDEFRAME, 2, FocusColour()));
+    CSelectObject selectPen(hDC, pen);
+    CSelectObject selectBrush(hDC, ::GetStockObject(NULL_BRUSH));
+    const int nRound = nCorner >= 0 ? nCorner : std::max(4, static_cast<int>(rc.bottom - rc.top) / 3);
+    ::RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, nRound, nRound);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
+#include "afx/afxgdi.h"
 #include "afx/afxwin.h"
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
@@ -372,6 +373,88 @@ TEST_F(LayoutCheckTest, RightToLeftPagesMirrorEachControl)
             KelvarCrvGUI_Uninitialize(rtl);
         }
         if (keeper) KelvarCrvGUI_Uninitialize(keeper);
+    }
+}
+
+// The control painted as it is now, pixel by pixel (0xRRGGBB).
+std::vector<DWORD> Painting(HWND control)
+{
+    RECT rc;
+    GetClientRect(control, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return {};
+    CMemoryDC dc(nullptr, rc.right, rc.bottom);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+    std::vector<DWORD> pixels(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// Whether a colour is within a few steps of another in every channel.
+bool Near(DWORD a, DWORD b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+
+// Every control that takes the focus shows it in the skin's one style, the preset box's: a ring
+// in the accent colour (a check box's focused image draws its own). Focus that paints no accent,
+// or that inverts pixels as the system's dotted frame does, is a second style.
+std::string FocusStyleProblems(HWND page, const std::string& where)
+{
+    constexpr DWORD kAccent = 0x0087CC;
+    std::ostringstream problems;
+    SendMessageW(page, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        const std::wstring name = cls;
+        if (!IsWindowVisible(h) || !IsWindowEnabled(h) ||
+            (name != L"CrvGuiButton" && name != L"CrvGuiSlider" && name != L"CrvGuiComboBox"))
+            continue;
+        SetFocus(nullptr);  // not the page: it would hand its focus to its first control
+        const std::vector<DWORD> plain = Painting(h);
+        // As the Tab key brings the focus.
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE was = keys[VK_TAB];
+        keys[VK_TAB] = 0x80;
+        SetKeyboardState(keys);
+        SetFocus(h);
+        keys[VK_TAB] = was;
+        SetKeyboardState(keys);
+        const std::vector<DWORD> focused = Painting(h);
+        SetFocus(nullptr);
+        size_t changed = 0, accent = 0, inverted = 0;
+        for (size_t i = 0; i < plain.size() && i < focused.size(); ++i) {
+            if (plain[i] == focused[i]) continue;
+            ++changed;
+            if (Near(focused[i], kAccent, 8)) ++accent;
+            if (Near(focused[i], ~plain[i] & 0xFFFFFF, 40)) ++inverted;
+        }
+        if (changed == 0) problems << where << ControlName(h) << ": shows no focus\n";
+        else if (accent < 8 || inverted > 2)
+            problems << where << ControlName(h) << ": its focus changes " << changed << " pixels, " << accent
+                     << " to the accent, " << inverted << " inverted\n";
+    }
+    return problems.str();
+}
+
+TEST_F(LayoutCheckTest, EveryControlShowsFocusInOneStyle)
+{
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", kEnglish.id);
+    SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", 100);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+    for (const char* code : {"ZP21", "ZP23", "ZP40", "ZP42"}) {
+        SCOPED_TRACE(code);
+        HWND panel = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+        ASSERT_NE(panel, nullptr);
+        KelvarCrvGUI_SetParameter(panel, 102, 1);
+        KelvarCrvGUI_SetParameter(panel, 115, 1);
+        KelvarCrvGUI_SetParameter(panel, 166, 1);
+        PumpMessages(0);
+        EXPECT_EQ(FocusStyleProblems(panel, std::string(code) + ": "), "");
+        KelvarCrvGUI_Uninitialize(panel);
     }
 }
 
