@@ -16,6 +16,7 @@
 namespace {
 
 constexpr COLORREF kFittedText = 0x333333;
+constexpr COLORREF kDisabledCaption = 0x999999;
 
 SIZE TextExtent(HWND hWnd, CFont* pFont, const CString& strText)
 {
@@ -161,6 +162,29 @@ bool CGuiContainer::FitWithEllipsis(CWnd* pControl, const CString& strText)
     ::SetWindowTextW(pControl->m_hWnd, buffer.data());
     GrowTaller(pControl->m_hWnd, CDpiScaler::X(20));
     return strText != CString(buffer.data());
+}
+
+void CGuiContainer::DescribeRow(CWnd* pDescription, CWnd* pControl)
+{
+    if (!pDescription || !pControl) return;
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    if (GetControlParams(pDescription, &params) && params.text[0].bSet) {
+        // The fitted look, in the colour of a disabled check box's caption.
+        CrvGuiTextParams& text = params.text[0];
+        SetTextParamer(pDescription, 1, kDisabledCaption, &text.ptOffset, text.pFont, text.nFormat);
+    }
+    m_rowDescriptions.push_back({pDescription, pControl});
+    FollowRowDescriptions();
+}
+
+void CGuiContainer::FollowRowDescriptions()
+{
+    for (const auto& [pDescription, pControl] : m_rowDescriptions) {
+        if (!pDescription->m_hWnd || !pControl->m_hWnd) continue;
+        const bool bEnabled = ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
+        if ((::IsWindowEnabled(pDescription->m_hWnd) != FALSE) != bEnabled) ::EnableWindow(pDescription->m_hWnd, bEnabled);
+    }
 }
 
 bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const

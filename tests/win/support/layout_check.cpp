@@ -104,6 +104,28 @@ RECT PaintedExtent(HWND control)
     return drawn;
 }
 
+// The colour of the label's text: its darkest pixel that the text changes.
+DWORD TextColour(HWND label)
+{
+    RECT rc;
+    GetClientRect(label, &rc);
+    wchar_t text[512] = {};
+    GetWindowTextW(label, text, 512);
+    auto paint = [&](const wchar_t* s) {
+        SetWindowTextW(label, s);
+        CMemoryDC dc(nullptr, rc.right, rc.bottom);
+        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+        return std::vector<DWORD>(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    };
+    const std::vector<DWORD> blank = paint(L""), inked = paint(text);
+    DWORD darkest = 0xFFFFFF;
+    auto sum = [](DWORD c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+    for (size_t i = 0; i < inked.size(); ++i)
+        if ((inked[i] & 0xFFFFFF) != (blank[i] & 0xFFFFFF) && sum(inked[i] & 0xFFFFFF) < sum(darkest))
+            darkest = inked[i] & 0xFFFFFF;
+    return darkest;
+}
+
 bool MeasureControlText(HWND control, ControlText& out)
 {
     const std::wstring cls = ClassOf(control);

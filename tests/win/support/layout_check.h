@@ -31,6 +31,9 @@ struct ControlText {
                           // coordinates (a glyph may reach past its advance)
 };
 
+// The colour of a control's text as it paints it now: its darkest pixel that the text changes.
+DWORD TextColour(HWND label);
+
 // Where a skinned control's own painting (images, text, focus cue) lies, in its parent's client
 // area counted from the parent's physical left edge whatever its layout: the control painted
 // over a plain fill instead of its background. Empty when it paints nothing.

@@ -21,6 +21,7 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
+#include "layout_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -361,6 +362,28 @@ TEST_F(MainPageTest, OutputDeviceTypeDecidesEffectsAndPicture)
     Set(page, 102, 0);
     EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");
     for (int id : {103, 116, 117, 202}) EXPECT_FALSE(Enabled(page->GetDlgItem(id))) << id;
+}
+
+// The volume pages' descriptions read as their check boxes do: greyed with them.
+TEST_F(MainPageTest, VolumePageDescriptionsGreyWithTheirRows)
+{
+    for (const char* code : {"ZP28", "ZP36"}) {
+        SCOPED_TRACE(code);
+        CKelvarPluginDlg* page = Open(code);
+        ASSERT_NE(page, nullptr);
+        for (int on : {1, 0, 1}) {
+            SCOPED_TRACE(on);
+            Set(page, 102, on);
+            int described = 0;
+            for (CWnd* line : page->m_apDescriptions) {
+                if (!line) continue;
+                ++described;
+                EXPECT_EQ(Enabled(line->m_hWnd), on == 1);
+                EXPECT_EQ(TextColour(line->m_hWnd), on ? 0x333333u : 0x999999u);
+            }
+            EXPECT_EQ(described, 3);
+        }
+    }
 }
 
 TEST_F(MainPageTest, LevelerModesOnlyWhileVexaLevelerIsChecked)
