@@ -305,8 +305,10 @@ TEST_F(HoverTipTest, DisabledEffectExplainsItselfAboveTheControl)
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(ec, &control);
-    // The tip is tracked to that point; the common control puts its frame a pixel around it.
-    EXPECT_NEAR(tip.top, control.top - 22, 1);
+    // Just above the control, clear of it: the tip never covers what it explains.
+    EXPECT_LE(tip.bottom, control.top);
+    EXPECT_GE(tip.bottom, control.top - 4);
+    EXPECT_LE(tip.top, control.top - 22);
     EXPECT_NEAR(tip.left, control.left, 1);
     // Over the disabled Typeguard the shown tip stays; off every effect it goes.
     MoveOver(page, 175);

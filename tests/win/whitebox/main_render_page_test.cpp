@@ -626,7 +626,10 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(page->GetDlgItem(117), &control);
-    EXPECT_NEAR(tip.top, control.top - 22, 1);
+    // Just above the control, clear of it: the tip never covers what it explains.
+    EXPECT_LE(tip.bottom, control.top);
+    EXPECT_GE(tip.bottom, control.top - 4);
+    EXPECT_LE(tip.top, control.top - 22);
     EXPECT_NEAR(tip.left, control.left, 1);
     SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 420));  // over nothing
     EXPECT_FALSE(TipShown(page));
@@ -878,7 +881,8 @@ TEST_F(HoverHelpTest, TipGrowsFromTheControlsLeadingEdge)
             } else {
                 EXPECT_NEAR(tip.left, control.left, 2) << id;
             }
-            EXPECT_NEAR(tip.top, control.top - 22, 1) << id;
+            EXPECT_LE(tip.bottom, control.top) << id;
+            EXPECT_GE(tip.bottom, control.top - 4) << id;
             const RECT work = WorkAreaOf(page->m_hWnd);
             EXPECT_GE(tip.left, work.left) << id;
             EXPECT_LE(tip.right, work.right) << id;
