@@ -69,7 +69,8 @@ int StartOverhang(HWND hLabel, CFont* pFont, const CString& strText)
                 right = std::max(right, x);
             }
     if (right < 0) return 0;
-    return bRtl ? std::max(0, right + 1 - (kMargin + cx)) : std::max(0, kMargin - left);
+    // Ink that reaches the edge keeps one clear column before it, so that its soft edge shows.
+    return bRtl ? std::max(0, right + 2 - (kMargin + cx)) : std::max(0, kMargin + 1 - left);
 }
 
 RECT RectInParent(HWND hControl)
