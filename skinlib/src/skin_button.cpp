@@ -1,5 +1,7 @@
 #include "skin_button.h"
 
+#include <algorithm>
+
 #include <commctrl.h>
 #include <windowsx.h>
 
@@ -171,15 +173,29 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
     }
 
     const int nGroup = m_nCheck ? 2 : 1;
-    const RECT rcImage = DrawImageAt(hDC, nGroup, nState, 0, 0);
+    // A switch keeps its orientation in a mirrored page (it has images of its own there), but
+    // its place mirrors: it sits at its control's right end, which is the end at the page edge.
+    int x = 0;
+    if (m_nKind == kSwitch && !IsMirrored()) {
+        HWND hParent = ::GetParent(m_hWnd);
+        const CImage* pImage = Image(nGroup, nState);
+        if (hParent && pImage && (::GetWindowLongPtrW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL))
+            x = std::max(0, static_cast<int>(rcClient.right - pImage->GetWidth() - 2 * GetImageParams(nGroup, nState).ptOffset.x));
+    }
+    const RECT rcImage = DrawImageAt(hDC, nGroup, nState, x, 0);
     // Without text parameters the caption follows the image.
     RECT rcText = rcClient;
     if (!GetTextParams(nState).bSet && rcImage.right > 0) rcText.left = rcImage.right + 4;
     DrawStateText(hDC, rcText, text, nState, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
 
     if (m_bFocused && !HasOwnImage(nGroup, 4)) {
-        // A dotted frame around the caption, or around the image when there is none.
+        // The ring around the caption, or around the image when there is none (a switch's
+        // pill: round ends).
         RECT rcFocus = rcImage;
+        if (text.IsEmpty()) {
+            DrawFocusCue(hDC, rcFocus, rcFocus.bottom - rcFocus.top);
+            return;
+        }
         if (!text.IsEmpty()) {
             const TextParams& params = GetTextParams(nState);
             RECT rcCalc = rcText;

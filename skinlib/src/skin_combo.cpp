@@ -144,10 +144,11 @@ int CSkinComboBox::ItemHeight() const
 
 int CSkinComboBox::ListWidth() const
 {
-    if (m_nItemWidth > 0) return m_nItemWidth;
+    // The item width widens the list for long names; it never makes the list narrower than the
+    // box it drops from, which would look cut off under it.
     RECT rc = {};
     ::GetWindowRect(m_hWnd, &rc);
-    return rc.right - rc.left;
+    return std::max(m_nItemWidth, static_cast<int>(rc.right - rc.left));
 }
 
 int CSkinComboBox::VisibleCount() const
@@ -397,14 +398,8 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
     const RECT rcText = {nHeight / 3, 0, std::max(static_cast<int>(rcClient.right) - nHeight, nHeight / 3), nHeight};
     DrawStateText(hDC, rcText, WindowText(), nTextState, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 
-    if (ShowsFocus() && !m_bDropped && bEnabled) {
-        // A ring in the accent colour, just inside the face's rounded edge.
-        COwnedPen pen(::CreatePen(PS_SOLID, 2, AccentColour()));
-        CSelectObject selectPen(hDC, pen);
-        CSelectObject selectBrush(hDC, ::GetStockObject(NULL_BRUSH));
-        const int nCorner = std::max(4, nHeight / 3);
-        ::RoundRect(hDC, 1, 1, rcClient.right, rcClient.bottom, nCorner, nCorner);
-    }
+    // The ring just inside the face's rounded edge.
+    if (!m_bDropped && bEnabled) DrawFocusCue(hDC, rcClient, std::max(4, nHeight / 3));
 }
 
 // ---------------------------------------------------------------------------------------------

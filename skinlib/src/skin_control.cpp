@@ -400,6 +400,29 @@ void CSkinControl::PaintBackground(HDC hDC, int nWidth, int nHeight)
     m_pBackground->AlphaBlend(hDC, rcDest, rcSrc, 0xFF);
 }
 
+namespace {
+
+// The fully transparent columns at each side of an image with alpha (0 for any other).
+void ClearMargins(const CImage& image, int& nLeft, int& nRight)
+{
+    nLeft = nRight = 0;
+    if (image.GetBPP() != 32 || !image.HasAlpha() || !image.GetBits()) return;
+    const int w = image.GetWidth(), h = image.GetHeight();
+    int first = w, last = -1;
+    for (int y = 0; y < h; ++y) {
+        const BYTE* row = static_cast<const BYTE*>(image.GetBits()) + static_cast<ptrdiff_t>(image.GetPitch()) * y;
+        for (int x = 0; x < first; ++x)
+            if (row[4 * x + 3]) { first = x; break; }
+        for (int x = w - 1; x > last; --x)
+            if (row[4 * x + 3]) { last = x; break; }
+    }
+    if (last < first) return;  // nothing visible: placed as a whole
+    nLeft = first;
+    nRight = w - 1 - last;
+}
+
+}  // namespace
+
 RECT CSkinControl::DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) const
 {
     const CImage* pImage = Image(nGroup, nState);
@@ -414,10 +437,15 @@ RECT CSkinControl::DrawImageAt(HDC hDC, int nGroup, int nState, int x, int y) co
         return rcDest;
     }
     // An image that keeps its orientation is drawn unmirrored at the mirrored place. (Not
-    // with LAYOUT_BITMAPORIENTATIONPRESERVED: Wine puts such images one pixel off.)
+    // with LAYOUT_BITMAPORIENTATIONPRESERVED: Wine puts such images one pixel off.) What is
+    // mirrored is its visible part: a logo with more clear margin on one side than the other
+    // keeps the same distance from the edge it starts from.
     RECT rcClient = {};
     ::GetClientRect(m_hWnd, &rcClient);
-    const RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    int nClearLeft = 0, nClearRight = 0;
+    ClearMargins(*pImage, nClearLeft, nClearRight);
+    RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    ::OffsetRect(&rcPhysical, nClearRight - nClearLeft, 0);
     ::SetLayout(hDC, 0);
     pImage->AlphaBlend(hDC, rcPhysical, rcSrc, params.nAlpha);
     ::SetLayout(hDC, dwLayout);
@@ -442,7 +470,10 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
     const TextParams& text = GetTextParams(nState);
     rc.left += text.ptOffset.x;
     rc.top += text.ptOffset.y;
+    // Not clipped to the text's own rectangle: ink that reaches past where the text starts
+    // (a padded label's leading Thai vowel) still shows; the control's edges clip it.
     UINT nFormat = (text.bSet ? text.nFormat : nDefaultFormat) & ~static_cast<UINT>(DT_CALCRECT | DT_MODIFYSTRING);
+    nFormat |= DT_NOCLIP;
     if (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) nFormat |= DT_RTLREADING;
     CSelectObject font(hDC, FontFor(nState));
     ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
@@ -450,12 +481,22 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
     ::DrawTextW(hDC, pszText, -1, &rc, nFormat);
 }
 
-void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc) const
+COLORREF CSkinControl::FocusColour() const
+{
+    // The accent of the skin's artwork, which the preset list's highlight also uses.
+    constexpr COLORREF kSkinAccent = RGB(0x00, 0x87, 0xCC);
+    return m_text[5].bSet ? m_text[5].color : kSkinAccent;
+}
+
+void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc, int nCorner) const
 {
     if (!ShowsFocus() || ::IsRectEmpty(&rc)) return;
-    ::SetTextColor(hDC, RGB(0, 0, 0));
-    ::SetBkColor(hDC, RGB(255, 255, 255));
-    ::DrawFocusRect(hDC, &rc);
+    // Inside rc: what repaints the rectangle repaints all of the ring.
+    COwnedPen pen(::CreatePen(PS_INSIDEFRAME, 2, FocusColour()));
+    CSelectObject selectPen(hDC, pen);
+    CSelectObject selectBrush(hDC, ::GetStockObject(NULL_BRUSH));
+    const int nRound = nCorner >= 0 ? nCorner : std::max(4, static_cast<int>(rc.bottom - rc.top) / 3);
+    ::RoundRect(hDC, rc.left, rc.top, rc.right, rc.bottom, nRound, nRound);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -157,8 +157,13 @@ protected:
     RECT DrawImageAlong(HDC hDC, int nGroup, int nState, int nLength, bool bVertical) const;
     // Draws text in rc moved by the state's offset, in its colour, font and format.
     void DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat) const;
-    // A dotted focus rectangle while the control shows its focus.
-    void DrawFocusCue(HDC hDC, const RECT& rc) const;
+    // The skin's one focus cue while the control shows its focus: a 2-pixel ring in the accent
+    // colour just inside rc, its corners rounded by nCorner (-1: a third of its height, 4 at
+    // least).
+    void DrawFocusCue(HDC hDC, const RECT& rc, int nCorner = -1) const;
+    // The ring's colour: the control's own highlight text colour (state 5) where it has one,
+    // else the skin's accent.
+    COLORREF FocusColour() const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
     // invalidation of no window would repaint every window).

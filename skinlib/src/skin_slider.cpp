@@ -325,7 +325,7 @@ void CSkinSlider::PaintContent(HDC hDC, const RECT& rcClient)
         RECT rcFocus = ::IsRectEmpty(&rcDrawn) ? rcThumb : rcDrawn;
         ::InflateRect(&rcFocus, kFocusMargin, kFocusMargin);
         ::IntersectRect(&rcFocus, &rcFocus, &rcClient);
-        DrawFocusCue(hDC, rcFocus);
+        DrawFocusCue(hDC, rcFocus, rcFocus.bottom - rcFocus.top);  // round, as the thumb is
     }
 }
 

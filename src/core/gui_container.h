@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
+#include <utility>
 #include <vector>
 #include "afx/live_count.h"
 
@@ -78,6 +79,12 @@ public:
     void SetWrappedLabel(CWnd* pControl, const CString& strText);
     // Cuts the text with an ellipsis to the control's rectangle; true when it was cut.
     bool FitWithEllipsis(CWnd* pControl, const CString& strText);
+    // Makes a label the description of a row's control: it greys as the control does (its
+    // disabled text in the disabled captions' colour) and is enabled exactly while the control
+    // is. Call after the label's text is fitted.
+    void DescribeRow(CWnd* pDescription, CWnd* pControl);
+    // Enables each description as its control is; the pages' state updates end with it.
+    void FollowRowDescriptions();
     // The size of the text in g_fontNormal; (0, 0) for an empty text.
     SIZE MeasureText(const CString& strText);
     // Drawing off or on for the controls that a refresh updates. Switched on, a control is
@@ -235,6 +242,8 @@ public:
     mutable std::vector<HWND> m_childList;
     mutable size_t m_nChildListGeneration = static_cast<size_t>(-1);
     LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    // Row descriptions and the controls they describe (DescribeRow).
+    std::vector<std::pair<CWnd*, CWnd*>> m_rowDescriptions;
     // The looks taken by the outermost SetControlsRedraw(false); a nested pair repaints all.
     std::vector<CControlLook> m_redrawLooks;
     int m_nRedrawOffDepth = 0;
@@ -333,7 +342,8 @@ struct CEffectHeader {
 struct CHeaderPlace {
     int titleY = 15, titleCx = 580;
     int statusY = 60, statusCx = 100;
-    int switchY = 86, comboY = 85, deleteY = 86, saveY = 84;
+    // The save button's face sits level with the delete button's beside it.
+    int switchY = 86, comboY = 85, deleteY = 86, saveY = 86;
     int separatorX = 1, separatorY = 140;
     bool bWideSeparator = false;
 };

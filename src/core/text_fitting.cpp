@@ -2,6 +2,7 @@
 // or cut with an ellipsis.
 #include "core/gui_container.h"
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr COLORREF kFittedText = 0x333333;
+constexpr COLORREF kDisabledCaption = 0x999999;
 
 SIZE TextExtent(HWND hWnd, CFont* pFont, const CString& strText)
 {
@@ -27,14 +29,48 @@ SIZE TextExtent(HWND hWnd, CFont* pFont, const CString& strText)
     return size;
 }
 
-void FittedTextParameters(CWnd* pControl, CFont* pFont)
+void FittedTextParameters(CWnd* pControl, CFont* pFont, int nPad = 0)
 {
     // The text keeps where it starts: a check box's caption begins past its box.
     CrvGuiControlParams params = {};
     params.cbSize = sizeof(params);
     POINT offset = {0, 0};
     if (GetControlParams(pControl, &params) && params.text[0].bSet) offset = params.text[0].ptOffset;
+    offset.x = std::max(offset.x, static_cast<LONG>(nPad));
     SetTextParamer(pControl, 0, kFittedText, &offset, pFont, DT_WORDBREAK);
+}
+
+// How far the ink of a label's text reaches past the side the text starts from: a leading
+// Thai vowel or an Arabic initial letter draws beyond its advance, and a label flush with the
+// page edge would cut it. Measured by drawing the text as the label wraps it.
+int StartOverhang(HWND hLabel, CFont* pFont, const CString& strText)
+{
+    if (strText.IsEmpty()) return 0;
+    RECT rc;
+    ::GetClientRect(hLabel, &rc);
+    const bool bRtl = (::GetWindowLongPtrW(hLabel, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
+    constexpr int kMargin = 16;
+    const int cx = std::max(1, static_cast<int>(rc.right)), cy = std::max(1, static_cast<int>(rc.bottom)) + CDpiScaler::Y(26);
+    CMemoryDC dc(nullptr, cx + 2 * kMargin, cy + 2 * kMargin);
+    if (!dc.IsValid()) return 0;
+    const RECT all = {0, 0, dc.Width(), dc.Height()};
+    ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    CSelectObject font(dc, pFont ? pFont->GetSafeHandle() : nullptr);
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkMode(dc, TRANSPARENT);
+    // A mirrored label starts its text at its physical right.
+    RECT text = {kMargin, kMargin, kMargin + cx, kMargin + cy};
+    ::DrawTextW(dc, strText, -1, &text, DT_WORDBREAK | DT_NOPREFIX | DT_NOCLIP | (bRtl ? DT_RIGHT | DT_RTLREADING : 0));
+    int left = dc.Width(), right = -1;
+    for (int y = 0; y < dc.Height(); ++y)
+        for (int x = 0; x < dc.Width(); ++x)
+            if ((dc.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    if (right < 0) return 0;
+    // Ink that reaches the edge keeps one clear column before it, so that its soft edge shows.
+    return bRtl ? std::max(0, right + 2 - (kMargin + cx)) : std::max(0, kMargin + 1 - left);
 }
 
 RECT RectInParent(HWND hControl)
@@ -76,11 +112,12 @@ void Fit(HWND hPanel, CWnd* pLabel, const CString& strText, CFont* pFont, int nR
 {
     if (!pLabel) return;
     ::SetWindowTextW(pLabel->m_hWnd, strText);
-    FittedTextParameters(pLabel, pFont);
+    const int nPad = StartOverhang(pLabel->m_hWnd, pFont, strText);
+    FittedTextParameters(pLabel, pFont, nPad);
     const SIZE text = TextExtent(hPanel, pFont, strText);
     const RECT rc = RectInParent(pLabel->m_hWnd);
     const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    if (w >= text.cx && h >= text.cy) return;
+    if (w >= text.cx + nPad && h >= text.cy) return;
     ::SetWindowPos(pLabel->m_hWnd, nullptr, rc.left, rc.top - nRaise, w, h + CDpiScaler::Y(26), SWP_NOZORDER);
 }
 
@@ -126,6 +163,29 @@ bool CGuiContainer::FitWithEllipsis(CWnd* pControl, const CString& strText)
     ::SetWindowTextW(pControl->m_hWnd, buffer.data());
     GrowTaller(pControl->m_hWnd, CDpiScaler::X(20));
     return strText != CString(buffer.data());
+}
+
+void CGuiContainer::DescribeRow(CWnd* pDescription, CWnd* pControl)
+{
+    if (!pDescription || !pControl) return;
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    if (GetControlParams(pDescription, &params) && params.text[0].bSet) {
+        // The fitted look, in the colour of a disabled check box's caption.
+        CrvGuiTextParams& text = params.text[0];
+        SetTextParamer(pDescription, 1, kDisabledCaption, &text.ptOffset, text.pFont, text.nFormat);
+    }
+    m_rowDescriptions.push_back({pDescription, pControl});
+    FollowRowDescriptions();
+}
+
+void CGuiContainer::FollowRowDescriptions()
+{
+    for (const auto& [pDescription, pControl] : m_rowDescriptions) {
+        if (!pDescription->m_hWnd || !pControl->m_hWnd) continue;
+        const bool bEnabled = ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
+        if ((::IsWindowEnabled(pDescription->m_hWnd) != FALSE) != bEnabled) ::EnableWindow(pDescription->m_hWnd, bEnabled);
+    }
 }
 
 bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const

@@ -84,6 +84,7 @@ CWnd* CKelvarCapturePluginDlg::AddEffect(int nId, int y, unsigned nExplanation, 
     CWnd* pCheck = AddCheckBox(this, nId, 20, y, cx, cy);
     *ppExplanation = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
     FitLabel(*ppExplanation, LoadUiString(nExplanation), &g_fontTitle);
+    DescribeRow(*ppExplanation, pCheck);
     return pCheck;
 }
 
@@ -213,6 +214,7 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
     enable(m_pBeamAuto, bBeamModes);
     enable(m_pSibilance, bLive && m_nMicMode != 2 && (bFamily7 ? bSpeakerOut : !bSpeakerOut));
     enable(m_pKeyboard, bLive && bSpeakerOut && bNotRecording);
+    FollowRowDescriptions();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,11 +6,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "skin/custom_tooltip.h"
 #include "skin/shared_skin.h"
 
 namespace {
 
-constexpr int kTipAbove = 22;  // pixels between the tip and the top of its control
+constexpr int kTipAbove = 22;  // pixels from the tip's top to its control's, at the least
+constexpr int kTipGap = 2;     // pixels between the tip's bottom and its control
 constexpr UINT_PTR kToolId = 1;
 constexpr int kMaxTipWidth = 1000;  // also makes the tip honour the line breaks of its text
 
@@ -57,17 +59,20 @@ SIZE TipSizeFor(HWND hTip, const CString& strText)
     return {rc.right - rc.left, rc.bottom - rc.top};
 }
 
-// Where a tip of the size goes: above the control, from its left edge left to right and to its
-// right edge right to left (the mirror: it grows towards the page either way), inside the
-// monitor's work area.
+// Where a tip of the size goes: above the control, clear of it (22 pixels above its top, more
+// for a taller tip), from its left edge left to right and to its right edge right to left (the
+// mirror: it grows towards the page either way), inside the monitor's work area; below the
+// control where there is no room above, so that it never covers what it explains.
 POINT TipPlace(HWND hControl, const RECT& rcControl, SIZE tip, bool bRtl)
 {
-    POINT at = {bRtl ? rcControl.right - tip.cx : rcControl.left, rcControl.top - kTipAbove};
+    POINT at = {bRtl ? rcControl.right - tip.cx : rcControl.left,
+                rcControl.top - std::max(kTipAbove, static_cast<int>(tip.cy) + kTipGap)};
     MONITORINFO monitor = {};
     monitor.cbSize = sizeof(monitor);
     if (::GetMonitorInfoW(::MonitorFromWindow(hControl, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT& work = monitor.rcWork;
         at.x = std::max(work.left, std::min(at.x, work.right - tip.cx));
+        if (at.y < work.top) at.y = rcControl.bottom + kTipGap;
         at.y = std::max(work.top, std::min(at.y, work.bottom - tip.cy));
     }
     return at;
@@ -83,6 +88,7 @@ HWND CreateHoverTipWindow()
     // The labels' font: it scales with the page and holds every script of the texts.
     if (hTip && g_fontNormal.GetSafeHandle())
         ::SendMessageW(hTip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
+    ApplySkinTipLook(hTip);
     return hTip;
 }
 

@@ -1,6 +1,6 @@
 // The tracking tip of the main pages: one tooltip window per page, shown on demand for a
-// control, its top-left corner 22 pixels above the control's. The page keeps the window and
-// its text; these steps drive it.
+// control, just above it (22 pixels above its top, more for a taller tip), in the skin's look.
+// The page keeps the window and its text; these steps drive it.
 #pragma once
 
 #include <windows.h>

@@ -1,9 +1,15 @@
-// CCustomTooltip: an explanatory tip over an area of a panel, placed exactly over that area
-// each time it shows, above other windows, in the panel's reading direction.
+// CCustomTooltip: an explanatory tip for an area of a panel, placed beside that area (below it,
+// above it where the screen ends) each time it shows, above other windows, in the panel's
+// reading direction, in the skin's look.
 #pragma once
 
 #include <windows.h>
 #include "afx/live_count.h"
+
+// Gives a "tooltips_class32" window the skin's look: the controls' white face and dark text,
+// padding round the text, and a one-pixel border in the skin's border colour with the preset
+// box's rounded corners in place of the system's square black frame.
+void ApplySkinTipLook(HWND hTip);
 
 class CCustomTooltip {
     VEXA_LIVE_COUNTED(CCustomTooltip);

@@ -202,6 +202,7 @@ void CKelvarPluginDlg::BuildRows(const MainLayoutPlan& plan)
             CWnd*& pLine = m_apDescriptions[nDescription++];
             pLine = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
             FitLabel(pLine, LoadUiString(DescriptionOf(row.id)), &g_fontTitle);
+            DescribeRow(pLine, pCheck);
         }
     }
 }

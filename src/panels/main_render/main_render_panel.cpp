@@ -83,6 +83,7 @@ void CKelvarPluginDlg::UpdatePanelState()
     ShowStatusWord(m_pStatusLabel, bOn);
     const bool bFull = m_effectFamily == 1 || m_effectFamily == 3 || m_effectFamily == 6 || m_effectFamily == 7;
     if (bFull && (m_panelLayout == 0 || m_panelLayout == 4)) UpdateDeviceRules(bOn);
+    FollowRowDescriptions();
 }
 
 void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)

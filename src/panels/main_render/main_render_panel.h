@@ -130,6 +130,7 @@ private:
     void EnableRows(bool bEnable, int nGroups);
     void HidePerSetControls();
     void PlaceLabel(SpeakerRow row, int y, bool bFit);
+    void CentreOnRow(CWnd* pLabel);
     bool HasWordWiderThan(const CString& strText, int nPixels);
 
     // hover_help.cpp

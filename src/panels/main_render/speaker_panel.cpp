@@ -63,6 +63,16 @@ void CKelvarPluginDlg::PlaceLabel(SpeakerRow row, int y, bool bFit)
     if (FitWithEllipsis(pLabel, strText)) m_labelTips[pLabel] = SpeakerSetOf(row).label;
 }
 
+// A row label starts where its row does, but its row's check boxes are 26 units tall: its
+// first line is padded down to their middle, in the label, so the label keeps its place.
+void CKelvarPluginDlg::CentreOnRow(CWnd* pLabel)
+{
+    if (!pLabel) return;
+    const int nLine = MeasureText(L"Ag").cy;
+    POINT offset = {0, std::max(0, (CDpiScaler::Y(26) - nLine) / 2)};
+    SetTextParamer(pLabel, 0, 0x505050, &offset, &g_fontNormal, DT_RIGHT | DT_WORDBREAK);
+}
+
 void CKelvarPluginDlg::PlaceSpeakerArea()
 {
     m_nBlockTop = 330;
@@ -74,6 +84,7 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
     int y = 355;
     for (SpeakerRow row : kAllRows) {
         m_apRowLabels[static_cast<int>(row)] = AddTextLabel(this, -1, 20, y, m_nRowLabelWidth, 20);
+        CentreOnRow(m_apRowLabels[static_cast<int>(row)]);
         PlaceLabel(row, y, row == SpeakerRow::Sub);
         y += 40;
     }

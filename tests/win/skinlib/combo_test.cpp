@@ -1,6 +1,8 @@
 // The combo box: its CB_ messages, its height, and the open list driven by mouse and keyboard.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -270,17 +272,22 @@ TEST_F(ComboTest, LongListScrollsToShowItsItems)
     EXPECT_EQ(SelChanges().size(), 7u);
 }
 
-TEST_F(ComboTest, ItemWidthSetsTheListsWidth)
+// The item width widens the open list; a smaller one leaves it as wide as the 200-pixel box.
+TEST_F(ComboTest, ItemWidthWidensTheListButNeverBelowTheBox)
 {
     Add({L"Alpha"});
-    EXPECT_TRUE(ComboBoxSetItemWidth(combo.get(), 150));
-    SendMessageW(hCombo, CB_SHOWDROPDOWN, TRUE, 0);
-    RECT rcList, rcCombo;
-    GetWindowRect(List(), &rcList);
-    GetWindowRect(hCombo, &rcCombo);
-    EXPECT_EQ(rcList.right - rcList.left, 150);
-    EXPECT_EQ(rcList.left, rcCombo.left);
-    SendMessageW(hCombo, CB_SHOWDROPDOWN, FALSE, 0);
+    for (const auto& [itemWidth, listWidth] : {std::pair{150, 200}, {236, 236}, {0, 200}}) {
+        SCOPED_TRACE(itemWidth);
+        EXPECT_TRUE(ComboBoxSetItemWidth(combo.get(), itemWidth));
+        SendMessageW(hCombo, CB_SHOWDROPDOWN, TRUE, 0);
+        RECT rcList, rcCombo;
+        GetWindowRect(List(), &rcList);
+        GetWindowRect(hCombo, &rcCombo);
+        EXPECT_EQ(rcList.right - rcList.left, listWidth);
+        EXPECT_EQ(rcList.left, rcCombo.left);
+        EXPECT_EQ(SendMessageW(hCombo, CB_GETDROPPEDWIDTH, 0, 0), listWidth);
+        SendMessageW(hCombo, CB_SHOWDROPDOWN, FALSE, 0);
+    }
     EXPECT_FALSE(ComboBoxSetItemWidth(parent.wnd(), 150));
     // A disabled box does not open.
     EnableWindow(hCombo, FALSE);

@@ -65,6 +65,67 @@ double InkContrast(HWND control)
     return best;
 }
 
+RECT PaintedExtent(HWND control)
+{
+    RECT extent = {};
+    CWnd* wnd = CWnd::FromHandlePermanent(control);
+    CrvGuiControlParams params = {};
+    params.cbSize = sizeof(params);
+    RECT rc;
+    GetClientRect(control, &rc);
+    if (!wnd || !GetControlParams(wnd, &params) || rc.right <= 0 || rc.bottom <= 0) return extent;
+    // The fill the control paints where it has no background: the parent's static brush.
+    HWND parent = GetParent(control);
+    CMemoryDC dc(nullptr, rc.right, rc.bottom);
+    DWORD fill = GetSysColor(COLOR_3DFACE);
+    if (HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
+                                                             reinterpret_cast<LPARAM>(control)))) {
+        LOGBRUSH lb = {};
+        if (GetObjectW(brush, sizeof(lb), &lb)) fill = lb.lbColor;
+    }
+    const DWORD fillRgb = (GetRValue(fill) << 16) | (GetGValue(fill) << 8) | GetBValue(fill);
+    SetBackgroundImage(wnd, nullptr, nullptr);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+    SetBackgroundImage(wnd, params.pBackground, const_cast<POINT*>(params.pBackgroundOrigin));
+    RECT drawn = {rc.right, rc.bottom, -1, -1};
+    for (int y = 0; y < rc.bottom; ++y)
+        for (int x = 0; x < rc.right; ++x)
+            if ((dc.Pixel(x, y) & 0xFFFFFF) != fillRgb) {
+                drawn.left = std::min(drawn.left, static_cast<LONG>(x));
+                drawn.top = std::min(drawn.top, static_cast<LONG>(y));
+                drawn.right = std::max(drawn.right, static_cast<LONG>(x + 1));
+                drawn.bottom = std::max(drawn.bottom, static_cast<LONG>(y + 1));
+            }
+    if (drawn.right < 0) return extent;
+    WINDOWINFO self = {}, owner = {};
+    self.cbSize = owner.cbSize = sizeof(WINDOWINFO);
+    if (!GetWindowInfo(control, &self) || !GetWindowInfo(parent, &owner)) return extent;
+    OffsetRect(&drawn, self.rcClient.left - owner.rcClient.left, self.rcClient.top - owner.rcClient.top);
+    return drawn;
+}
+
+// The colour of the label's text: its darkest pixel that the text changes.
+DWORD TextColour(HWND label)
+{
+    RECT rc;
+    GetClientRect(label, &rc);
+    wchar_t text[512] = {};
+    GetWindowTextW(label, text, 512);
+    auto paint = [&](const wchar_t* s) {
+        SetWindowTextW(label, s);
+        CMemoryDC dc(nullptr, rc.right, rc.bottom);
+        SendMessageW(label, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+        return std::vector<DWORD>(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    };
+    const std::vector<DWORD> blank = paint(L""), inked = paint(text);
+    DWORD darkest = 0xFFFFFF;
+    auto sum = [](DWORD c) { return (c & 0xFF) + ((c >> 8) & 0xFF) + ((c >> 16) & 0xFF); };
+    for (size_t i = 0; i < inked.size(); ++i)
+        if ((inked[i] & 0xFFFFFF) != (blank[i] & 0xFFFFFF) && sum(inked[i] & 0xFFFFFF) < sum(darkest))
+            darkest = inked[i] & 0xFFFFFF;
+    return darkest;
+}
+
 bool MeasureControlText(HWND control, ControlText& out)
 {
     const std::wstring cls = ClassOf(control);
@@ -134,6 +195,42 @@ bool MeasureControlText(HWND control, ControlText& out)
     const bool parentMirrored = GetWindowLongW(GetParent(control), GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
     if (mirrored != parentMirrored) out.inked = {place.right - ink.right, place.top + ink.top, place.right - ink.left, place.top + ink.bottom};
     else out.inked = {place.left + ink.left, place.top + ink.top, place.left + ink.right, place.top + ink.bottom};
+
+    // The glyphs' own pixels, drawn unclipped with a margin round the room. A mirrored control
+    // draws its text unmirrored at the mirrored place: the same, aligned to the other side.
+    const int roomCx = std::max(1L, out.room.right - out.room.left), roomCy = std::max(1L, out.room.bottom - out.room.top);
+    RECT physicalRoom = out.room;
+    UINT draw = (measure & ~static_cast<UINT>(DT_CALCRECT)) | DT_NOCLIP;
+    if (out.format & DT_VCENTER) draw |= DT_VCENTER;
+    if (mirrored) {
+        physicalRoom = {client.right - out.room.right, out.room.top, client.right - out.room.left, out.room.bottom};
+        if (draw & DT_RIGHT) draw &= ~static_cast<UINT>(DT_RIGHT);
+        else if (!(draw & DT_CENTER)) draw |= DT_RIGHT;
+    }
+    constexpr int kMargin = 24;
+    CMemoryDC canvas(nullptr, roomCx + 2 * kMargin, roomCy + 2 * kMargin);
+    const RECT all = {0, 0, canvas.Width(), canvas.Height()};
+    FillRect(canvas, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    HGDIOBJ previous = SelectObject(canvas, out.font);
+    SetTextColor(canvas, RGB(0, 0, 0));
+    SetBkMode(canvas, TRANSPARENT);
+    RECT at = {kMargin, kMargin, kMargin + roomCx, kMargin + roomCy};
+    DrawTextW(canvas, out.text.c_str(), -1, &at, draw);
+    SelectObject(canvas, previous);
+    RECT drawn = {canvas.Width(), canvas.Height(), -1, -1};
+    for (int y = 0; y < canvas.Height(); ++y)
+        for (int x = 0; x < canvas.Width(); ++x)
+            if ((canvas.Pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+                drawn.left = std::min(drawn.left, static_cast<LONG>(x));
+                drawn.top = std::min(drawn.top, static_cast<LONG>(y));
+                drawn.right = std::max(drawn.right, static_cast<LONG>(x + 1));
+                drawn.bottom = std::max(drawn.bottom, static_cast<LONG>(y + 1));
+            }
+    if (drawn.right < 0) drawn = {kMargin, kMargin, kMargin, kMargin};
+    OffsetRect(&drawn, physicalRoom.left - kMargin, physicalRoom.top - kMargin);
+    // Physical control coordinates into the parent's logical ones.
+    if (parentMirrored) out.glyphs = {place.right - drawn.right, place.top + drawn.top, place.right - drawn.left, place.top + drawn.bottom};
+    else out.glyphs = {place.left + drawn.left, place.top + drawn.top, place.left + drawn.right, place.top + drawn.bottom};
     return true;
 }
 

@@ -27,7 +27,17 @@ struct ControlText {
     RECT room = {};       // where the control draws the text: its client area past the text offset
     SIZE need = {};       // what the text needs in that room
     RECT inked = {};      // where the ink lies, in the parent's (logical) client coordinates
+    RECT glyphs = {};     // where the glyphs' pixels would lie unclipped, in the parent's client
+                          // coordinates (a glyph may reach past its advance)
 };
+
+// The colour of a control's text as it paints it now: its darkest pixel that the text changes.
+DWORD TextColour(HWND label);
+
+// Where a skinned control's own painting (images, text, focus cue) lies, in its parent's client
+// area counted from the parent's physical left edge whatever its layout: the control painted
+// over a plain fill instead of its background. Empty when it paints nothing.
+RECT PaintedExtent(HWND control);
 
 // Fills `out` for a skinned static or button with text; false for any other window.
 bool MeasureControlText(HWND control, ControlText& out);

@@ -17,6 +17,7 @@
 #include "presets/preset_store.h"
 #include "skin/dpi_scaler.h"
 #include "dialog_driving.h"
+#include "layout_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -103,6 +104,41 @@ TEST_F(CapturePageTest, BeamModesFollowTheVexaBeamCaptionInEveryLanguage)
         EXPECT_EQ(automatic.left, conference.right + 15);
         for (const RECT& r : {single, conference, automatic}) EXPECT_EQ(r.top, CDpiScaler::Y(225));
         KelvarCrvGUI_Uninitialize(page->m_hWnd);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// A row's explanation reads as its check box does: greyed with it.
+
+TEST_F(CapturePageTest, ADisabledEffectGreysItsExplanation)
+{
+    CKelvarCapturePluginDlg* page = Open("ZP42");
+    ASSERT_NE(page, nullptr);
+    HWND h = page->m_hWnd;
+    KelvarCrvGUI_SetParameter(h, 90, 0);
+    KelvarCrvGUI_SetParameter(h, 168, 0);
+    KelvarCrvGUI_SetParameter(h, 160, 1);
+    KelvarCrvGUI_SetParameter(h, 166, 1);
+    struct Row {
+        int id;
+        CWnd* explanation;
+    };
+    const Row rows[] = {{161, page->m_pNoiseReductionText}, {162, page->m_pEchoCancelText}, {160, page->m_pBeamText},
+                        {175, page->m_pKeyboardText}};
+    // Recording mode disables VexaEC, VexaBeam and Typeguard but leaves VexaNR; the capture
+    // switch turned off disables every row.
+    for (const auto& [recording, captureOn] : {std::pair{0, 1}, {1, 1}, {0, 1}, {0, 0}}) {
+        SCOPED_TRACE("recording " + std::to_string(recording) + ", capture " + std::to_string(captureOn));
+        KelvarCrvGUI_SetParameter(h, 207, recording);
+        KelvarCrvGUI_SetParameter(h, 166, captureOn);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(row.id);
+            ASSERT_NE(row.explanation, nullptr);
+            const bool enabled = IsWindowEnabled(page->GetDlgItem(row.id)) != 0;
+            EXPECT_EQ(enabled, captureOn && (row.id == 161 || !recording));
+            EXPECT_EQ(IsWindowEnabled(row.explanation->m_hWnd) != 0, enabled);
+            EXPECT_EQ(TextColour(row.explanation->m_hWnd), enabled ? 0x333333u : 0x999999u);
+        }
     }
 }
 
@@ -267,8 +303,10 @@ TEST_F(HoverTipTest, DisabledEffectExplainsItselfAboveTheControl)
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(ec, &control);
-    // The tip is tracked to that point; the common control puts its frame a pixel around it.
-    EXPECT_NEAR(tip.top, control.top - 22, 1);
+    // Just above the control, clear of it: the tip never covers what it explains.
+    EXPECT_LE(tip.bottom, control.top);
+    EXPECT_GE(tip.bottom, control.top - 4);
+    EXPECT_LE(tip.top, control.top - 22);
     EXPECT_NEAR(tip.left, control.left, 1);
     // Over the disabled Typeguard the shown tip stays; off every effect it goes.
     MoveOver(page, 175);

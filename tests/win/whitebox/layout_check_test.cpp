@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include <windows.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
+#include "afx/afxgdi.h"
 #include "afx/afxwin.h"
 #include "host/panel_registry.h"
 #include "panels/capture_main_panel.h"
@@ -39,8 +41,9 @@ const char* const kAllCodes[] = {
     "ZP07", "ZP12", "ZP13", "ZP14", "ZP15", "ZP16", "ZP17", "ZP18", "ZP19",
 };
 
-// The main pages: playback, microphone, equaliser.
-const char* const kMainCodes[] = {"ZP40", "ZP42", "ZP23"};
+// The main pages: playback, microphone, equaliser; and the simple playback and microphone
+// pages, whose heading and description start at the page's very edge.
+const char* const kMainCodes[] = {"ZP40", "ZP42", "ZP23", "ZP21", "ZP22"};
 
 struct Language {
     const char* name;
@@ -127,6 +130,13 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
             problems << where << ControlName(h) << ": lies outside the page's " << Coordinates(client) << "\n";
 
         if (!hasText) continue;
+        // A glyph reaching past its advance (a leading Thai vowel, an Arabic initial) is cut
+        // where it leaves its control or the page.
+        const RECT own = RectInParent(h);
+        const LONG from = std::max(own.left, client.left), to = std::min(own.right, client.right);
+        if (text.glyphs.left < from || text.glyphs.right > to)
+            problems << where << ControlName(h) << ": glyphs at " << Coordinates(text.glyphs) << " cut at "
+                     << (text.glyphs.left < from ? from : to) << "\n";
         const int width = text.room.right - text.room.left, height = text.room.bottom - text.room.top;
         if (text.need.cx > width || text.need.cy > height)
             problems << where << ControlName(h) << ": text needs " << text.need.cx << "x" << text.need.cy
@@ -140,6 +150,39 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
             if (contrast < 4.5) problems << where << ControlName(h) << ": contrast " << contrast << "\n";
         }
         texts.push_back({h, text.inked});
+        // A speaker row's label reads level with the row's check boxes: its first line's
+        // middle within 2 pixels of theirs.
+        if (playback && IsRowLabel(playback, h)) {
+            const RECT label = RectInParent(h);
+            for (HWND c = GetWindow(page->m_hWnd, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT)) {
+                wchar_t cls[32] = {};
+                GetClassNameW(c, cls, 32);
+                const RECT box = RectInParent(c);
+                if (!IsWindowVisible(c) || wcscmp(cls, L"CrvGuiButton") != 0 || box.top != label.top) continue;
+                TEXTMETRICW tm = {};
+                HDC dc = GetDC(h);
+                HGDIOBJ old = SelectObject(dc, text.font);
+                GetTextMetricsW(dc, &tm);
+                SelectObject(dc, old);
+                ReleaseDC(h, dc);
+                const int line = text.inked.top + tm.tmHeight / 2, row = (box.top + box.bottom) / 2;
+                if (std::abs(line - row) > 2)
+                    problems << where << ControlName(h) << ": its text's middle at " << line << ", its row's at "
+                             << row << "\n";
+                break;
+            }
+        }
+    }
+    // The preset row: the two buttons level, the open list as wide as its box at least.
+    HWND save = GetDlgItem(page->m_hWnd, 152), remove = GetDlgItem(page->m_hWnd, 151);
+    if (save && remove && RectInParent(save).top != RectInParent(remove).top)
+        problems << where << ControlName(save) << ": not level with " << ControlName(remove) << "\n";
+    if (HWND combo = GetDlgItem(page->m_hWnd, 150)) {
+        const RECT box = RectInParent(combo);
+        const LRESULT dropped = SendMessageW(combo, CB_GETDROPPEDWIDTH, 0, 0);
+        if (dropped < box.right - box.left)
+            problems << where << ControlName(combo) << ": its list is " << dropped << " wide, the box "
+                     << box.right - box.left << "\n";
     }
     // A picture is drawn over whatever lies under its window: no text may lie there.
     for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
@@ -253,7 +296,7 @@ TEST_F(LayoutCheckTest, EveryCodeAtTwoScales)
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
 }
 
-// About 9 s: the main pages laid out and checked in each of the 30 languages.
+// About 12 s: the main and simple pages laid out and checked in each of the 30 languages.
 TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
 {
     AllowTestTime(120);
@@ -264,6 +307,153 @@ TEST_F(LayoutCheckTest, MainPagesInEveryLanguage)
     for (const Language& language : kLanguages) CheckPages(language, 100, pages);
     std::cout << cases << " cases in "
               << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s\n";
+}
+
+// A control's painting in a right-to-left page starts as far from the right edge as it starts
+// from the left one in a left-to-right page, within 2 pixels: the same pages in English in
+// both, so that the texts are alike. One line per control that is not mirrored.
+std::string MirroringProblems(HWND ltrPage, HWND rtlPage, const std::string& where)
+{
+    std::ostringstream problems;
+    RECT client;
+    GetClientRect(ltrPage, &client);
+    HWND l = GetWindow(ltrPage, GW_CHILD), r = GetWindow(rtlPage, GW_CHILD);
+    for (; l && r; l = GetWindow(l, GW_HWNDNEXT), r = GetWindow(r, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(l) || !IsWindowVisible(r)) continue;
+        // A label's text: where the layout starts it, in each page's own reading direction
+        // (the pixels of English read right to left come out a few pixels off under Wine).
+        wchar_t cls[32] = {};
+        GetClassNameW(l, cls, 32);
+        ControlText lt, rt;
+        if (wcscmp(cls, L"CrvGuiStatic") == 0 && MeasureControlText(l, lt) && MeasureControlText(r, rt)) {
+            if (std::abs(lt.inked.left - rt.inked.left) > 2 || std::abs(lt.inked.top - rt.inked.top) > 2)
+                problems << where << ControlName(l) << ": text starts " << lt.inked.left
+                         << " from the left edge left to right, " << rt.inked.left << " from the right right to left\n";
+            continue;
+        }
+        const RECT a = PaintedExtent(l), b = PaintedExtent(r);
+        if (IsRectEmpty(&a) && IsRectEmpty(&b)) continue;
+        const LONG fromLeft = a.left, fromRight = client.right - b.right;
+        const LONG farLeft = client.right - a.right, farRight = b.left;
+        // A text's far end follows its width, which right-to-left reading measures its own way.
+        const bool farEndMatters = WindowText(l).empty();
+        if (std::abs(fromLeft - fromRight) > 2 || (farEndMatters && std::abs(farLeft - farRight) > 2) ||
+            std::abs(a.top - b.top) > 2)
+            problems << where << ControlName(l) << ": painted at " << Coordinates(a) << " left to right, at "
+                     << Coordinates(b) << " right to left (" << fromLeft << " from the left edge against "
+                     << fromRight << " from the right)\n";
+    }
+    return problems.str();
+}
+
+TEST_F(LayoutCheckTest, RightToLeftPagesMirrorEachControl)
+{
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", kEnglish.id);
+    // 200 %: the large device pictures; both scales round the design units differently.
+    for (DWORD percent : {100u, 200u}) {
+        SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
+        HWND keeper = KelvarCrvGUI_Initialize(keeperHost.hwnd(), "ZP21", 0, nullptr, nullptr);
+        for (const char* code : {"ZP21", "ZP22", "ZP31", "ZP09", "ZP40", "ZP42", "ZP01"}) {
+            const std::string where = std::string(code) + " " + std::to_string(percent) + " %: ";
+            SCOPED_TRACE(where);
+            SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", std::string(code) == "ZP01" ? 8 : 2);
+            HWND ltr = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+            HWND rtl = KelvarCrvGUI_Initialize(rtlHost.hwnd(), code, 0, nullptr, nullptr);
+            ASSERT_NE(ltr, nullptr);
+            ASSERT_NE(rtl, nullptr);
+            for (HWND page : {ltr, rtl}) {
+                KelvarCrvGUI_SetParameter(page, 102, 1);
+                if (std::string(code) == "ZP01") KelvarCrvGUI_SetParameter(page, 179, 1);
+            }
+            PumpMessages(0);
+            EXPECT_EQ(MirroringProblems(ltr, rtl, where), "");
+            KelvarCrvGUI_Uninitialize(ltr);
+            KelvarCrvGUI_Uninitialize(rtl);
+        }
+        if (keeper) KelvarCrvGUI_Uninitialize(keeper);
+    }
+}
+
+// The control painted as it is now, pixel by pixel (0xRRGGBB).
+std::vector<DWORD> Painting(HWND control)
+{
+    RECT rc;
+    GetClientRect(control, &rc);
+    if (rc.right <= 0 || rc.bottom <= 0) return {};
+    CMemoryDC dc(nullptr, rc.right, rc.bottom);
+    SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)), PRF_CLIENT);
+    std::vector<DWORD> pixels(dc.Bits(), dc.Bits() + static_cast<size_t>(rc.right) * rc.bottom);
+    for (DWORD& p : pixels) p &= 0xFFFFFF;
+    return pixels;
+}
+
+// Whether a colour is within a few steps of another in every channel.
+bool Near(DWORD a, DWORD b, int tolerance)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+    return true;
+}
+
+// Every control that takes the focus shows it in the skin's one style, the preset box's: a ring
+// in the accent colour (a check box's focused image draws its own). Focus that paints no accent,
+// or that inverts pixels as the system's dotted frame does, is a second style.
+std::string FocusStyleProblems(HWND page, const std::string& where)
+{
+    constexpr DWORD kAccent = 0x0087CC;
+    std::ostringstream problems;
+    SendMessageW(page, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        wchar_t cls[32] = {};
+        GetClassNameW(h, cls, 32);
+        const std::wstring name = cls;
+        if (!IsWindowVisible(h) || !IsWindowEnabled(h) ||
+            (name != L"CrvGuiButton" && name != L"CrvGuiSlider" && name != L"CrvGuiComboBox"))
+            continue;
+        SetFocus(nullptr);  // not the page: it would hand its focus to its first control
+        const std::vector<DWORD> plain = Painting(h);
+        // As the Tab key brings the focus.
+        BYTE keys[256];
+        GetKeyboardState(keys);
+        const BYTE was = keys[VK_TAB];
+        keys[VK_TAB] = 0x80;
+        SetKeyboardState(keys);
+        SetFocus(h);
+        keys[VK_TAB] = was;
+        SetKeyboardState(keys);
+        const std::vector<DWORD> focused = Painting(h);
+        SetFocus(nullptr);
+        size_t changed = 0, accent = 0, inverted = 0;
+        for (size_t i = 0; i < plain.size() && i < focused.size(); ++i) {
+            if (plain[i] == focused[i]) continue;
+            ++changed;
+            if (Near(focused[i], kAccent, 8)) ++accent;
+            if (Near(focused[i], ~plain[i] & 0xFFFFFF, 40)) ++inverted;
+        }
+        if (changed == 0) problems << where << ControlName(h) << ": shows no focus\n";
+        else if (accent < 8 || inverted > 2)
+            problems << where << ControlName(h) << ": its focus changes " << changed << " pixels, " << accent
+                     << " to the accent, " << inverted << " inverted\n";
+    }
+    return problems.str();
+}
+
+TEST_F(LayoutCheckTest, EveryControlShowsFocusInOneStyle)
+{
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", kEnglish.id);
+    SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", 100);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+    for (const char* code : {"ZP21", "ZP23", "ZP40", "ZP42"}) {
+        SCOPED_TRACE(code);
+        HWND panel = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+        ASSERT_NE(panel, nullptr);
+        KelvarCrvGUI_SetParameter(panel, 102, 1);
+        KelvarCrvGUI_SetParameter(panel, 115, 1);
+        KelvarCrvGUI_SetParameter(panel, 166, 1);
+        PumpMessages(0);
+        EXPECT_EQ(FocusStyleProblems(panel, std::string(code) + ": "), "");
+        KelvarCrvGUI_Uninitialize(panel);
+    }
 }
 
 // The page with the product's logos (option bit 0x20): the banner beside the title.

@@ -21,6 +21,7 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
+#include "layout_check.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -354,6 +355,28 @@ TEST_F(MainPageTest, OutputDeviceTypeDecidesEffectsAndPicture)
     for (int id : {103, 116, 117, 202}) EXPECT_FALSE(Enabled(page->GetDlgItem(id))) << id;
 }
 
+// The volume pages' descriptions read as their check boxes do: greyed with them.
+TEST_F(MainPageTest, VolumePageDescriptionsGreyWithTheirRows)
+{
+    for (const char* code : {"ZP28", "ZP36"}) {
+        SCOPED_TRACE(code);
+        CKelvarPluginDlg* page = Open(code);
+        ASSERT_NE(page, nullptr);
+        for (int on : {1, 0, 1}) {
+            SCOPED_TRACE(on);
+            Set(page, 102, on);
+            int described = 0;
+            for (CWnd* line : page->m_apDescriptions) {
+                if (!line) continue;
+                ++described;
+                EXPECT_EQ(Enabled(line->m_hWnd), on == 1);
+                EXPECT_EQ(TextColour(line->m_hWnd), on ? 0x333333u : 0x999999u);
+            }
+            EXPECT_EQ(described, 3);
+        }
+    }
+}
+
 TEST_F(MainPageTest, LevelerModesOnlyWhileVexaLevelerIsChecked)
 {
     for (const char* code : {"ZP40", "ZP01", "ZP08"}) {
@@ -594,7 +617,10 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(page->GetDlgItem(117), &control);
-    EXPECT_NEAR(tip.top, control.top - 22, 1);
+    // Just above the control, clear of it: the tip never covers what it explains.
+    EXPECT_LE(tip.bottom, control.top);
+    EXPECT_GE(tip.bottom, control.top - 4);
+    EXPECT_LE(tip.top, control.top - 22);
     EXPECT_NEAR(tip.left, control.left, 1);
     SendMessageW(page->m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(300, 420));  // over nothing
     EXPECT_FALSE(TipShown(page));
@@ -846,7 +872,8 @@ TEST_F(HoverHelpTest, TipGrowsFromTheControlsLeadingEdge)
             } else {
                 EXPECT_NEAR(tip.left, control.left, 2) << id;
             }
-            EXPECT_NEAR(tip.top, control.top - 22, 1) << id;
+            EXPECT_LE(tip.bottom, control.top) << id;
+            EXPECT_GE(tip.bottom, control.top - 4) << id;
             const RECT work = WorkAreaOf(page->m_hWnd);
             EXPECT_GE(tip.left, work.left) << id;
             EXPECT_LE(tip.right, work.right) << id;

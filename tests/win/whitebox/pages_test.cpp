@@ -332,7 +332,8 @@ std::string LegibilityProblems(CGuiContainer* page)
         if (need.right > label.right - label.left || need.bottom > label.bottom - label.top)
             problems << name << ": needs " << need.right << "x" << need.bottom << ", has "
                      << label.right - label.left << "x" << label.bottom - label.top << "\n";
-        const double contrast = InkContrast(t.label->m_hWnd);
+        // A disabled text is greyed on purpose, as its disabled control is.
+        const double contrast = IsWindowEnabled(t.label->m_hWnd) ? InkContrast(t.label->m_hWnd) : 21;
         if (contrast < 4.5) problems << name << ": contrast " << contrast << "\n";
         inked.push_back({{label.left, label.top, label.left + need.right, label.top + need.bottom}, t.label->m_hWnd});
     }

@@ -132,30 +132,56 @@ bool ShowTip(HWND tip, HWND owner, POINT clientPoint)
 // The tip's window lies over the tool: its text rectangle starts at the tool's rectangle, at
 // the tool's left edge as the reader sees it, in both reading directions, and a text of two
 // lines makes a tip of two lines.
-TEST(CustomTooltip, ShownTipSitsOverItsToolInBothDirections)
+// The tip's text starts where its tool does, and the tip lies just below the tool, clear of what
+// it explains; a tool at the foot of the screen gets its tip just above.
+TEST(CustomTooltip, ShownTipSitsBesideItsToolInBothDirections)
 {
-    for (const bool rtl : {false, true}) {
-        SCOPED_TRACE(rtl ? "right to left" : "left to right");
+    struct Case {
+        bool rtl;
+        bool atFoot;
+    };
+    for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+        SCOPED_TRACE(std::string(c.rtl ? "right to left" : "left to right") + (c.atFoot ? ", at the screen's foot" : ""));
         HostWindow owner;
-        if (rtl)
+        if (c.rtl)
             SetWindowLongW(owner.hwnd(), GWL_EXSTYLE, GetWindowLongW(owner.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+        MONITORINFO monitor = {};
+        monitor.cbSize = sizeof(monitor);
+        ASSERT_TRUE(GetMonitorInfoW(MonitorFromWindow(owner.hwnd(), MONITOR_DEFAULTTONEAREST), &monitor));
+        if (c.atFoot) {
+            RECT frame;
+            GetWindowRect(owner.hwnd(), &frame);
+            SetWindowPos(owner.hwnd(), nullptr, frame.left, monitor.rcWork.bottom - (frame.bottom - frame.top), 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        RECT client;
+        GetClientRect(owner.hwnd(), &client);
         CCustomTooltip tip;
         ASSERT_TRUE(tip.Create(owner.hwnd()));
-        const RECT tool = {300, 200, 560, 320};
+        const RECT tool = c.atFoot ? RECT{300, client.bottom - 40, 560, client.bottom} : RECT{300, 200, 560, 320};
         ASSERT_TRUE(tip.AddTool(owner.hwnd(), tool, L"First line of the tip\nSecond", 1));
-        ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {400, 250}));
+        ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {400, (tool.top + tool.bottom) / 2}));
         PumpMessages(50);
 
         // Where the tool's text rectangle is on the screen, as the reader sees it.
         RECT screenTool = tool;
         MapWindowPoints(owner.hwnd(), nullptr, reinterpret_cast<POINT*>(&screenTool), 2);
         const LONG toolLeft = std::min(screenTool.left, screenTool.right);
+        const LONG toolRight = std::max(screenTool.left, screenTool.right);
         RECT shown;
         GetWindowRect(tip.m_hTooltip, &shown);
         RECT text = shown;
         SendMessageW(tip.m_hTooltip, TTM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&text));
-        EXPECT_EQ(text.top, screenTool.top);
         EXPECT_EQ(text.left, toolLeft);
+        const RECT tool2 = {toolLeft, screenTool.top, toolRight, screenTool.bottom};
+        RECT overlap;
+        EXPECT_FALSE(IntersectRect(&overlap, &shown, &tool2));
+        if (c.atFoot) {
+            EXPECT_GE(shown.bottom, tool2.top - 4);
+        } else {
+            EXPECT_LE(shown.top, tool2.bottom + 4);
+        }
+        EXPECT_LE(shown.bottom, monitor.rcWork.bottom);
 
         // Two lines: the tip is taller than one line of its font and at least two.
         HDC dc = GetDC(tip.m_hTooltip);
@@ -166,6 +192,51 @@ TEST(CustomTooltip, ShownTipSitsOverItsToolInBothDirections)
         ReleaseDC(tip.m_hTooltip, dc);
         EXPECT_GE(text.bottom - text.top, 2 * tm.tmHeight);
     }
+}
+
+// The tip in the skin's look: the face and ink of the controls, padding round its text, and a
+// one-pixel border in the skin's border colour with rounded corners cut out of the window.
+TEST(CustomTooltip, ShownTipHasTheSkinsLook)
+{
+    HostWindow owner;
+    CCustomTooltip tip;
+    ASSERT_TRUE(tip.Create(owner.hwnd()));
+    const RECT tool = {300, 200, 560, 320};
+    ASSERT_TRUE(tip.AddTool(owner.hwnd(), tool, L"Padded text", 1));
+    ASSERT_TRUE(ShowTip(tip.m_hTooltip, owner.hwnd(), {400, 250}));
+    PumpMessages(50);
+    HWND h = tip.m_hTooltip;
+
+    EXPECT_FALSE(GetWindowLongW(h, GWL_STYLE) & WS_BORDER);
+    EXPECT_EQ(SendMessageW(h, TTM_GETTIPBKCOLOR, 0, 0), static_cast<LRESULT>(RGB(0xFF, 0xFF, 0xFF)));
+    EXPECT_EQ(SendMessageW(h, TTM_GETTIPTEXTCOLOR, 0, 0), static_cast<LRESULT>(RGB(0x33, 0x33, 0x33)));
+    RECT margin = {};
+    SendMessageW(h, TTM_GETMARGIN, 0, reinterpret_cast<LPARAM>(&margin));
+    EXPECT_GE(margin.left, 6);
+    EXPECT_GE(margin.top, 4);
+
+    RECT rc;
+    GetClientRect(h, &rc);
+    ASSERT_GT(rc.right, 20);
+    // The corners are cut away, the middle of each edge is not.
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    ASSERT_NE(GetWindowRgn(h, shape), ERROR);
+    EXPECT_FALSE(PtInRegion(shape, 0, 0));
+    EXPECT_TRUE(PtInRegion(shape, rc.right / 2, 0));
+    DeleteObject(shape);
+    // The border, then the face inside it.
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, rc.right, rc.bottom);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(h, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    EXPECT_EQ(GetPixel(dc, rc.right / 2, 0), RGB(0xB4, 0xBE, 0xC9));
+    EXPECT_EQ(GetPixel(dc, 0, rc.bottom / 2), RGB(0xB4, 0xBE, 0xC9));
+    EXPECT_EQ(GetPixel(dc, 2, rc.bottom / 2), RGB(0xFF, 0xFF, 0xFF));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
 }
 
 // A shown tip goes with its owner: hidden or moved, the owner leaves it over nothing.
