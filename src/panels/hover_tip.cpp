@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kTipAbove = 22;  // pixels from the tip's top to its control's, at the least
-constexpr int kTipGap = 2;     // pixels between the tip's bottom and its control
 constexpr UINT_PTR kToolId = 1;
 constexpr int kMaxTipWidth = 1000;  // also makes the tip honour the line breaks of its text
 

@@ -12,7 +12,6 @@ namespace {
 
 constexpr UINT_PTR kSubclassId = 1;
 constexpr UINT_PTR kLookSubclassId = 2;
-constexpr int kTipGap = 2;  // pixels between a tip and the area it explains
 
 bool IsRtl(HWND hWnd) { return (::GetWindowLongW(hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
 

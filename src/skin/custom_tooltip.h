@@ -10,6 +10,8 @@
 // padding round the text, and a one-pixel border in the skin's border colour with the preset
 // box's rounded corners in place of the system's square black frame.
 void ApplySkinTipLook(HWND hTip);
+// Pixels between a tip and the control or area it explains.
+constexpr int kTipGap = 2;
 
 class CCustomTooltip {
     VEXA_LIVE_COUNTED(CCustomTooltip);
