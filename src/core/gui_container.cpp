@@ -14,6 +14,7 @@
 #include "skin/scale_rules.h"
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
+#include "skin/contrast_look.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
@@ -204,6 +205,7 @@ void CGuiContainer::DiscardQueuedDeviceMessages()
 LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (!m_bDefaultErase && EraseInContrast(m_hWnd, hdc)) return 1;
     if (m_bDefaultErase || !m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
         bHandled = FALSE;
         return 0;
@@ -222,6 +224,13 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     m_bDefaultErase = false;
     ::RestoreDC(hdc, saved);
     return 1;
+}
+
+LRESULT CGuiContainer::OnSystemLookChange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    FollowSystemLook(m_hWnd, uMsg, wParam, lParam);
+    bHandled = FALSE;
+    return 0;
 }
 
 LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)

@@ -189,6 +189,9 @@ public:
     BEGIN_MSG_MAP(CGuiContainer)
         MESSAGE_HANDLER(WM_PARENTNOTIFY, OnParentNotify)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_RANGE_HANDLER(WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_SETTINGCHANGE, WM_SETTINGCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_THEMECHANGED, WM_THEMECHANGED, OnSystemLookChange)
         MESSAGE_HANDLER(WM_PANEL_PROPERTY_CHANGED, OnPropertyChangedMessage)
         MESSAGE_HANDLER(WM_PANEL_DEVICE_STATE, OnDeviceStateMessage)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
@@ -269,6 +272,7 @@ public:
 
 protected:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSystemLookChange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnPropertyChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -5,6 +5,7 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
+#include "skin/contrast_look.h"
 
 IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
 
@@ -71,6 +72,7 @@ void CKelvarEqPluginDlg::DumpFactoryPresets()
 LRESULT CKelvarEqPluginDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (EraseInContrast(m_hWnd, hdc)) return 1;
     // A page that built nothing has no canvas: it is erased the dialog's own way.
     if (!::WindowFromDC(hdc) || !m_pBackground || m_pBackground->IsNull()) {
         bHandled = FALSE;
