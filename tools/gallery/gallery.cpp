@@ -2,7 +2,7 @@
 // panels' canvas, rendered to PNG. It shows the skin as a panel shows it, at any scale, in
 // right-to-left layout and in any language of the string tables.
 //
-//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] --screenshot FILE.png
+//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] [--contrast black|white] --screenshot FILE.png
 #include <windows.h>
 #include <objbase.h>
 #include <gdiplus.h>
@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "CrvGuiCompLib.h"
+#include "contrast_themes.h"
 #include "png_writer.h"
 #include "core/gui_container.h"
 #include "host/app.h"
@@ -32,6 +34,7 @@ struct Options {
     bool rtl = false;
     LANGID language = 0x0409;
     std::wstring screenshot;
+    const ContrastTheme* contrast = nullptr;  // --contrast black or white
 };
 
 // A panel page that only lays out the gallery.
@@ -277,8 +280,15 @@ int main()
         else if (a == L"--rtl") options.rtl = true;
         else if (a == L"--lang" && i + 1 < argc) options.language = static_cast<LANGID>(_wtoi(argv[++i]));
         else if (a == L"--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
+        else if (a == L"--contrast" && i + 1 < argc) {
+            const std::wstring name = argv[++i];
+            options.contrast = FindContrastTheme(std::string(name.begin(), name.end()).c_str());
+        }
     }
     LocalFree(argv);
+    // The controls under a contrast theme, while the gallery runs.
+    std::unique_ptr<ScopedContrastTheme> contrast;
+    if (options.contrast) contrast.reset(new ScopedContrastTheme(*options.contrast));
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     AfxStartModule();
@@ -289,7 +299,7 @@ int main()
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(RGB(38, 42, 48));
+    wc.hbrBackground = options.contrast ? GetSysColorBrush(COLOR_WINDOW) : CreateSolidBrush(RGB(38, 42, 48));
     wc.lpszClassName = L"VexaGalleryHost";
     RegisterClassW(&wc);
     HWND host = CreateWindowExW(0, wc.lpszClassName, L"Control gallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
