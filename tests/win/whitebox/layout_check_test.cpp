@@ -29,6 +29,7 @@
 #include "CrvGuiCompLib.h"
 #include "contrast_themes.h"
 #include "layout_check.h"
+#include "process_resources.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -483,6 +484,8 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
         ASSERT_NE(live, nullptr);
         SetForegroundWindow(host.hwnd());
         const std::vector<DWORD> before = ScreenImage(live);
+        ASSERT_GE(process_resources::GdiObjectCount(), 0) << "no count of GDI objects";
+        int gdiAfterFirstRound = 0;
         for (int i = 0; i < count; ++i) {
             SCOPED_TRACE(themes[i].name);
             {
@@ -509,6 +512,12 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                 EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page switched off against before";
             }
             EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page in its colours again against before";
+            // What the contrast look drew with (outlined pictures, brushes) goes with it: a
+            // round adds nothing to what the first one left (the first use of the system's
+            // own objects in the process).
+            const int gdiNow = process_resources::GdiObjectCount();
+            if (i == 0) gdiAfterFirstRound = gdiNow;
+            else EXPECT_EQ(gdiNow, gdiAfterFirstRound);
         }
         KelvarCrvGUI_Uninitialize(live);
     }
