@@ -15,6 +15,7 @@
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 #include "skin/contrast_look.h"
+#include "skin/page_dpi.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
@@ -77,17 +78,94 @@ CGuiContainer::~CGuiContainer()
     DiscardQueuedDeviceMessages();
     // The controls hold the skin's images: they go first.
     m_controls.DeleteAll();
-    if (m_bHoldsSkin) ReleaseSharedSkin();
+    if (m_bHoldsSkin && m_pSkinSet) {
+        ReleaseSkinSet(m_pSkinSet);
+    } else if (m_bHoldsSkin) {
+        CSkinSetScope shared(nullptr);
+        ReleaseSharedSkin();
+    }
     if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
 }
 
 void CGuiContainer::InitSkin()
 {
     if (!m_bHoldsSkin) {
-        InitSharedSkin(m_hWnd);
+        // A page on a monitor of another DPI than the shared skin's, while that is in use,
+        // gets a skin of its own DPI.
+        const int nDpi = WindowDpi(m_hWnd);
+        if (g_nSkinUsers > 0 && nDpi != SharedSkinDpi()) m_pSkinSet = AcquireSkinSet(m_hWnd, nDpi);
+        if (!m_pSkinSet) {
+            CSkinSetScope shared(nullptr);
+            InitSharedSkin(m_hWnd);
+        }
+        m_nLayoutDpi = m_pSkinSet ? nDpi : SharedSkinDpi();
         m_bHoldsSkin = true;
     }
+    // For the layout that follows; the message's scope puts the one before back.
+    ActivateSkinSet(m_pSkinSet);
     m_audioProperties.SetNotifyWindow(m_hWnd);
+}
+
+LRESULT CGuiContainer::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    CSkinSetScope skin(m_pSkinSet);
+    return CDialog::WindowProc(uMsg, wParam, lParam);
+}
+
+LRESULT CGuiContainer::OnDpiChangedAfterParent(WPARAM, LPARAM, BOOL& bHandled)
+{
+    FollowDpi();
+    bHandled = FALSE;
+    return 0;
+}
+
+void CGuiContainer::FollowDpi()
+{
+    const int nDpi = WindowDpi(m_hWnd);
+    if (!m_bHoldsSkin || !m_hWnd || nDpi == m_nLayoutDpi) return;
+    // The new skin is taken before the old one goes, so that pages at either DPI keep theirs.
+    CSkinSet* const pOld = m_pSkinSet;
+    CSkinSet* pNew = nullptr;
+    const bool bOldShared = pOld == nullptr;
+    const bool bToShared = nDpi == SharedSkinDpi() || g_nSkinUsers == 0;
+    if (!bToShared) {
+        pNew = AcquireSkinSet(m_hWnd, nDpi);
+        if (!pNew) return;
+    } else {
+        CSkinSetScope shared(nullptr);
+        InitSharedSkin(m_hWnd);
+    }
+    // Nothing shows until the page is whole again.
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    if (!m_sliders.IsEmpty()) {
+        // The sliders show their positions at once: the state is what they slide to.
+        KillTimer(kSliderTimerId);
+        m_sliders.RemoveAll();
+    }
+    ClearPage();
+    m_controls.DeleteAll();
+    m_childCache.clear();
+    m_nChildListGeneration = static_cast<size_t>(-1);
+    m_pBackground = nullptr;
+    m_pSkinSet = pNew;
+    m_nLayoutDpi = nDpi;
+    {
+        // As when the page was first built, nothing it tells about itself reaches the host: for
+        // the host nothing changed.
+        const HostCallback pCallback = m_pHostCallback;
+        m_pHostCallback = nullptr;
+        CSkinSetScope skin(m_pSkinSet);
+        BuildPage();
+        m_pHostCallback = pCallback;
+    }
+    if (bOldShared) {
+        CSkinSetScope shared(nullptr);
+        ReleaseSharedSkin();
+    } else {
+        ReleaseSkinSet(pOld);
+    }
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }

@@ -23,12 +23,23 @@ CKelvarEqPluginDlg::~CKelvarEqPluginDlg() = default;
 
 BOOL CKelvarEqPluginDlg::OnInitDialog()
 {
+    BuildPage();
+    if (m_nTuning == 1) DumpFactoryPresets();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarEqPluginDlg::BuildPage()
+{
     const bool bFamily = m_effectFamily == 1 || (m_effectFamily >= 3 && m_effectFamily <= 7);
     if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
     FillPresetList(kEqualiserPresets);
-    if (m_nTuning == 1) DumpFactoryPresets();
     if (m_pSwitch) ShowInitialState();
-    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarEqPluginDlg::ClearPage()
+{
+    static_cast<CEffectHeader&>(*this) = CEffectHeader();
+    for (CWnd*& pBand : m_apBands) pBand = nullptr;
 }
 
 void CKelvarEqPluginDlg::BuildLayout()

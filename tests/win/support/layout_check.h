@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -28,6 +29,10 @@ struct ControlText {
     SIZE need = {};       // what the text needs in that room
     RECT inked = {};      // where the ink lies, in the parent's (logical) client coordinates
 };
+
+// The page as it shows: its own background and every visible child over it, bottom first, in
+// the page's (unmirrored) client coordinates; 0x00RRGGBB per pixel.
+std::vector<DWORD> PageImage(HWND page, int& width, int& height);
 
 // Fills `out` for a skinned static or button with text; false for any other window.
 bool MeasureControlText(HWND control, ControlText& out);
