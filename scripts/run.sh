@@ -144,6 +144,8 @@ done <<<"$languages"
 gallery_list+=$'\n'"he-IL-150 --rtl --lang 1037 --scale 150"$'\n'"ar-SA-150 --rtl --lang 1025 --scale 150"
 gallery_list+=$'\n'"th-TH-150 --lang 1054 --scale 150"$'\n'"ja-JP-150 --lang 1041 --scale 150"
 gallery_list+=$'\n'"contrast-black --contrast black"$'\n'"contrast-white --contrast white"
+# Opened at 100 % and moved to a monitor of 150 % and 200 %: as opened at 150 % and 200 %.
+gallery_list+=$'\n'"moved-to-150 --moved-dpi 144"$'\n'"moved-to-200 --moved-dpi 192"
 
 # The pictures, each with the speaker channels it is rendered with ("!channels-N" lines give the
 # pages after them N channels, 0 the device's own); with a CODE only that page's.

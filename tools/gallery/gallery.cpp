@@ -2,7 +2,8 @@
 // panels' canvas, rendered to PNG. It shows the skin as a panel shows it, at any scale, in
 // right-to-left layout and in any language of the string tables.
 //
-//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] [--contrast black|white] --screenshot FILE.png
+//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] [--contrast black|white] [--moved-dpi DPI]
+//               --screenshot FILE.png
 #include <windows.h>
 #include <objbase.h>
 #include <gdiplus.h>
@@ -23,6 +24,7 @@
 #include "skin/control_factory.h"
 #include "skin/custom_tooltip.h"
 #include "skin/dpi_scaler.h"
+#include "skin/page_dpi.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
@@ -35,6 +37,7 @@ struct Options {
     LANGID language = 0x0409;
     std::wstring screenshot;
     const ContrastTheme* contrast = nullptr;  // --contrast black or white
+    int movedDpi = 0;  // --moved-dpi: the page opened at the display's DPI, then moved to a monitor of this one
 };
 
 // A panel page that only lays out the gallery.
@@ -54,6 +57,15 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        BuildPage();
+        return TRUE;
+    }
+
+    // Laid out again at another DPI (the tip is made anew with the rest of the page).
+    void ClearPage() override { m_rcTip = {}; }
+
+    void BuildPage() override
+    {
         InitSkin();
         m_pBackground = SkinImage(2000);
         m_ptBackground = {-CDpiScaler::X(10), -CDpiScaler::Y(10)};
@@ -65,7 +77,6 @@ public:
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, nWidth, CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
         CLayoutScope layout = LayoutScope();
         Build();
-        return TRUE;
     }
 
 private:
@@ -73,7 +84,7 @@ private:
     void Caption(int x, int y, int cx, const CString& text, bool bold = false)
     {
         CWnd* caption = AddCaption(this, -1, x, y, cx, 22, nullptr, nullptr, text, bold);
-        FitLabel(caption, text, bold ? &g_fontBold : &g_fontNormal);
+        FitLabel(caption, text, bold ? SkinFont(g_fontBold) : SkinFont(g_fontNormal));
     }
 
     static void Disable(CWnd* p)
@@ -105,7 +116,7 @@ private:
         // The description line as the simple render page fits it (which also gives it the
         // labels' dark text).
         CWnd* title = AddTitleLabel(this, 1001, 0, 0, 0, 0);
-        FitLabel(title, LoadUiString(1908), &g_fontNormal);
+        FitLabel(title, LoadUiString(1908), SkinFont(g_fontNormal));
         // The builder's place (y 37) lies under the large logo, which no page shows with it.
         if (title)
             ::SetWindowPos(title->m_hWnd, nullptr, 0, CDpiScaler::Y(50), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -280,6 +291,7 @@ int main()
         else if (a == L"--rtl") options.rtl = true;
         else if (a == L"--lang" && i + 1 < argc) options.language = static_cast<LANGID>(_wtoi(argv[++i]));
         else if (a == L"--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
+        else if (a == L"--moved-dpi" && i + 1 < argc) options.movedDpi = _wtoi(argv[++i]);
         else if (a == L"--contrast" && i + 1 < argc) {
             const std::wstring name = argv[++i];
             options.contrast = FindContrastTheme(std::string(name.begin(), name.end()).c_str());
@@ -318,6 +330,12 @@ int main()
     if (!created) {
         std::fprintf(stderr, "gallery: the page could not be created\n");
         return 1;
+    }
+    if (options.movedDpi > 0) {
+        // As Windows tells a page whose host window went to another monitor; Wine cannot move
+        // one there, so the host window reports that monitor's DPI.
+        SetWindowDpiForTesting(host, options.movedDpi);
+        SendMessageW(page->m_hWnd, kDpiChangedAfterParent, 0, 0);
     }
     RECT rc;
     GetWindowRect(page->m_hWnd, &rc);
