@@ -22,11 +22,9 @@ struct CContrastPalette {
     COLORREF highlight;      // checked, filled, pressed, focused
     COLORREF highlightText;  // text and marks on the highlight
     COLORREF grayText;       // anything disabled
-    COLORREF hotLight;       // links, and what the pointer is over
+    COLORREF hotLight;       // links
 
     static CContrastPalette FromSystem();
-    // The colour a control's marks take in a state (0 normal, 1 disabled, 2 hover, 3 pressed).
-    COLORREF Ink(int nState) const { return nState == 1 ? grayText : nState == 2 ? hotLight : windowText; }
 };
 
 // Images drawn in two tones: the outlines of what an image shows (where its brightness or
