@@ -135,6 +135,10 @@ void CGuiContainer::FollowDpi()
         CSkinSetScope shared(nullptr);
         InitSharedSkin(m_hWnd);
     }
+    // The control with the focus goes with the others; its successor of the same identifier
+    // takes it.
+    HWND hFocus = ::GetFocus();
+    const int nFocusId = hFocus && ::IsChild(m_hWnd, hFocus) ? ::GetDlgCtrlID(hFocus) : 0;
     // Nothing shows until the page is whole again.
     ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
     if (!m_sliders.IsEmpty()) {
@@ -166,6 +170,8 @@ void CGuiContainer::FollowDpi()
     }
     ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
     ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (nFocusId > 0)
+        if (HWND hSuccessor = ::GetDlgItem(m_hWnd, nFocusId)) ::SetFocus(hSuccessor);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }

@@ -109,6 +109,9 @@ TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
     HWND live = Open(host, code.c_str(), &recorder);
     ASSERT_NE(live, nullptr);
     const Shown before = ShownState(live);
+    // The keyboard user's place: the preset list.
+    SetForegroundWindow(host.hwnd());
+    SetFocus(GetDlgItem(live, 150));
     recorder.batches.clear();
     for (int dpi : {144, 192, 96}) {
         SCOPED_TRACE(std::to_string(dpi) + " DPI");
@@ -123,6 +126,7 @@ TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
         const std::vector<DWORD> opened = PageImage(fresh, fw, fh);
         EXPECT_EQ(Difference(moved, lw, lh, opened, fw, fh), "") << "the moved page against one opened there";
         EXPECT_TRUE(ShownState(live) == before) << "the page lost what was set on it";
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 150) << "the focus did not stay on the preset list";
         KelvarCrvGUI_Uninitialize(fresh);
         SetWindowDpiForTesting(other.hwnd(), 0);
     }
