@@ -109,15 +109,23 @@ TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
     HWND live = Open(host, code.c_str(), &recorder);
     ASSERT_NE(live, nullptr);
     const Shown before = ShownState(live);
-    // The keyboard user's place: the preset list.
+    // The keyboard user's place: the last control that takes the focus (not the first, where a
+    // dialog that lost its focus puts it anyway).
+    int focusId = 0;
+    for (int id = 100; id <= 204; ++id) {
+        HWND h = GetDlgItem(live, id);
+        if (h && IsWindowVisible(h) && IsWindowEnabled(h) && (GetWindowLongW(h, GWL_STYLE) & WS_TABSTOP)) focusId = id;
+    }
+    ASSERT_NE(focusId, 0);
     SetForegroundWindow(host.hwnd());
-    SetFocus(GetDlgItem(live, 150));
+    SetFocus(GetDlgItem(live, focusId));
     recorder.batches.clear();
     for (int dpi : {144, 192, 96}) {
         SCOPED_TRACE(std::to_string(dpi) + " DPI");
         SetWindowDpiForTesting(host.hwnd(), dpi);
         SendMessageW(live, kDpiChangedAfterParent, 0, 0);
         PumpMessages(0);
+        EXPECT_EQ(GetFocus(), GetDlgItem(live, focusId)) << "the focus did not stay on control " << focusId;
         SetWindowDpiForTesting(other.hwnd(), dpi);
         HWND fresh = Open(other, code.c_str(), nullptr);
         ASSERT_NE(fresh, nullptr);
@@ -126,9 +134,9 @@ TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
         const std::vector<DWORD> opened = PageImage(fresh, fw, fh);
         EXPECT_EQ(Difference(moved, lw, lh, opened, fw, fh), "") << "the moved page against one opened there";
         EXPECT_TRUE(ShownState(live) == before) << "the page lost what was set on it";
-        EXPECT_EQ(GetDlgCtrlID(GetFocus()), 150) << "the focus did not stay on the preset list";
         KelvarCrvGUI_Uninitialize(fresh);
         SetWindowDpiForTesting(other.hwnd(), 0);
+        SetFocus(GetDlgItem(live, focusId));
     }
     std::string heard;
     for (const Pairs& batch : recorder.batches)
