@@ -114,6 +114,16 @@ if [ -z "$pages" ]; then
     pages+="ZP01-ar ZP01 --rtl --lang 1025 --scale 100 $on"$'\n'"!channels-0"$'\n'
     pages+="ZP40-he ZP40 --rtl --lang 1037 --scale 100 $on"$'\n'"ZP42-ar ZP42 --rtl --lang 1025 --scale 100 $on"$'\n'
     pages+="ZP23-ar ZP23 --rtl --lang 1025 --scale 100 $on"$'\n'
+    # Every kind of page under a white-on-black and a black-on-white contrast theme; the playback
+    # page also at 150 % and right to left.
+    for theme in black white; do
+        for code in ZP40 ZP11 ZP42 ZP23 ZP21 ZP22; do
+            pages+="$code-contrast-$theme $code --lang 1033 --scale 100 --contrast $theme $on"$'\n'
+        done
+        pages+="ZP40-contrast-$theme-150 ZP40 --lang 1033 --scale 150 --contrast $theme $on"$'\n'
+        pages+="ZP40-contrast-$theme-he ZP40 --rtl --lang 1037 --scale 100 --contrast $theme $on"$'\n'
+        pages+="!channels-8"$'\n'"ZP01-contrast-$theme ZP01 --lang 1033 --scale 100 --contrast $theme $on --param 179=1"$'\n'"!channels-0"$'\n'
+    done
     while read -r name id direction; do
         rtl=""
         [ "$direction" = rtl ] && rtl="--rtl"
@@ -133,6 +143,9 @@ while read -r name id direction; do
 done <<<"$languages"
 gallery_list+=$'\n'"he-IL-150 --rtl --lang 1037 --scale 150"$'\n'"ar-SA-150 --rtl --lang 1025 --scale 150"
 gallery_list+=$'\n'"th-TH-150 --lang 1054 --scale 150"$'\n'"ja-JP-150 --lang 1041 --scale 150"
+gallery_list+=$'\n'"contrast-black --contrast black"$'\n'"contrast-white --contrast white"
+# Opened at 100 % and moved to a monitor of 150 % and 200 %: as opened at 150 % and 200 %.
+gallery_list+=$'\n'"moved-to-150 --moved-dpi 144"$'\n'"moved-to-200 --moved-dpi 192"
 
 # The pictures, each with the speaker channels it is rendered with ("!channels-N" lines give the
 # pages after them N channels, 0 the device's own); with a CODE only that page's.
@@ -238,6 +251,7 @@ caption() {
             --lang) language="$(awk -v id="$2" '$2 == id { print $1 }' <<<"$languages")"; shift ;;
             --scale) scale="$2 %"; shift ;;
             --rtl) extra+=", right to left" ;;
+            --contrast) extra+=", $2 contrast theme"; shift ;;
             --param) case "$2" in 90=1) extra+=", headphones" ;; 179=1) extra+=", per speaker set" ;; esac; shift ;;
             --*) ;;
             *) code="$1" ;;

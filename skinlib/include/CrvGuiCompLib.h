@@ -156,4 +156,14 @@ struct CrvGuiControlParams {
 };
 CRVGUI_API BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams);
 
+// Whether the controls paint in the system's colour pairs (COLOR_WINDOW, COLOR_WINDOWTEXT,
+// COLOR_HIGHLIGHT, COLOR_HIGHLIGHTTEXT, COLOR_GRAYTEXT, COLOR_HOTLIGHT) instead of their images
+// and colours: the user's contrast theme (SPI_GETHIGHCONTRAST) is on. A parent paints its own
+// background in COLOR_WINDOW then. A control repaints itself on WM_SYSCOLORCHANGE,
+// WM_SETTINGCHANGE and WM_THEMECHANGED, which its parent hands on to it.
+CRVGUI_API BOOL IsContrastThemeOn(void);
+// Answers IsContrastThemeOn with nOn (1 on, 0 off) where the system's switch cannot be used
+// (a test, a rendering of pictures); any other value gives the answer back to the system.
+CRVGUI_API void SetContrastThemeOverride(int nOn);
+
 }  // extern "C"

@@ -174,6 +174,10 @@ BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams)
     return TRUE;
 }
 
+BOOL IsContrastThemeOn(void) { return ContrastThemeOn() ? TRUE : FALSE; }
+
+void SetContrastThemeOverride(int nOn) { ForceContrastTheme(nOn); }
+
 }  // extern "C"
 
 #ifdef VEXA_LIVE_COUNTS

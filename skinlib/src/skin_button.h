@@ -45,6 +45,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     bool IsPressed() const override { return m_bPressedLook; }
     // The box, the dot and the switch are symbols that keep their look in a mirrored panel.
     bool MirrorsImages() const override { return m_nKind == kPush; }

@@ -354,6 +354,10 @@ void CSkinComboBox::ScrollToBarPoint(int y)
 
 void CSkinComboBox::PaintList(HDC hDC, const RECT& rcList)
 {
+    if (ContrastThemeOn()) {
+        PaintListContrast(hDC, rcList, CContrastPalette::FromSystem());
+        return;
+    }
     ::FillRect(hDC, &rcList, ::GetSysColorBrush(COLOR_WINDOW));
     const int nPad = ItemHeight() / 3;
     const COLORREF accent = AccentColour();

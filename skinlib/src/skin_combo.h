@@ -98,6 +98,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     bool IsPressed() const override { return m_bDropped; }
     void CancelInteraction() override;
     void OnMetricsChanged() override;
@@ -139,6 +140,7 @@ private:
     RECT ListItemRect(int nIndex, const RECT& rcList) const;
     RECT ListBarRect(const RECT& rcList) const;
     void PaintList(HDC hDC, const RECT& rcList);
+    void PaintListContrast(HDC hDC, const RECT& rcList, const CContrastPalette& palette);
     // The scroll position that puts the bar's thumb centre at y of the list.
     void ScrollToBarPoint(int y);
 

@@ -181,6 +181,7 @@ BOOL CSkinControl::SetImage(int nGroup, int nState, CImage* pImage)
     slot.pOwned.reset();
     slot.pBitmap = nullptr;
     slot.pImage = (pImage && !pImage->IsNull()) ? pImage : nullptr;
+    m_twoTone.Clear();
     OnMetricsChanged();
     Repaint();
     return TRUE;
@@ -191,6 +192,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     if (!ValidSlot(nGroup, nState)) return FALSE;
     ImageSlot& slot = m_images[nGroup][nState];
     if (!pBitmap) {
+        m_twoTone.Clear();
         slot.pOwned.reset();
         slot.pBitmap = nullptr;
         slot.pImage = nullptr;
@@ -203,6 +205,7 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
     slot.pOwned = std::move(pCopy);
     slot.pBitmap = pBitmap;
     slot.pImage = slot.pOwned.get();
+    m_twoTone.Clear();
     OnMetricsChanged();
     Repaint();
     return TRUE;
@@ -361,6 +364,17 @@ void CSkinControl::NotifyParent(WORD nCode)
 void CSkinControl::Render(CMemoryDC& memDC)
 {
     const RECT rcClient = {0, 0, memDC.Width(), memDC.Height()};
+    if (ContrastThemeOn()) {
+        const CContrastPalette palette = CContrastPalette::FromSystem();
+        ContrastFill(memDC, rcClient, palette.window);
+        if (IsMirrored()) ::SetLayout(memDC, LAYOUT_RTL);
+        {
+            CSaveDC save(memDC);
+            PaintContrast(memDC, rcClient, palette);
+        }
+        ::SetLayout(memDC, 0);
+        return;
+    }
     PaintBackground(memDC, rcClient.right, rcClient.bottom);
     // The background lies in physical coordinates; the content in the control's own, which
     // a mirrored control flips (with or without its images).
@@ -466,6 +480,45 @@ RECT CSkinControl::DrawImageAlong(HDC hDC, int nGroup, int nState, int nLength, 
 
 void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat) const
 {
+    DrawTextIn(hDC, rc, pszText, nState, nDefaultFormat, nullptr);
+}
+
+void CSkinControl::DrawContrastText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat,
+                                    COLORREF color) const
+{
+    DrawTextIn(hDC, rc, pszText, nState, nDefaultFormat, &color);
+}
+
+RECT CSkinControl::ImageRect(int nGroup, int nState, int x, int y) const
+{
+    const CImage* pImage = Image(nGroup, nState);
+    if (!pImage) return RECT{0, 0, 0, 0};
+    const POINT off = GetImageParams(nGroup, nState).ptOffset;
+    return RECT{x + off.x, y + off.y, x + off.x + pImage->GetWidth(), y + off.y + pImage->GetHeight()};
+}
+
+RECT CSkinControl::DrawTwoToneAt(HDC hDC, int nGroup, int nState, int x, int y, COLORREF color) const
+{
+    const CImage* pImage = Image(nGroup, nState);
+    const RECT rcDest = ImageRect(nGroup, nState, x, y);
+    if (!pImage) return rcDest;
+    const DWORD dwLayout = ::GetLayout(hDC);
+    if (MirrorsImages() || dwLayout == GDI_ERROR || !(dwLayout & LAYOUT_RTL)) {
+        m_twoTone.Draw(hDC, *pImage, rcDest, color);
+        return rcDest;
+    }
+    RECT rcClient = {};
+    ::GetClientRect(m_hWnd, &rcClient);
+    const RECT rcPhysical = {rcClient.right - rcDest.right, rcDest.top, rcClient.right - rcDest.left, rcDest.bottom};
+    ::SetLayout(hDC, 0);
+    m_twoTone.Draw(hDC, *pImage, rcPhysical, color);
+    ::SetLayout(hDC, dwLayout);
+    return rcDest;
+}
+
+void CSkinControl::DrawTextIn(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat,
+                              const COLORREF* pColor) const
+{
     if (!pszText || !*pszText) return;
     const TextParams& text = GetTextParams(nState);
     rc.left += text.ptOffset.x;
@@ -476,7 +529,8 @@ void CSkinControl::DrawStateText(HDC hDC, RECT rc, const wchar_t* pszText, int n
     nFormat |= DT_NOCLIP;
     if (::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) & WS_EX_RTLREADING) nFormat |= DT_RTLREADING;
     CSelectObject font(hDC, FontFor(nState));
-    ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    if (pColor) ::SetTextColor(hDC, *pColor);
+    else ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState == 1 ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
     ::SetBkMode(hDC, TRANSPARENT);
     ::DrawTextW(hDC, pszText, -1, &rc, nFormat);
 }
@@ -711,6 +765,16 @@ LRESULT CSkinControl::OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL&)
     const LRESULT lResult = ::DefWindowProcW(m_hWnd, WM_UPDATEUISTATE, wParam, lParam);
     Repaint();
     return lResult;
+}
+
+LRESULT CSkinControl::OnSystemLookChange(WPARAM, LPARAM, BOOL& bHandled)
+{
+    // A contrast theme on or off, or other system colours: everything is painted anew.
+    m_twoTone.Clear();
+    OnBackgroundChanged();
+    Repaint();
+    bHandled = FALSE;
+    return 0;
 }
 
 LRESULT CSkinControl::OnStyleChanged(WPARAM, LPARAM, BOOL& bHandled)

@@ -13,6 +13,7 @@
 #include "afx/afxstr.h"
 #include "afx/afxwin.h"
 #include "CrvGuiCompLib.h"
+#include "contrast_palette.h"
 #include "double_buffered.h"
 #include "afx/live_count.h"
 
@@ -79,6 +80,9 @@ public:
         MESSAGE_HANDLER(WM_UPDATEUISTATE, OnUpdateUiState)
         MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
         MESSAGE_HANDLER(WM_GETOBJECT, OnGetObject)
+        MESSAGE_HANDLER(WM_SYSCOLORCHANGE, OnSystemLookChange)
+        MESSAGE_HANDLER(WM_SETTINGCHANGE, OnSystemLookChange)
+        MESSAGE_HANDLER(WM_THEMECHANGED, OnSystemLookChange)
     END_MSG_MAP(CWnd)
 
 protected:
@@ -90,6 +94,9 @@ protected:
     // Draws the control's own content over the background, in the control's logical
     // coordinates (mirrored when the control is).
     virtual void PaintContent(HDC hDC, const RECT& rcClient) = 0;
+    // The same with a contrast theme on: the system's colours over the window colour, no
+    // skin image or colour.
+    virtual void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) = 0;
     // Whether a mirrored control flips its images with its layout (DrawImageAt honours it).
     virtual bool MirrorsImages() const { return true; }
     // Ends a press or drag in progress (disabled, capture taken away, cancel mode).
@@ -164,6 +171,13 @@ protected:
     // The ring's colour: the control's own highlight text colour (state 5) where it has one,
     // else the skin's accent.
     COLORREF FocusColour() const;
+    // DrawStateText in the colour a contrast theme gives.
+    void DrawContrastText(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat,
+                          COLORREF color) const;
+    // Where DrawImageAt would draw the image of a group and state (empty without an image).
+    RECT ImageRect(int nGroup, int nState, int x, int y) const;
+    // DrawImageAt in two tones of one colour.
+    RECT DrawTwoToneAt(HDC hDC, int nGroup, int nState, int x, int y, COLORREF color) const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
     // invalidation of no window would repaint every window).
@@ -200,6 +214,9 @@ private:
     LRESULT OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSystemLookChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    void DrawTextIn(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat,
+                    const COLORREF* pColor) const;
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
@@ -218,6 +235,7 @@ private:
     CString m_strAccessibleName;
     bool m_bAccessibleName = false;
     CString m_strAccessibleDescription;
+    mutable CTwoToneImages m_twoTone;
 };
 
 // Copies a GDI+ bitmap into a 32-bit premultiplied image; FALSE when it cannot be read.

@@ -193,7 +193,8 @@ LRESULT CSkinEdit::OnCtlColor(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
     HDC hDC = reinterpret_cast<HDC>(wParam);
     const int nState = (IsEnabled() && ::IsWindowEnabled(m_hEdit)) ? 0 : 1;
     const TextParams& text = GetTextParams(nState);
-    ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    if (ContrastThemeOn()) ::SetTextColor(hDC, ::GetSysColor(nState ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
+    else ::SetTextColor(hDC, text.bSet ? text.color : ::GetSysColor(nState ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     ::SetBkMode(hDC, TRANSPARENT);
     RECT rcSelf, rcEdit;
     ::GetClientRect(m_hWnd, &rcSelf);

@@ -35,6 +35,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     void OnBackgroundChanged() override;
     void OnMetricsChanged() override;
 

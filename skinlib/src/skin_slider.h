@@ -90,6 +90,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     bool IsPressed() const override { return m_bDragging; }
     void CancelInteraction() override;
 

@@ -20,6 +20,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     // Logos and pictures keep their orientation in a mirrored panel.
     bool MirrorsImages() const override { return false; }
 

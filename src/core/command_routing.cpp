@@ -28,6 +28,7 @@ CGuiContainer::CLiveCount::~CLiveCount() { --g_nLivePanels; }
 
 CGuiContainer::CCallScope::~CCallScope()
 {
+    ActivateSkinSet(m_pPreviousSet);
     if (--m_pPanel->m_nCallDepth == 0 && m_pPanel->m_bDeletePending) {
         delete m_pPanel;
         // The host's last panel went inside its own callback: GDI+ stops now.

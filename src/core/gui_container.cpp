@@ -14,6 +14,8 @@
 #include "skin/scale_rules.h"
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
+#include "skin/contrast_look.h"
+#include "skin/page_dpi.h"
 
 IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
@@ -76,17 +78,100 @@ CGuiContainer::~CGuiContainer()
     DiscardQueuedDeviceMessages();
     // The controls hold the skin's images: they go first.
     m_controls.DeleteAll();
-    if (m_bHoldsSkin) ReleaseSharedSkin();
+    if (m_bHoldsSkin && m_pSkinSet) {
+        ReleaseSkinSet(m_pSkinSet);
+    } else if (m_bHoldsSkin) {
+        CSkinSetScope shared(nullptr);
+        ReleaseSharedSkin();
+    }
     if (SUCCEEDED(m_hrComInit)) ::CoUninitialize();
 }
 
 void CGuiContainer::InitSkin()
 {
     if (!m_bHoldsSkin) {
-        InitSharedSkin(m_hWnd);
+        // A page on a monitor of another DPI than the shared skin's, while that is in use,
+        // gets a skin of its own DPI.
+        const int nDpi = WindowDpi(m_hWnd);
+        if (g_nSkinUsers > 0 && nDpi != SharedSkinDpi()) m_pSkinSet = AcquireSkinSet(m_hWnd, nDpi);
+        if (!m_pSkinSet) {
+            CSkinSetScope shared(nullptr);
+            InitSharedSkin(m_hWnd);
+        }
+        m_nLayoutDpi = m_pSkinSet ? nDpi : SharedSkinDpi();
         m_bHoldsSkin = true;
     }
+    // For the layout that follows; the message's scope puts the one before back.
+    ActivateSkinSet(m_pSkinSet);
     m_audioProperties.SetNotifyWindow(m_hWnd);
+}
+
+LRESULT CGuiContainer::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    CSkinSetScope skin(m_pSkinSet);
+    return CDialog::WindowProc(uMsg, wParam, lParam);
+}
+
+LRESULT CGuiContainer::OnDpiChangedAfterParent(WPARAM, LPARAM, BOOL& bHandled)
+{
+    FollowDpi();
+    bHandled = FALSE;
+    return 0;
+}
+
+void CGuiContainer::FollowDpi()
+{
+    const int nDpi = WindowDpi(m_hWnd);
+    if (!m_bHoldsSkin || !m_hWnd || nDpi == m_nLayoutDpi) return;
+    // The new skin is taken before the old one goes, so that pages at either DPI keep theirs.
+    CSkinSet* const pOld = m_pSkinSet;
+    CSkinSet* pNew = nullptr;
+    const bool bOldShared = pOld == nullptr;
+    const bool bToShared = nDpi == SharedSkinDpi() || g_nSkinUsers == 0;
+    if (!bToShared) {
+        pNew = AcquireSkinSet(m_hWnd, nDpi);
+        if (!pNew) return;
+    } else {
+        CSkinSetScope shared(nullptr);
+        InitSharedSkin(m_hWnd);
+    }
+    // The control with the focus goes with the others; its successor of the same identifier
+    // takes it.
+    HWND hFocus = ::GetFocus();
+    const int nFocusId = hFocus && ::IsChild(m_hWnd, hFocus) ? ::GetDlgCtrlID(hFocus) : 0;
+    // Nothing shows until the page is whole again.
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, FALSE, 0);
+    if (!m_sliders.IsEmpty()) {
+        // The sliders show their positions at once: the state is what they slide to.
+        KillTimer(kSliderTimerId);
+        m_sliders.RemoveAll();
+    }
+    ClearPage();
+    m_controls.DeleteAll();
+    m_childCache.clear();
+    m_nChildListGeneration = static_cast<size_t>(-1);
+    m_pBackground = nullptr;
+    m_pSkinSet = pNew;
+    m_nLayoutDpi = nDpi;
+    {
+        // As when the page was first built, nothing it tells about itself reaches the host: for
+        // the host nothing changed.
+        const HostCallback pCallback = m_pHostCallback;
+        m_pHostCallback = nullptr;
+        CSkinSetScope skin(m_pSkinSet);
+        BuildPage();
+        m_pHostCallback = pCallback;
+    }
+    if (bOldShared) {
+        CSkinSetScope shared(nullptr);
+        ReleaseSharedSkin();
+    } else {
+        ReleaseSkinSet(pOld);
+    }
+    ::SendMessageW(m_hWnd, WM_SETREDRAW, TRUE, 0);
+    ::RedrawWindow(m_hWnd, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+    if (nFocusId > 0)
+        if (HWND hSuccessor = ::GetDlgItem(m_hWnd, nFocusId)) ::SetFocus(hSuccessor);
 }
 
 int CGuiContainer::IsControlAllowed(int, int) { return 1; }
@@ -204,6 +289,7 @@ void CGuiContainer::DiscardQueuedDeviceMessages()
 LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (!m_bDefaultErase && EraseInContrast(m_hWnd, hdc)) return 1;
     if (m_bDefaultErase || !m_pBackground || m_pBackground->IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
         bHandled = FALSE;
         return 0;
@@ -222,6 +308,13 @@ LRESULT CGuiContainer::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     m_bDefaultErase = false;
     ::RestoreDC(hdc, saved);
     return 1;
+}
+
+LRESULT CGuiContainer::OnSystemLookChange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+{
+    FollowSystemLook(m_hWnd, uMsg, wParam, lParam);
+    bHandled = FALSE;
+    return 0;
 }
 
 LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)

@@ -14,6 +14,7 @@
 #include "presets/test_text_handler.h"
 #include "settings/audio_properties.h"
 #include "skin/control_factory.h"
+#include "skin/shared_skin.h"
 
 #include <atomic>
 #include <cstdint>
@@ -30,6 +31,9 @@ constexpr UINT IDD_PANEL = 1000;
 constexpr UINT WM_CONTROL_CHANGED = 0x600;
 // Timer of the animated sliders.
 constexpr UINT_PTR kSliderTimerId = 1;
+// WM_DPICHANGED_AFTERPARENT, which headers for older systems leave out: a child window's DPI
+// changed with its top-level window's.
+constexpr UINT kDpiChangedAfterParent = 0x02E3;
 // Host property kinds: follow another endpoint; a new initialisation string.
 constexpr int kPropertyEndpoint = 1;
 constexpr int kPropertyInitString = 2;
@@ -145,13 +149,18 @@ public:
 
     class CCallScope {
     public:
-        explicit CCallScope(CGuiContainer* pPanel) : m_pPanel(pPanel) { ++m_pPanel->m_nCallDepth; }
+        explicit CCallScope(CGuiContainer* pPanel)
+            : m_pPanel(pPanel), m_pPreviousSet(ActivateSkinSet(pPanel->m_pSkinSet))
+        {
+            ++m_pPanel->m_nCallDepth;
+        }
         ~CCallScope();
         CCallScope(const CCallScope&) = delete;
         CCallScope& operator=(const CCallScope&) = delete;
 
     private:
         CGuiContainer* m_pPanel;
+        CSkinSet* m_pPreviousSet;  // the skin in use before the call
     };
 
     // The layout step of every panel starts here: the first panel brings the shared skin up,
@@ -160,6 +169,21 @@ public:
     // Hands the window to the notification client, then the dialog's own initialisation; the
     // pages call it last.
     BOOL OnInitDialog() override;
+    // The page's layout, made once in the dialog initialisation and again when the page moves to
+    // a monitor of another DPI; the state shown is the page's own.
+    virtual void BuildPage() {}
+    // Forgets what BuildPage made besides the controls (which go with m_controls): the page
+    // as it is before its layout.
+    virtual void ClearPage() {}
+    // The page is laid out anew at its window's DPI when that changed, as a page made at that
+    // DPI is; nothing reaches the host.
+    void FollowDpi();
+    // Every message runs with the page's own skin in use.
+    LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
+    // The skin of another DPI than the shared skin's, or null for the shared skin.
+    CSkinSet* m_pSkinSet = nullptr;
+    // The DPI the page is laid out at.
+    int m_nLayoutDpi = 0;
 
     // The pages' shared layout steps (design units).
     // The page's size, at (0, 0) of its parent.
@@ -196,8 +220,12 @@ public:
     BEGIN_MSG_MAP(CGuiContainer)
         MESSAGE_HANDLER(WM_PARENTNOTIFY, OnParentNotify)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_RANGE_HANDLER(WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_SETTINGCHANGE, WM_SETTINGCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_THEMECHANGED, WM_THEMECHANGED, OnSystemLookChange)
         MESSAGE_HANDLER(WM_PANEL_PROPERTY_CHANGED, OnPropertyChangedMessage)
         MESSAGE_HANDLER(WM_PANEL_DEVICE_STATE, OnDeviceStateMessage)
+        MESSAGE_HANDLER(kDpiChangedAfterParent, OnDpiChangedAfterParent)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, BN_CLICKED, OnClick)
         COMMAND_RANGE_CODE_HANDLER(IDC_STATE_FIRST, IDC_STATE_LAST, CBN_SELCHANGE, OnSelectionChange)
@@ -278,6 +306,8 @@ public:
 
 protected:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSystemLookChange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnDpiChangedAfterParent(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnPropertyChangedMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDeviceStateMessage(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -53,7 +53,7 @@ CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx, CImage* pCanvas)
     CWnd* pStatus = AddTextLabel(this, 1001, x, y, cx, 25, pCanvas);
     if (!pStatus) return nullptr;
     SizeToText(pStatus, LoadUiString(IDS_ON), 0);
-    SetTextParamer(pStatus, 0, kStatusText, nullptr, &g_fontNormal, DT_WORDBREAK);
+    SetTextParamer(pStatus, 0, kStatusText, nullptr, SkinFont(g_fontNormal), DT_WORDBREAK);
     return pStatus;
 }
 

@@ -92,7 +92,7 @@ void GrowTaller(HWND hControl, int extra)
 
 }  // namespace
 
-SIZE CGuiContainer::MeasureText(const CString& strText) { return TextExtent(m_hWnd, &g_fontNormal, strText); }
+SIZE CGuiContainer::MeasureText(const CString& strText) { return TextExtent(m_hWnd, SkinFont(g_fontNormal), strText); }
 
 void CGuiContainer::SizeToText(CWnd* pControl, const CString& strText, int nExtra)
 {
@@ -136,26 +136,26 @@ void CGuiContainer::SetDescriptionText(CWnd* pLabel, bool bRaised)
     in.panelLayout = m_panelLayout;
     in.catalogEdition = m_catalogEdition;
     in.speakerByte = m_guiTypeInfo[3];
-    Fit(m_hWnd, pLabel, LoadUiString(DescriptionStringId(in)), &g_fontNormal, CDpiScaler::Y(bRaised ? 9 : 10));
+    Fit(m_hWnd, pLabel, LoadUiString(DescriptionStringId(in)), SkinFont(g_fontNormal), CDpiScaler::Y(bRaised ? 9 : 10));
 }
 
 void CGuiContainer::SetWrappedLabel(CWnd* pControl, const CString& strText)
 {
     if (!pControl) return;
     ::SetWindowTextW(pControl->m_hWnd, strText);
-    FittedTextParameters(pControl, &g_fontNormal);
+    FittedTextParameters(pControl, SkinFont(g_fontNormal));
     GrowTaller(pControl->m_hWnd, CDpiScaler::X(20));
 }
 
 bool CGuiContainer::FitWithEllipsis(CWnd* pControl, const CString& strText)
 {
     if (!pControl) return false;
-    FittedTextParameters(pControl, &g_fontNormal);
+    FittedTextParameters(pControl, SkinFont(g_fontNormal));
     std::vector<wchar_t> buffer(static_cast<size_t>(strText.GetLength()) + 10 + 1, L'\0');
     wmemcpy(buffer.data(), strText.GetString(), static_cast<size_t>(strText.GetLength()));
     {
         CClientDC dc(pControl->m_hWnd);
-        CSelectObject font(dc, g_fontNormal.GetSafeHandle());
+        CSelectObject font(dc, SkinFont(g_fontNormal)->GetSafeHandle());
         RECT rc;
         ::GetClientRect(pControl->m_hWnd, &rc);
         ::DrawTextW(dc, buffer.data(), -1, &rc, DT_WORD_ELLIPSIS | DT_END_ELLIPSIS | DT_MODIFYSTRING);

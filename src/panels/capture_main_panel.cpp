@@ -35,12 +35,22 @@ CKelvarCapturePluginDlg::CKelvarCapturePluginDlg(CString strInit, int nMicMode)
 }
 
 // The controls go with m_controls in the base class, the skin share with it too.
-CKelvarCapturePluginDlg::~CKelvarCapturePluginDlg()
+CKelvarCapturePluginDlg::~CKelvarCapturePluginDlg() { ClearPage(); }
+
+void CKelvarCapturePluginDlg::ClearPage()
 {
     if (m_hHoverTip && ::IsWindow(m_hHoverTip)) ::DestroyWindow(m_hHoverTip);
     m_hHoverTip = nullptr;
     delete m_pSpeechTip;
     m_pSpeechTip = nullptr;
+    m_bHoverTipShown = 0;
+    m_strHoverTip.Empty();
+    m_pHoverTipControl = nullptr;
+    static_cast<CEffectHeader&>(*this) = CEffectHeader();
+    m_pNoiseReduction = m_pBeam = m_pEchoCancel = m_pSibilance = m_pSpare = nullptr;
+    m_pBeamSingle = m_pBeamConference = m_pBeamAuto = nullptr;
+    m_pNoiseReductionText = m_pBeamText = m_pEchoCancelText = m_pSibilanceText = nullptr;
+    m_pSpeechLogo = m_pSpeechLabel = m_pKeyboard = m_pKeyboardText = nullptr;
 }
 
 CKelvarCapturePluginDlg::Layout CKelvarCapturePluginDlg::ChooseLayout() const
@@ -51,6 +61,12 @@ CKelvarCapturePluginDlg::Layout CKelvarCapturePluginDlg::ChooseLayout() const
 }
 
 BOOL CKelvarCapturePluginDlg::OnInitDialog()
+{
+    BuildPage();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarCapturePluginDlg::BuildPage()
 {
     const Layout layout = ChooseLayout();
     InitSkin();
@@ -68,7 +84,6 @@ BOOL CKelvarCapturePluginDlg::OnInitDialog()
     FillPresetList(2);
     ShowInitialState();
     RemirrorChildren();
-    return CGuiContainer::OnInitDialog();
 }
 
 void CKelvarCapturePluginDlg::BuildCommon()
@@ -83,7 +98,7 @@ CWnd* CKelvarCapturePluginDlg::AddEffect(int nId, int y, unsigned nExplanation, 
 {
     CWnd* pCheck = AddCheckBox(this, nId, 20, y, cx, cy);
     *ppExplanation = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
-    FitLabel(*ppExplanation, LoadUiString(nExplanation), &g_fontTitle);
+    FitLabel(*ppExplanation, LoadUiString(nExplanation), SkinFont(g_fontTitle));
     DescribeRow(*ppExplanation, pCheck);
     return pCheck;
 }
@@ -138,7 +153,7 @@ void CKelvarCapturePluginDlg::BuildSpeechRow()
     if (!(m_nOptions & 0x10)) return;
     m_pSpeechLogo = AddPicture(this, -1, 20, 505, 168, 26, SkinImage(kSpeechLogo));
     m_pSpeechLabel = AddTextLabel(this, 1001, 193, 512, 410, 26);
-    FitLabel(m_pSpeechLabel, LoadUiString(IDS_SPEECH_RECOGNITION), &g_fontTitle);
+    FitLabel(m_pSpeechLabel, LoadUiString(IDS_SPEECH_RECOGNITION), SkinFont(g_fontTitle));
     m_pSpeechTip = new CCustomTooltip;
     if (m_pSpeechTip->Create(m_hWnd) && m_pSpeechLogo) {
         RECT rc;

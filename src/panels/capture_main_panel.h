@@ -19,6 +19,8 @@ public:
 
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
+    void BuildPage() override;
+    void ClearPage() override;
     void UpdatePanelState() override;
 
     // 0, 1 for single-array microphones, 2 for the conference microphone.

@@ -5,6 +5,7 @@
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
+#include "skin/contrast_look.h"
 
 IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
 
@@ -22,12 +23,23 @@ CKelvarEqPluginDlg::~CKelvarEqPluginDlg() = default;
 
 BOOL CKelvarEqPluginDlg::OnInitDialog()
 {
+    BuildPage();
+    if (m_nTuning == 1) DumpFactoryPresets();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarEqPluginDlg::BuildPage()
+{
     const bool bFamily = m_effectFamily == 1 || (m_effectFamily >= 3 && m_effectFamily <= 7);
     if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
     FillPresetList(kEqualiserPresetSet);
-    if (m_nTuning == 1) DumpFactoryPresets();
     if (m_pSwitch) ShowInitialState();
-    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarEqPluginDlg::ClearPage()
+{
+    static_cast<CEffectHeader&>(*this) = CEffectHeader();
+    for (CWnd*& pBand : m_apBands) pBand = nullptr;
 }
 
 void CKelvarEqPluginDlg::BuildLayout()
@@ -71,6 +83,7 @@ void CKelvarEqPluginDlg::DumpFactoryPresets()
 LRESULT CKelvarEqPluginDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (EraseInContrast(m_hWnd, hdc)) return 1;
     // A page that built nothing has no canvas: it is erased the dialog's own way.
     if (!::WindowFromDC(hdc) || !m_pBackground || m_pBackground->IsNull()) {
         bHandled = FALSE;

@@ -13,6 +13,8 @@ public:
     ~CKelvarEqPluginDlg() override;
 
     BOOL OnInitDialog() override;
+    void BuildPage() override;
+    void ClearPage() override;
     void UpdatePanelState() override;
 
     BEGIN_MSG_MAP(CKelvarEqPluginDlg)

@@ -85,8 +85,8 @@ HWND CreateHoverTipWindow()
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
                                   ::GetModuleHandleW(nullptr), nullptr);
     // The labels' font: it scales with the page and holds every script of the texts.
-    if (hTip && g_fontNormal.GetSafeHandle())
-        ::SendMessageW(hTip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
+    if (hTip && SkinFont(g_fontNormal)->GetSafeHandle())
+        ::SendMessageW(hTip, WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont(g_fontNormal)->GetSafeHandle()), FALSE);
     ApplySkinTipLook(hTip);
     return hTip;
 }

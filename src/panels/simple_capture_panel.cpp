@@ -13,11 +13,21 @@ CKelvarBasicPluginDlg_Capture::~CKelvarBasicPluginDlg_Capture() = default;
 
 BOOL CKelvarBasicPluginDlg_Capture::OnInitDialog()
 {
+    BuildPage();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarBasicPluginDlg_Capture::BuildPage()
+{
     const bool bFamily = m_effectFamily == 2 || m_effectFamily == 4 || m_effectFamily == 7;
     if (bFamily && m_panelLayout == 3 && m_catalogEdition == 2) BuildLayout();
     FillPresetList(2);
     if (m_pSwitch) ShowInitialState();
-    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarBasicPluginDlg_Capture::ClearPage()
+{
+    m_pSectionLabel = m_pSwitch = m_pPresetCombo = m_pPresetLabel = m_pStatusLabel = nullptr;
 }
 
 void CKelvarBasicPluginDlg_Capture::BuildLayout()
@@ -28,7 +38,7 @@ void CKelvarBasicPluginDlg_Capture::BuildLayout()
     CLayoutScope scope = LayoutScope();
 
     m_pSectionLabel = AddTextLabel(this, 1001, 0, 0, 580, 21);
-    FitLabel(m_pSectionLabel, LoadUiString(IDS_MICROPHONE_ENHANCEMENT), &g_fontBold);
+    FitLabel(m_pSectionLabel, LoadUiString(IDS_MICROPHONE_ENHANCEMENT), SkinFont(g_fontBold));
     m_pStatusLabel = AddStatusWord(0, 24, 100);
     m_pPresetLabel = AddPresetCaption(150, 24);
     m_pSwitch = AddSwitch(this, IDC_CAPTURE_ON, 0, 50, 72, 19);

@@ -13,6 +13,8 @@ public:
     ~CKelvarBasicPluginDlg_Capture() override;
 
     BOOL OnInitDialog() override;
+    void BuildPage() override;
+    void ClearPage() override;
     void UpdatePanelState() override;
 
     // The controls, owned by m_controls; null when not built.

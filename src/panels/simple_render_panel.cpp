@@ -46,6 +46,18 @@ CKelvarBasicPluginDlg::~CKelvarBasicPluginDlg() = default;
 
 BOOL CKelvarBasicPluginDlg::OnInitDialog()
 {
+    BuildPage();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarBasicPluginDlg::ClearPage()
+{
+    m_pSectionLabel = m_pSwitch = m_pPresetCombo = m_pPresetLabel = m_pDescription = m_pLogo = m_pStatusLabel = nullptr;
+    m_rcLogoLink = {0, 0, 0, 0};
+}
+
+void CKelvarBasicPluginDlg::BuildPage()
+{
     if (m_panelLayout == 2 && m_catalogEdition == 2 && LayoutOf(m_effectFamily)) BuildLayout();
     FillPresetList(0);
     if (m_pLogo) {
@@ -58,7 +70,6 @@ BOOL CKelvarBasicPluginDlg::OnInitDialog()
             m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
     }
     if (m_pSwitch) ShowInitialState();
-    return CGuiContainer::OnInitDialog();
 }
 
 void CKelvarBasicPluginDlg::BuildLayout()
@@ -76,10 +87,10 @@ void CKelvarBasicPluginDlg::BuildLayout()
     else m_pLogo = AddPicture(this, -1, 0, 0, 163, 27, SkinImage(kWordMark));
 
     m_pDescription = AddTitleLabel(this, 1001, 0, 37, 580, 20);
-    FitLabel(m_pDescription, LoadUiString(layout.nDescription), &g_fontNormal);
+    FitLabel(m_pDescription, LoadUiString(layout.nDescription), SkinFont(g_fontNormal));
     if (bHeading) {
         m_pSectionLabel = AddTextLabel(this, 1001, 0, 71, 580, 21);
-        FitLabel(m_pSectionLabel, LoadUiString(IDS_SPEAKER_ENHANCEMENT), &g_fontBold);
+        FitLabel(m_pSectionLabel, LoadUiString(IDS_SPEAKER_ENHANCEMENT), SkinFont(g_fontBold));
     }
     m_pStatusLabel = AddStatusWord(0, y, 100);
     m_pPresetLabel = AddPresetCaption(150, y);

@@ -14,6 +14,8 @@ public:
     ~CKelvarBasicPluginDlg() override;
 
     BOOL OnInitDialog() override;
+    void BuildPage() override;
+    void ClearPage() override;
     void UpdatePanelState() override;
 
     BEGIN_MSG_MAP(CKelvarBasicPluginDlg)

@@ -232,6 +232,7 @@ LRESULT CQueryDlg::OnButton(UINT nId, BOOL& bHandled)
 LRESULT CQueryDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
 {
     HDC hdc = reinterpret_cast<HDC>(wParam);
+    if (EraseInContrast(m_hWnd, hdc)) return 1;
     if (m_background.IsNull() || ::WindowFromDC(hdc) != m_hWnd) {
         bHandled = FALSE;
         return 0;

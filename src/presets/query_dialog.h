@@ -7,6 +7,7 @@
 #include "skin/control_factory.h"
 #include "skin/image_ex.h"
 #include "afx/live_count.h"
+#include "skin/contrast_look.h"
 
 constexpr UINT IDD_QUERY = 1050;
 constexpr int IDC_QUERY_NAME = 100;
@@ -25,6 +26,9 @@ public:
 
     BEGIN_MSG_MAP(CQueryDlg)
         MESSAGE_HANDLER(WM_ERASEBKGND, OnEraseBkgnd)
+        MESSAGE_RANGE_HANDLER(WM_SYSCOLORCHANGE, WM_SYSCOLORCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_SETTINGCHANGE, WM_SETTINGCHANGE, OnSystemLookChange)
+        MESSAGE_RANGE_HANDLER(WM_THEMECHANGED, WM_THEMECHANGED, OnSystemLookChange)
         COMMAND_RANGE_CODE_HANDLER(IDC_QUERY_NAME, IDC_QUERY_NAME, EN_CHANGE, OnNameChange)
         COMMAND_RANGE_CODE_HANDLER(IDOK, IDNO, BN_CLICKED, OnButton)
     END_MSG_MAP(CDialog)
@@ -43,6 +47,12 @@ public:
 
 private:
     LRESULT OnEraseBkgnd(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSystemLookChange(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+    {
+        FollowSystemLook(m_hWnd, uMsg, wParam, lParam);
+        bHandled = FALSE;
+        return 0;
+    }
     LRESULT OnNameChange(UINT nId, BOOL& bHandled);
     LRESULT OnButton(UINT nId, BOOL& bHandled);
     void BuildControls(bool bRtl);

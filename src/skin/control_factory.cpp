@@ -61,7 +61,7 @@ void Bitmaps(CWnd* pCtrl, int nGroup, std::initializer_list<UINT> ids)
 void LabelStyle(CWnd* pCtrl)
 {
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
-    SetTextParamer(pCtrl, 0, kLabelText, nullptr, &g_fontNormal, DT_RIGHT | DT_WORDBREAK);
+    SetTextParamer(pCtrl, 0, kLabelText, nullptr, SkinFont(g_fontNormal), DT_RIGHT | DT_WORDBREAK);
 }
 
 void RightToLeft(CWnd* pCtrl)
@@ -81,8 +81,8 @@ CWnd* Show(CWnd* pCtrl)
 void CheckTexts(CWnd* pCtrl)
 {
     POINT offset = Offset(30, 3);
-    SetTextParamer(pCtrl, 0, kTextColour, &offset, &g_fontNormal, DT_WORDBREAK);
-    SetTextParamer(pCtrl, 1, kDisabledText, &offset, &g_fontNormal, DT_WORDBREAK);
+    SetTextParamer(pCtrl, 0, kTextColour, &offset, SkinFont(g_fontNormal), DT_WORDBREAK);
+    SetTextParamer(pCtrl, 1, kDisabledText, &offset, SkinFont(g_fontNormal), DT_WORDBREAK);
 }
 
 // Track, filled part and thumb of the horizontal sliders.
@@ -190,10 +190,10 @@ CWnd* AddPresetCombo(CWnd* pParent, int, int, int y, int, int, CImage* pBackgrou
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2025, 2026});
     const UINT single = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
-    SetTextParamer(pCtrl, 0, 0x3A3A3A, nullptr, &g_fontNormal, single | DT_END_ELLIPSIS);
-    SetTextParamer(pCtrl, 1, kDisabledText, nullptr, &g_fontNormal, single);
-    SetTextParamer(pCtrl, 4, 0xFFFFFF, nullptr, &g_fontNormal, single | DT_END_ELLIPSIS);
-    SetTextParamer(pCtrl, 5, 0xCC8700, nullptr, &g_fontNormal, single);
+    SetTextParamer(pCtrl, 0, 0x3A3A3A, nullptr, SkinFont(g_fontNormal), single | DT_END_ELLIPSIS);
+    SetTextParamer(pCtrl, 1, kDisabledText, nullptr, SkinFont(g_fontNormal), single);
+    SetTextParamer(pCtrl, 4, 0xFFFFFF, nullptr, SkinFont(g_fontNormal), single | DT_END_ELLIPSIS);
+    SetTextParamer(pCtrl, 5, 0xCC8700, nullptr, SkinFont(g_fontNormal), single);
     ComboBoxSetItemWidth(pCtrl, CDpiScaler::X(236));
     ::SendMessageW(pCtrl->m_hWnd, CB_SETITEMHEIGHT, 0, CDpiScaler::Y(26));
     RightToLeft(pCtrl);
@@ -209,7 +209,7 @@ CWnd* AddSwitch(CWnd* pParent, int nId, int x, int y, int, int, CImage* pBackgro
     SetGdiImage(pCtrl, 2, 0, SkinImage(g_bRtlLayout ? 2063 : 2028));
     SetImageParamer(pCtrl, 1, 1, nullptr, 0, 100);
     POINT none = {0, 0};
-    SetTextParamer(pCtrl, 0, 0xFFFFFF, &none, &g_fontNormal, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SetTextParamer(pCtrl, 0, 0xFFFFFF, &none, SkinFont(g_fontNormal), DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     return Show(pCtrl);
 }
 
@@ -220,8 +220,8 @@ CWnd* AddDialogButton(CWnd* pParent, int nId, int x, int, int, int, CImage* pBac
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2029, 2030, 2031, 2032});
     const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    SetTextParamer(pCtrl, 0, kTextColour, nullptr, &g_fontNormal, centred);
-    SetTextParamer(pCtrl, 1, kDisabledText, nullptr, &g_fontNormal, centred);
+    SetTextParamer(pCtrl, 0, kTextColour, nullptr, SkinFont(g_fontNormal), centred);
+    SetTextParamer(pCtrl, 1, kDisabledText, nullptr, SkinFont(g_fontNormal), centred);
     ::SetWindowTextW(pCtrl->m_hWnd, pszCaption ? pszCaption : L"");
     RightToLeft(pCtrl);
     return Show(pCtrl);
@@ -311,7 +311,7 @@ CWnd* AddTitleLabel(CWnd* pParent, int, int, int, int, int, CImage*, POINT*)
     CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, 1001, {0, 37, 580, 20}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
-    SetTextParamer(pCtrl, 0, 0xFFFFFF, nullptr, &g_fontTitle, DT_WORDBREAK);
+    SetTextParamer(pCtrl, 0, 0xFFFFFF, nullptr, SkinFont(g_fontTitle), DT_WORDBREAK);
     RightToLeft(pCtrl);
     return Show(pCtrl);
 }
@@ -346,7 +346,7 @@ CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, P
     CWnd* pCtrl = Create(CreateEdit, CRVGUI_EDIT_SINGLE_LINE, pParent, 100, {57, 85, 365, 27}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     POINT offset = Offset(10, 6);
-    SetTextParamer(pCtrl, 0, kTextColour, &offset, &g_fontLarge, DT_NOPREFIX);
+    SetTextParamer(pCtrl, 0, kTextColour, &offset, SkinFont(g_fontLarge), DT_NOPREFIX);
     ::SetWindowLongPtrW(pCtrl->m_hWnd, GWL_STYLE, ::GetWindowLongPtrW(pCtrl->m_hWnd, GWL_STYLE) | ES_AUTOHSCROLL);
     const int margin = CDpiScaler::X(10);
     ::SendMessageW(pCtrl->m_hWnd, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(margin, margin));
@@ -360,7 +360,7 @@ CWnd* AddCaption(CWnd* pParent, int, int x, int y, int cx, int cy, CImage* pBack
     CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, cx, cy}, pBackground, pOrigin, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
-    SetTextParamer(pCtrl, 0, kTextColour, nullptr, bBold ? &g_fontBold : &g_fontNormal, DT_WORDBREAK);
+    SetTextParamer(pCtrl, 0, kTextColour, nullptr, bBold ? SkinFont(g_fontBold) : SkinFont(g_fontNormal), DT_WORDBREAK);
     ::SetWindowTextW(pCtrl->m_hWnd, pszText ? pszText : L"");
     RightToLeft(pCtrl);
     return Show(pCtrl);

@@ -118,8 +118,8 @@ BOOL CCustomTooltip::Create(HWND hOwner)
         ::SetWindowPos(m_hTooltip, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE);
         // The labels' font: the system's tooltip font neither scales with the skin nor has
         // every script of the string tables.
-        if (g_fontNormal.GetSafeHandle())
-            ::SendMessageW(m_hTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(g_fontNormal.GetSafeHandle()), FALSE);
+        if (SkinFont(g_fontNormal)->GetSafeHandle())
+            ::SendMessageW(m_hTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont(g_fontNormal)->GetSafeHandle()), FALSE);
         ApplySkinTipLook(m_hTooltip);
     }
     m_hOwner = hOwner;

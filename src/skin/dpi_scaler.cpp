@@ -2,6 +2,7 @@
 
 #include "afx/afxreg.h"
 #include "settings/registry_layout.h"
+#include "skin/page_dpi.h"
 #include "skin/scale_rules.h"
 
 IMPLEMENT_DYNAMIC(CDpiScaler, CObject)
@@ -10,6 +11,17 @@ float CDpiScaler::m_fScaleX = 1.0f;
 float CDpiScaler::m_fScaleY = 1.0f;
 int CDpiScaler::m_nCplScalingFactor = 100;
 bool CDpiScaler::m_bNeedsComputing = true;
+int CDpiScaler::m_nDpi = 96;
+
+void CDpiScaler::ScaleAtDpi(int nDpi, float& fScaleX, float& fScaleY)
+{
+    CRegKey key;
+    DWORD percent = 0;
+    if (key.Open(HKEY_LOCAL_MACHINE, kHostKeyPath, KEY_READ) == ERROR_SUCCESS &&
+        key.QueryDWORDValue(L"CplScalingFactor", percent, true) == ERROR_SUCCESS)
+        m_nCplScalingFactor = BoundedScalingPercent(percent);
+    fScaleX = fScaleY = DpiScaleFactor(nDpi, m_nCplScalingFactor);
+}
 
 void CDpiScaler::ComputeScale(HWND hWnd)
 {
@@ -17,9 +29,13 @@ void CDpiScaler::ComputeScale(HWND hWnd)
     if (!hWnd || !::IsWindow(hWnd)) return;
     HDC hdc = ::GetDC(hWnd);
     if (!hdc) return;
-    const int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
-    const int dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
+    int dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
     ::ReleaseDC(hWnd, hdc);
+    // A window on a monitor of its own DPI (per-monitor aware host) scales by that.
+    const int windowDpi = WindowDpi(hWnd);
+    if (windowDpi != dpiY) dpiX = dpiY = windowDpi;
+    m_nDpi = dpiY;
 
     CRegKey key;
     DWORD percent = 0;

@@ -19,6 +19,10 @@ public:
     static float m_fScaleX;
     static float m_fScaleY;
     static int m_nCplScalingFactor;  // keeps the last value read; out of bounds reads as 100
+    // The vertical DPI the last ComputeScale measured.
+    static int m_nDpi;
+    // The factors at a DPI with the host's percentage, read afresh; the members stay.
+    static void ScaleAtDpi(int nDpi, float& fScaleX, float& fScaleY);
 
 private:
     static bool m_bNeedsComputing;

@@ -1,6 +1,8 @@
 #include "shared_skin.h"
 
+#include <algorithm>
 #include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -140,11 +142,8 @@ void InitSharedSkin(HWND hPanel)
         LoadSkinImages();
     g_ptSliderTrackOffset = {0, CDpiScaler::Y(9)};
 
-    int logPixelsY = 96;
-    {
-        CClientDC dc(hPanel);
-        if (dc) logPixelsY = ::GetDeviceCaps(dc, LOGPIXELSY);
-    }
+    // The DPI the scale was measured at: the window's own on a monitor of another DPI.
+    const int logPixelsY = CDpiScaler::m_nDpi;
     const FontKey key = {UiLanguage(), CDpiScaler::m_nCplScalingFactor, logPixelsY};
     if (g_fontNormal.GetSafeHandle() && key == g_fontKey) return;
     g_fontKey = key;
@@ -188,4 +187,108 @@ void ReleaseSkinAtUnload()
     }
     g_hGraceWnd = nullptr;
     EndSkinGracePeriod();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Sets of other DPIs
+
+struct CSkinSet {
+    int nDpi = 96;
+    LANGID language = 0;
+    float fScaleX = 1.0f, fScaleY = 1.0f;
+    POINT ptSliderTrackOffset = {0, 9};
+    CFont fonts[4];  // normal, title, bold, large
+    CSkinImageStore* pStore = nullptr;
+    int nUsers = 0;
+};
+
+namespace {
+
+std::vector<CSkinSet*> g_sets;
+CSkinSet* g_pActiveSet = nullptr;
+// The shared skin's own values while another set is in use.
+struct {
+    float fScaleX, fScaleY;
+    POINT ptSliderTrackOffset;
+} g_sharedValues = {1.0f, 1.0f, {0, 9}};
+
+}  // namespace
+
+int SharedSkinDpi() { return CDpiScaler::m_nDpi; }
+
+CSkinSet* ActivateSkinSet(CSkinSet* pSet)
+{
+    // A set released meanwhile (its last page went inside the call) is no longer there.
+    if (pSet && std::find(g_sets.begin(), g_sets.end(), pSet) == g_sets.end()) pSet = nullptr;
+    CSkinSet* pPrevious = g_pActiveSet;
+    if (pSet == pPrevious) return pPrevious;
+    if (!pPrevious)
+        g_sharedValues = {CDpiScaler::m_fScaleX, CDpiScaler::m_fScaleY, g_ptSliderTrackOffset};
+    if (pSet) {
+        CDpiScaler::m_fScaleX = pSet->fScaleX;
+        CDpiScaler::m_fScaleY = pSet->fScaleY;
+        g_ptSliderTrackOffset = pSet->ptSliderTrackOffset;
+        SelectSkinImageStore(pSet->pStore);
+    } else {
+        CDpiScaler::m_fScaleX = g_sharedValues.fScaleX;
+        CDpiScaler::m_fScaleY = g_sharedValues.fScaleY;
+        g_ptSliderTrackOffset = g_sharedValues.ptSliderTrackOffset;
+        SelectSkinImageStore(nullptr);
+    }
+    g_pActiveSet = pSet;
+    return pPrevious;
+}
+
+CFont* SkinFont(CFont& role)
+{
+    if (!g_pActiveSet) return &role;
+    if (&role == &g_fontTitle) return &g_pActiveSet->fonts[1];
+    if (&role == &g_fontBold) return &g_pActiveSet->fonts[2];
+    if (&role == &g_fontLarge) return &g_pActiveSet->fonts[3];
+    return &g_pActiveSet->fonts[0];
+}
+
+CSkinSet* AcquireSkinSet(HWND hPanel, int nDpi)
+{
+    const LANGID language = UiLanguage();
+    for (CSkinSet* pSet : g_sets)
+        if (pSet->nDpi == nDpi && pSet->language == language) {
+            ++pSet->nUsers;
+            return pSet;
+        }
+    auto* pSet = new (std::nothrow) CSkinSet;
+    if (!pSet) return nullptr;
+    pSet->pStore = NewSkinImageStore();
+    if (!pSet->pStore) {
+        delete pSet;
+        return nullptr;
+    }
+    pSet->nDpi = nDpi;
+    pSet->language = language;
+    CDpiScaler::ScaleAtDpi(nDpi, pSet->fScaleX, pSet->fScaleY);
+    pSet->ptSliderTrackOffset = {0, ScaleDesignValue(9, pSet->fScaleY)};
+    pSet->nUsers = 1;
+    g_sets.push_back(pSet);
+    // Its images load at its own factors when first asked for.
+    CSkinSetScope scope(pSet);
+    LoadSkinImages();
+    const SkinFontChoice fonts = ChooseSkinFonts(IsCustomFaceInstalled(hPanel), language);
+    CreateSkinFont(pSet->fonts[0], fonts.normal, nDpi, fonts.face);
+    CreateSkinFont(pSet->fonts[1], fonts.title, nDpi, fonts.face);
+    CreateSkinFont(pSet->fonts[2], fonts.bold, nDpi, fonts.face);
+    CreateSkinFont(pSet->fonts[3], fonts.large, nDpi, fonts.face);
+    return pSet;
+}
+
+void ReleaseSkinSet(CSkinSet* pSet)
+{
+    if (!pSet || --pSet->nUsers > 0) return;
+    if (g_pActiveSet == pSet) ActivateSkinSet(nullptr);
+    for (auto it = g_sets.begin(); it != g_sets.end(); ++it)
+        if (*it == pSet) {
+            g_sets.erase(it);
+            break;
+        }
+    DeleteSkinImageStore(pSet->pStore);
+    delete pSet;
 }

@@ -28,3 +28,29 @@ void ReleaseSkinAtUnload();
 
 // The product's own face is used when it is installed, except for Korean.
 bool IsCustomFontUsable(HWND hWnd, LANGID language);
+
+// The skin of pages on a monitor of another DPI than the one the shared skin above is built
+// for: scale factors, images and fonts of their own, shared by the pages at that DPI and freed
+// with the last of them.
+struct CSkinSet;
+CSkinSet* AcquireSkinSet(HWND hPanel, int nDpi);
+void ReleaseSkinSet(CSkinSet* pSet);
+// The DPI the shared skin is built for.
+int SharedSkinDpi();
+// Makes a set the one the builders, image lookups and scale factors use (null: the shared
+// skin); returns the one before.
+CSkinSet* ActivateSkinSet(CSkinSet* pSet);
+// The font in use in the role of one of the four shared fonts.
+CFont* SkinFont(CFont& role);
+// The pages' messages and the host's calls run with the page's own set in use.
+class CSkinSetScope {
+public:
+    explicit CSkinSetScope(CSkinSet* pSet) : m_pPrevious(ActivateSkinSet(pSet)) {}
+    ~CSkinSetScope() { ActivateSkinSet(m_pPrevious); }
+    CSkinSetScope(const CSkinSetScope&) = delete;
+    CSkinSetScope& operator=(const CSkinSetScope&) = delete;
+
+private:
+    CSkinSet* m_pPrevious;
+};
+

@@ -3,8 +3,18 @@
 #include <gdiplus.h>
 
 #include <map>
+#include <new>
 
 #include "afx/afxwin.h"
+
+struct CSkinImageStore {
+    std::map<UINT, CImageEx*> images;
+    std::map<UINT, Gdiplus::Bitmap*> bitmaps;
+    bool bLoaded = false;
+    bool bBitmapsOpen = false;
+    // The module the set was opened from: every image comes from it, whenever it is asked for.
+    HINSTANCE hSource = nullptr;
+};
 
 namespace {
 
@@ -48,12 +58,10 @@ const SkinImageEntry kTable[] = {
     {2043, SkinForm::GdiBitmap}, {2038, SkinForm::GdiBitmap}, {2039, SkinForm::GdiBitmap},
 };
 
-std::map<UINT, CImageEx*> g_images;
-std::map<UINT, Gdiplus::Bitmap*> g_bitmaps;
-bool g_bLoaded = false;
-bool g_bBitmapsOpen = false;
-// The module the set was opened from: every image comes from it, whenever it is asked for.
-HINSTANCE g_hSource = nullptr;
+// The set the process's display DPI gives, and the one in use (another DPI's while a page
+// at that DPI is laid out or handles a message).
+CSkinImageStore g_firstStore;
+CSkinImageStore* g_pStore = &g_firstStore;
 
 const SkinImageEntry* FindEntry(UINT id, bool bBitmap)
 {
@@ -71,57 +79,75 @@ size_t SkinImageCount() { return sizeof(kTable) / sizeof(kTable[0]); }
 void LoadSkinImages()
 {
     FreeSkinImages();
-    g_hSource = AfxGetResourceHandle();
-    g_bLoaded = g_bBitmapsOpen = true;
+    g_pStore->hSource = AfxGetResourceHandle();
+    g_pStore->bLoaded = g_pStore->bBitmapsOpen = true;
 }
 
 void FreeSkinBitmaps()
 {
-    for (auto& [id, bitmap] : g_bitmaps) delete bitmap;
-    g_bitmaps.clear();
-    g_bBitmapsOpen = false;
+    for (auto& [id, bitmap] : g_pStore->bitmaps) delete bitmap;
+    g_pStore->bitmaps.clear();
+    g_pStore->bBitmapsOpen = false;
 }
 
-void ReopenSkinBitmaps() { g_bBitmapsOpen = g_bLoaded; }
+void ReopenSkinBitmaps() { g_pStore->bBitmapsOpen = g_pStore->bLoaded; }
 
 void FreeSkinImages()
 {
-    for (auto& [id, image] : g_images) delete image;
-    g_images.clear();
+    for (auto& [id, image] : g_pStore->images) delete image;
+    g_pStore->images.clear();
     FreeSkinBitmaps();
-    g_bLoaded = false;
+    g_pStore->bLoaded = false;
 }
 
 CImageEx* SkinImage(UINT id)
 {
-    auto it = g_images.find(id);
-    if (it != g_images.end()) return it->second;
-    const SkinImageEntry* e = g_bLoaded ? FindEntry(id, false) : nullptr;
+    auto it = g_pStore->images.find(id);
+    if (it != g_pStore->images.end()) return it->second;
+    const SkinImageEntry* e = g_pStore->bLoaded ? FindEntry(id, false) : nullptr;
     if (!e) return nullptr;
     auto* image = new CImageEx;
-    if (e->form == SkinForm::Rescaled) image->LoadFromResource(g_hSource, id);
-    else image->LoadFromResourceUnscaled(g_hSource, id);
-    g_images[id] = image;
+    if (e->form == SkinForm::Rescaled) image->LoadFromResource(g_pStore->hSource, id);
+    else image->LoadFromResourceUnscaled(g_pStore->hSource, id);
+    g_pStore->images[id] = image;
     return image;
 }
 
 Gdiplus::Bitmap* SkinBitmap(UINT id)
 {
-    auto it = g_bitmaps.find(id);
-    if (it != g_bitmaps.end()) return it->second;
-    if (!g_bBitmapsOpen || !FindEntry(id, true)) return nullptr;
+    auto it = g_pStore->bitmaps.find(id);
+    if (it != g_pStore->bitmaps.end()) return it->second;
+    if (!g_pStore->bBitmapsOpen || !FindEntry(id, true)) return nullptr;
     // One that cannot load stays missing, as an image stays empty.
-    return g_bitmaps[id] = LoadScaledBitmap(g_hSource, id);
+    return g_pStore->bitmaps[id] = LoadScaledBitmap(g_pStore->hSource, id);
 }
 
-bool SkinImagesLoaded() { return g_bLoaded; }
+bool SkinImagesLoaded() { return g_pStore->bLoaded; }
 
 size_t SkinLoadedPixelBytes()
 {
     size_t total = 0;
-    for (const auto& [id, image] : g_images)
+    for (const auto& [id, image] : g_pStore->images)
         if (!image->IsNull()) total += static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight()) * 4;
-    for (const auto& [id, bitmap] : g_bitmaps)
+    for (const auto& [id, bitmap] : g_pStore->bitmaps)
         if (bitmap) total += static_cast<size_t>(bitmap->GetWidth()) * bitmap->GetHeight() * 4;
     return total;
+}
+
+CSkinImageStore* NewSkinImageStore() { return new (std::nothrow) CSkinImageStore; }
+
+void DeleteSkinImageStore(CSkinImageStore* pStore)
+{
+    if (!pStore || pStore == &g_firstStore) return;
+    CSkinImageStore* pPrevious = SelectSkinImageStore(pStore);
+    FreeSkinImages();
+    SelectSkinImageStore(pPrevious == pStore ? nullptr : pPrevious);
+    delete pStore;
+}
+
+CSkinImageStore* SelectSkinImageStore(CSkinImageStore* pStore)
+{
+    CSkinImageStore* pPrevious = g_pStore;
+    g_pStore = pStore ? pStore : &g_firstStore;
+    return pPrevious == &g_firstStore ? nullptr : pPrevious;
 }

@@ -41,3 +41,13 @@ Gdiplus::Bitmap* SkinBitmap(UINT id);
 bool SkinImagesLoaded();
 // The bytes of the pixels of the images loaded so far (4 a pixel).
 size_t SkinLoadedPixelBytes();
+
+// Image sets of other DPIs than the display's, for pages on another monitor. The functions
+// above work on the set selected last; null selects the display's own. A set is loaded at the
+// scale factors in force when its images are first asked for.
+struct CSkinImageStore;
+CSkinImageStore* NewSkinImageStore();
+// Frees its images and deletes it (never the display's own).
+void DeleteSkinImageStore(CSkinImageStore* pStore);
+// Returns the set selected before (null: the display's own).
+CSkinImageStore* SelectSkinImageStore(CSkinImageStore* pStore);

@@ -2,7 +2,8 @@
 // panels' canvas, rendered to PNG. It shows the skin as a panel shows it, at any scale, in
 // right-to-left layout and in any language of the string tables.
 //
-//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] --screenshot FILE.png
+//   gallery.exe [--scale PERCENT] [--rtl] [--lang LANGID] [--contrast black|white] [--moved-dpi DPI]
+//               --screenshot FILE.png
 #include <windows.h>
 #include <objbase.h>
 #include <gdiplus.h>
@@ -12,15 +13,18 @@
 #include <cstdio>
 #include <cwchar>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "CrvGuiCompLib.h"
+#include "contrast_themes.h"
 #include "png_writer.h"
 #include "core/gui_container.h"
 #include "host/app.h"
 #include "skin/control_factory.h"
 #include "skin/custom_tooltip.h"
 #include "skin/dpi_scaler.h"
+#include "skin/page_dpi.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
@@ -32,6 +36,8 @@ struct Options {
     bool rtl = false;
     LANGID language = 0x0409;
     std::wstring screenshot;
+    const ContrastTheme* contrast = nullptr;  // --contrast black or white
+    int movedDpi = 0;  // --moved-dpi: the page opened at the display's DPI, then moved to a monitor of this one
 };
 
 // A panel page that only lays out the gallery.
@@ -51,6 +57,15 @@ public:
     BOOL OnInitDialog() override
     {
         CDialog::OnInitDialog();
+        BuildPage();
+        return TRUE;
+    }
+
+    // Laid out again at another DPI (the tip is made anew with the rest of the page).
+    void ClearPage() override { m_rcTip = {}; }
+
+    void BuildPage() override
+    {
         InitSkin();
         m_pBackground = SkinImage(2000);
         m_ptBackground = {-CDpiScaler::X(10), -CDpiScaler::Y(10)};
@@ -62,7 +77,6 @@ public:
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, nWidth, CDpiScaler::Y(700), SWP_NOMOVE | SWP_NOZORDER);
         CLayoutScope layout = LayoutScope();
         Build();
-        return TRUE;
     }
 
 private:
@@ -70,7 +84,7 @@ private:
     void Caption(int x, int y, int cx, const CString& text, bool bold = false)
     {
         CWnd* caption = AddCaption(this, -1, x, y, cx, 22, nullptr, nullptr, text, bold);
-        FitLabel(caption, text, bold ? &g_fontBold : &g_fontNormal);
+        FitLabel(caption, text, bold ? SkinFont(g_fontBold) : SkinFont(g_fontNormal));
     }
 
     static void Disable(CWnd* p)
@@ -102,7 +116,7 @@ private:
         // The description line as the simple render page fits it (which also gives it the
         // labels' dark text).
         CWnd* title = AddTitleLabel(this, 1001, 0, 0, 0, 0);
-        FitLabel(title, LoadUiString(1908), &g_fontNormal);
+        FitLabel(title, LoadUiString(1908), SkinFont(g_fontNormal));
         // The builder's place (y 37) lies under the large logo, which no page shows with it.
         if (title)
             ::SetWindowPos(title->m_hWnd, nullptr, 0, CDpiScaler::Y(50), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -277,8 +291,16 @@ int main()
         else if (a == L"--rtl") options.rtl = true;
         else if (a == L"--lang" && i + 1 < argc) options.language = static_cast<LANGID>(_wtoi(argv[++i]));
         else if (a == L"--screenshot" && i + 1 < argc) options.screenshot = argv[++i];
+        else if (a == L"--moved-dpi" && i + 1 < argc) options.movedDpi = _wtoi(argv[++i]);
+        else if (a == L"--contrast" && i + 1 < argc) {
+            const std::wstring name = argv[++i];
+            options.contrast = FindContrastTheme(std::string(name.begin(), name.end()).c_str());
+        }
     }
     LocalFree(argv);
+    // The controls under a contrast theme, while the gallery runs.
+    std::unique_ptr<ScopedContrastTheme> contrast;
+    if (options.contrast) contrast.reset(new ScopedContrastTheme(*options.contrast));
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     AfxStartModule();
@@ -289,7 +311,7 @@ int main()
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(RGB(38, 42, 48));
+    wc.hbrBackground = options.contrast ? GetSysColorBrush(COLOR_WINDOW) : CreateSolidBrush(RGB(38, 42, 48));
     wc.lpszClassName = L"VexaGalleryHost";
     RegisterClassW(&wc);
     HWND host = CreateWindowExW(0, wc.lpszClassName, L"Control gallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -308,6 +330,12 @@ int main()
     if (!created) {
         std::fprintf(stderr, "gallery: the page could not be created\n");
         return 1;
+    }
+    if (options.movedDpi > 0) {
+        // As Windows tells a page whose host window went to another monitor; Wine cannot move
+        // one there, so the host window reports that monitor's DPI.
+        SetWindowDpiForTesting(host, options.movedDpi);
+        SendMessageW(page->m_hWnd, kDpiChangedAfterParent, 0, 0);
     }
     RECT rc;
     GetWindowRect(page->m_hWnd, &rc);

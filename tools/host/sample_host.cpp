@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <algorithm>
 #include <string>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
+#include "contrast_themes.h"
 #include "host_data.h"
 #include "png_writer.h"
 
@@ -82,6 +84,7 @@ struct Options {
     int battery = -1;    // host parameter 208; -1: the machine's power state
     bool fresh = false;  // forget the stored settings first
     int tabs = 0;        // Tab presses in the page before the screenshot
+    std::string contrast;  // --contrast: a contrast theme's name, empty for none
     ParameterPairs params;  // sent once the first page is open
     std::wstring batch;     // --batch: a file of pictures to render, one a line
 };
@@ -158,6 +161,7 @@ void PrintUsage() {
         "  --param       ID=VALUE sent with KelvarCrvGUI_SetParameter once the page is open\n"
         "                (repeatable: --param 102=1 --param 103=1)\n"
         "  --fresh       forget the settings the host stored for every endpoint\n"
+        "  --contrast    black or white: the page under a contrast theme of that background\n"
         "  --tab         with --screenshot: press Tab N times in the page first (0 to 100),\n"
         "                so that the picture shows the keyboard's focus\n"
         "  --batch       render many pictures in this one process, the library loaded once:\n"
@@ -204,7 +208,7 @@ int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
         const std::wstring arg = argv[i];
         const bool takesValue = arg == L"--batch" || arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
                                 arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
-                                arg == L"--input-type" || arg == L"--tab";
+                                arg == L"--input-type" || arg == L"--tab" || arg == L"--contrast";
         if (takesValue && i + 1 >= argc) {
             fail(ForConsole(arg) + " needs a value");
             break;
@@ -246,6 +250,9 @@ int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
         } else if (arg == L"--init") {
             options->init = value;
             options->fullInit = haveInit = true;
+        } else if (arg == L"--contrast") {
+            options->contrast = Narrow(value, CP_UTF8);
+            if (!FindContrastTheme(options->contrast.c_str())) fail("--contrast expects black or white");
         } else if (arg == L"--screenshot") {
             options->screenshot = value;
             if (options->screenshot.empty()) fail("--screenshot needs a file name");
@@ -545,6 +552,21 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
             return 0;
         }
         break;
+    case 0x02E0: {  // WM_DPICHANGED: moved to a monitor of another DPI
+        // The window takes the size Windows suggests; the page lays itself out anew when
+        // Windows tells it, and the host's layout follows its new size.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        if (suggested)
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    case WM_SYSCOLORCHANGE:
+    case WM_SETTINGCHANGE:
+    case WM_THEMECHANGED:
+        // Windows tells top-level windows only: the page hears it from its host.
+        if (host && host->panel && IsWindow(host->panel)) SendMessageW(host->panel, message, wParam, lParam);
+        break;
     case WM_SETFOCUS:
         // Keyboard focus belongs in the page; the dialog restores its own focus control.
         if (host && host->panel && IsWindow(host->panel)) {
@@ -754,6 +776,9 @@ bool StoreHostSettings(const Options& options) {
 
 int Run(Host* host) {
     const Options& options = host->options;
+    std::unique_ptr<ScopedContrastTheme> contrast;
+    if (const ContrastTheme* theme = FindContrastTheme(options.contrast.c_str()))
+        contrast.reset(new ScopedContrastTheme(*theme));
     if (!CreateHostWindow(host)) {
         std::fprintf(stderr, "cannot create the host window (%s)\n", ErrorText(GetLastError()).c_str());
         return kExitHostWindow;

@@ -164,6 +164,7 @@ LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARA
     const auto owner = g_subclassOwners.find(hWnd);
     if (owner == g_subclassOwners.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     CKelvarPluginDlg* pPage = owner->second;
+    CSkinSetScope skin(pPage->m_pSkinSet);
     const auto saved = pPage->m_savedProcs.find(hWnd);
     if (saved == pPage->m_savedProcs.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
     const WNDPROC prev = saved->second;

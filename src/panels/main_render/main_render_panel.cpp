@@ -24,7 +24,9 @@ CKelvarPluginDlg::CKelvarPluginDlg(CString strInit) : CGuiContainer(strInit, 0) 
 
 // The controls go with m_controls in the base class, the skin share with it too (only a page
 // that built a layout took one).
-CKelvarPluginDlg::~CKelvarPluginDlg()
+CKelvarPluginDlg::~CKelvarPluginDlg() { ClearPage(); }
+
+void CKelvarPluginDlg::ClearPage()
 {
     delete m_pLabelTooltip;
     m_pLabelTooltip = nullptr;
@@ -40,9 +42,40 @@ CKelvarPluginDlg::~CKelvarPluginDlg()
     m_hHoverTip = nullptr;
     m_labelTips.clear();
     m_strHoverTip.Empty();
+    if (m_hWnd) {
+        KillTimer(kHighlightOnTimer);
+        KillTimer(kHighlightOffTimer);
+    }
+    // What the layout made, as a page not yet laid out has it.
+    static_cast<CEffectHeader&>(*this) = CEffectHeader();
+    m_layout = MainLayout::None;
+    for (CWnd** pp : {&m_pBass, &m_pTreble, &m_pStereo, &m_pVolume, &m_pDialog, &m_pLeveler, &m_pNormal, &m_pMidnight,
+                      &m_pAutoPopup, &m_pLogo, &m_pBanner, &m_pBassAmount, &m_pTrebleAmount, &m_pStereoAmount,
+                      &m_pDialogAmount, &m_pSpace, &m_pBassBoost, &m_pNotebookPicture, &m_pHeadphonesPicture,
+                      &m_pSpeakerPicture, &m_pHoverTipControl, &m_pSurround, &m_pSurroundAmount, &m_pModeSimple,
+                      &m_pModeCustom, &m_pBassHeader, &m_pTrebleHeader, &m_pLowerSeparator, &m_pRenderNR,
+                      &m_pExciter, &m_pNoiseTracker, &m_pSpeakerDiagram})
+        *pp = nullptr;
+    for (CWnd*& p : m_apTuning) p = nullptr;
+    for (CWnd*& p : m_apDescriptions) p = nullptr;
+    for (CWnd*& p : m_apRowLabels) p = nullptr;
+    for (CWnd*& p : m_apSpeakerControls) p = nullptr;
+    m_bHoverTipShown = 0;
+    m_nShownChannels = -1;
+    m_nColumnX = m_nRunningY = m_nBlockTop = 0;
+    m_nShownBassMode = 0;
+    m_nHighlightChannels = m_nHighlightGroup = 0;
+    m_nTrebleOffset = m_nRowLabelWidth = 0;
+    m_bSubclassTipShown = 0;
 }
 
 BOOL CKelvarPluginDlg::OnInitDialog()
+{
+    BuildPage();
+    return CGuiContainer::OnInitDialog();
+}
+
+void CKelvarPluginDlg::BuildPage()
 {
     MainLayoutInputs in;
     in.effectFamily = m_effectFamily;
@@ -55,7 +88,6 @@ BOOL CKelvarPluginDlg::OnInitDialog()
     FillPresetList(0);
     RemirrorChildren();
     if (bBuilt) ShowInitialState();
-    return CGuiContainer::OnInitDialog();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -26,6 +26,8 @@ public:
 
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
+    void BuildPage() override;
+    void ClearPage() override;
     void UpdatePanelState() override;
     int IsControlAllowed(int bEffectsOn, int nControlId) override;
     void OnControlChanged(int nControlId) override;

@@ -70,7 +70,7 @@ void CKelvarPluginDlg::CentreOnRow(CWnd* pLabel)
     if (!pLabel) return;
     const int nLine = MeasureText(L"Ag").cy;
     POINT offset = {0, std::max(0, (CDpiScaler::Y(26) - nLine) / 2)};
-    SetTextParamer(pLabel, 0, 0x505050, &offset, &g_fontNormal, DT_RIGHT | DT_WORDBREAK);
+    SetTextParamer(pLabel, 0, 0x505050, &offset, SkinFont(g_fontNormal), DT_RIGHT | DT_WORDBREAK);
 }
 
 void CKelvarPluginDlg::PlaceSpeakerArea()

@@ -234,4 +234,31 @@ bool MeasureControlText(HWND control, ControlText& out)
     return true;
 }
 
+// The page as it shows: its own background and every visible child over it, bottom first, in
+// the page's (unmirrored) client coordinates; 0x00RRGGBB per pixel.
+std::vector<DWORD> PageImage(HWND page, int& width, int& height)
+{
+    RECT client;
+    GetClientRect(page, &client);
+    width = client.right;
+    height = client.bottom;
+    std::vector<DWORD> image = PrintClient(page);
+    std::vector<HWND> children;
+    for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        if (IsWindowVisible(h)) children.push_back(h);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const RECT place = RectInParent(*it);
+        const std::vector<DWORD> part = PrintClient(*it);
+        const int w = place.right - place.left;
+        for (int y = 0; y < place.bottom - place.top; ++y)
+            for (int x = 0; x < w; ++x) {
+                const int px = place.left + x, py = place.top + y;
+                if (px < 0 || py < 0 || px >= width || py >= height) continue;
+                const size_t from = static_cast<size_t>(y) * w + x;
+                if (from < part.size()) image[static_cast<size_t>(py) * width + px] = part[from];
+            }
+    }
+    return image;
+}
+
 }  // namespace testing_support

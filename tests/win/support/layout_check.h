@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 namespace testing_support {
 
@@ -38,6 +39,10 @@ DWORD TextColour(HWND label);
 // area counted from the parent's physical left edge whatever its layout: the control painted
 // over a plain fill instead of its background. Empty when it paints nothing.
 RECT PaintedExtent(HWND control);
+
+// The page as it shows: its own background and every visible child over it, bottom first, in
+// the page's (unmirrored) client coordinates; 0x00RRGGBB per pixel.
+std::vector<DWORD> PageImage(HWND page, int& width, int& height);
 
 // Fills `out` for a skinned static or button with text; false for any other window.
 bool MeasureControlText(HWND control, ControlText& out);

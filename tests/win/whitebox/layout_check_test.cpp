@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <chrono>
+#include <climits>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -27,7 +28,10 @@
 #include "settings/registry_layout.h"
 #include "skin/dpi_scaler.h"
 #include "skin/ui_text.h"
+#include "CrvGuiCompLib.h"
+#include "contrast_themes.h"
 #include "layout_check.h"
+#include "process_resources.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -102,6 +106,84 @@ bool IsWideSeparator(CKelvarPluginDlg* page, HWND h)
     return page->m_layout == MainLayout::Surround &&
            ((page->m_pSeparator && page->m_pSeparator->m_hWnd == h) ||
             (page->m_pLowerSeparator && page->m_pLowerSeparator->m_hWnd == h));
+}
+
+DWORD Rgb(COLORREF c) { return (GetRValue(c) << 16) | (GetGValue(c) << 8) | GetBValue(c); }
+
+// Whether a pixel is one of the colours or lies between two of them (the edge of a letter or a
+// line drawn smoothly), within a few levels.
+bool FromPalette(DWORD pixel, const std::vector<DWORD>& colours)
+{
+    auto channel = [](DWORD c, int i) { return static_cast<double>((c >> (8 * i)) & 0xFF); };
+    for (size_t a = 0; a < colours.size(); ++a)
+        for (size_t b = a; b < colours.size(); ++b) {
+            // The nearest point of the segment from a to b.
+            double num = 0, den = 0;
+            for (int i = 0; i < 3; ++i) {
+                const double d = channel(colours[b], i) - channel(colours[a], i);
+                num += (channel(pixel, i) - channel(colours[a], i)) * d;
+                den += d * d;
+            }
+            const double t = den > 0 ? std::clamp(num / den, 0.0, 1.0) : 0.0;
+            double worst = 0;
+            for (int i = 0; i < 3; ++i) {
+                const double nearest = channel(colours[a], i) + t * (channel(colours[b], i) - channel(colours[a], i));
+                worst = std::max(worst, std::abs(channel(pixel, i) - nearest));
+            }
+            if (worst <= 6) return true;
+        }
+    return false;
+}
+
+// What is wrong with a page under a contrast theme: a pixel in a colour of the skin, or a
+// control whose marks or text stand out from the window colour by less than 7:1.
+std::string ContrastProblems(CGuiContainer* page, const ContrastTheme& theme, const std::string& where)
+{
+    std::ostringstream problems;
+    const std::vector<DWORD> palette = {Rgb(theme.window),        Rgb(theme.windowText), Rgb(theme.highlight),
+                                        Rgb(theme.highlightText), Rgb(theme.grayText),   Rgb(theme.hotLight)};
+    int width = 0, height = 0;
+    const std::vector<DWORD> image = PageImage(page->m_hWnd, width, height);
+    int strays = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const DWORD pixel = image[static_cast<size_t>(y) * width + x];
+            if (FromPalette(pixel, palette)) continue;
+            if (++strays <= 3) problems << where << "pixel " << x << "," << y << " in a colour of the skin, 0x" << std::hex
+                                        << pixel << std::dec << "\n";
+        }
+    if (strays > 3) problems << where << strays << " pixels in colours of the skin in all\n";
+    const DWORD background = Rgb(theme.window);
+    for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(h)) continue;
+        // Each colour a control paints besides the window colour, weighed by its pixels: the
+        // ones it is drawn in stand out by 7:1; smoothing between them does not count.
+        std::vector<std::pair<DWORD, int>> counts;
+        for (DWORD pixel : PrintClient(h)) {
+            if (pixel == background) continue;
+            auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& c) { return c.first == pixel; });
+            if (it == counts.end()) counts.push_back({pixel, 1});
+            else ++it->second;
+        }
+        std::sort(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        if (!counts.empty() && std::find(palette.begin(), palette.end(), counts.front().first) != palette.end()) {
+            const DWORD ink = counts.front().first;
+            // Text and marks on the highlight are read against it.
+            const DWORD behind = ink == Rgb(theme.highlightText) ? Rgb(theme.highlight) : background;
+            if (Contrast(ink, behind) < 7)
+                problems << where << ControlName(h) << ": drawn in 0x" << std::hex << ink << std::dec << ", contrast "
+                         << Contrast(ink, behind) << "\n";
+        } else if (!counts.empty()) {
+            problems << where << ControlName(h) << ": drawn mostly in 0x" << std::hex << counts.front().first << std::dec
+                     << ", no colour of the theme\n";
+        }
+        ControlText text;
+        if (MeasureControlText(h, text)) {
+            const double contrast = InkContrast(h);
+            if (contrast < 7) problems << where << ControlName(h) << ": text contrast " << contrast << "\n";
+        }
+    }
+    return problems.str();
 }
 
 // What is wrong with the page's layout, one line each, every line starting with `where`.
@@ -269,6 +351,9 @@ protected:
             if (perSetBass) KelvarCrvGUI_SetParameter(panel, 179, 1);
             PumpMessages(0);
             EXPECT_EQ(LayoutProblems(page, where), "");
+            if (theme) {
+                EXPECT_EQ(ContrastProblems(page, *theme, where + theme->name + " theme: "), "");
+            }
             KelvarCrvGUI_Uninitialize(panel);
             ++cases;
         }
@@ -281,6 +366,7 @@ protected:
     HostWindow keeperHost{1260, 980};
     LANGID savedLanguage = 0;
     int cases = 0;
+    const ContrastTheme* theme = nullptr;  // the contrast theme the pages are checked under
 };
 
 // About 5 s: every page code laid out and checked at two scales.
@@ -462,6 +548,140 @@ TEST_F(LayoutCheckTest, LogoPageAtThreeScalesAndInEveryLanguage)
     const std::vector<PageCase> pages = PagesOf({"ZP40"});
     for (DWORD percent : {100u, 150u, 200u}) CheckPages(kEnglish, percent, pages, 0x20);
     for (const Language& language : kLanguages) CheckPages(language, 100, pages, 0x20);
+}
+
+// Every kind of page under a white-on-black and a black-on-white contrast theme: laid out as
+// without one, in the theme's colours only, every control and text standing out by 7:1.
+TEST_F(LayoutCheckTest, EveryPageKindUnderTwoContrastThemes)
+{
+    std::vector<PageCase> pages = PagesOf({"ZP40", "ZP11", "ZP01", "ZP42", "ZP23", "ZP21", "ZP22"});
+    pages.push_back({"ZP01", true});
+    int count = 0;
+    const ContrastTheme* themes = ContrastThemes(&count);
+    for (int i = 0; i < count; ++i) {
+        ScopedContrastTheme scoped(themes[i]);
+        theme = &themes[i];
+        CheckPages(kEnglish, 100, pages);
+        CheckPages(kEnglish, 150, PagesOf({"ZP40"}));
+        CheckPages(kLanguages[9], 100, PagesOf({"ZP40", "ZP42"}));
+    }
+    theme = nullptr;
+}
+
+// The page as the screen shows it, after it painted what it had to: a page that misses a
+// repaint shows the old look here.
+std::vector<DWORD> ScreenImage(HWND page)
+{
+    // What is invalid is painted now; nothing is invalidated here.
+    RedrawWindow(page, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    PumpMessages(20);
+    RECT client;
+    GetClientRect(page, &client);
+    POINT origin = {0, 0};
+    ClientToScreen(page, &origin);
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = client.right;
+    bi.bmiHeader.biHeight = -client.bottom;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::vector<DWORD> pixels;
+    if (bitmap && dc) {
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        BitBlt(dc, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
+        GdiFlush();
+        const DWORD* p = static_cast<const DWORD*>(bits);
+        for (size_t i = 0; i < static_cast<size_t>(client.right) * client.bottom; ++i) pixels.push_back(p[i] & 0xFFFFFF);
+        SelectObject(dc, old);
+    }
+    if (bitmap) DeleteObject(bitmap);
+    if (dc) DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// Where two pictures of a page differ: the number of pixels and the box around them.
+std::string Difference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, HWND page)
+{
+    RECT client;
+    GetClientRect(page, &client);
+    if (a.size() != b.size()) return "pictures of different sizes";
+    RECT box = {LONG_MAX, LONG_MAX, -1, -1};
+    size_t count = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == b[i]) continue;
+        ++count;
+        const LONG x = static_cast<LONG>(i % client.right), y = static_cast<LONG>(i / client.right);
+        box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+    }
+    return count ? std::to_string(count) + " pixels differ in " + Coordinates(box) : "";
+}
+
+// A contrast theme switched on and off while a page is open: the page on the screen then looks
+// as a page opened under the theme, and afterwards as before, pixel for pixel.
+TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", 100);
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", 1033);
+    SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
+    int count = 0;
+    const ContrastTheme* themes = ContrastThemes(&count);
+    auto open = [](HostWindow& parent, const char* code) {
+        HWND panel = KelvarCrvGUI_Initialize(parent.hwnd(), code, 0, nullptr, nullptr);
+        KelvarCrvGUI_SetParameter(panel, 102, 1);
+        KelvarCrvGUI_SetParameter(panel, 115, 1);
+        KelvarCrvGUI_SetParameter(panel, 166, 1);
+        return panel;
+    };
+    // Nothing may lie over the page.
+    ShowWindow(rtlHost.hwnd(), SW_HIDE);
+    for (const char* code : {"ZP40", "ZP42", "ZP23"}) {
+        SCOPED_TRACE(code);
+        HWND live = open(host, code);
+        ASSERT_NE(live, nullptr);
+        SetForegroundWindow(host.hwnd());
+        const std::vector<DWORD> before = ScreenImage(live);
+        ASSERT_GE(process_resources::GdiObjectCount(), 0) << "no count of GDI objects";
+        int gdiAfterFirstRound = 0;
+        for (int i = 0; i < count; ++i) {
+            SCOPED_TRACE(themes[i].name);
+            {
+                ScopedContrastTheme scoped(themes[i]);
+                // The system repaints every window for its new colours; only then does the page
+                // learn that the theme is on, from the news its host hands on (Windows tells
+                // top-level windows only), and has to paint itself anew.
+                SetContrastThemeOverride(0);
+                ScreenImage(live);
+                SetContrastThemeOverride(1);
+                SendMessageW(live, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
+                const std::vector<DWORD> switched = ScreenImage(live);
+                // Over the live page, then gone: what lay under it is painted again meanwhile.
+                {
+                    HostWindow other{1260, 980};
+                    HWND fresh = open(other, code);
+                    ASSERT_NE(fresh, nullptr);
+                    EXPECT_EQ(Difference(switched, ScreenImage(fresh), live), "") << "the switched page against a fresh one";
+                    KelvarCrvGUI_Uninitialize(fresh);
+                }
+                ScreenImage(live);
+                SetContrastThemeOverride(0);
+                SendMessageW(live, WM_SYSCOLORCHANGE, 0, 0);
+                EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page switched off against before";
+            }
+            EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page in its colours again against before";
+            // What the contrast look drew with (outlined pictures, brushes) goes with it: a
+            // round adds nothing to what the first one left (the first use of the system's
+            // own objects in the process).
+            const int gdiNow = process_resources::GdiObjectCount();
+            if (i == 0) gdiAfterFirstRound = gdiNow;
+            else EXPECT_EQ(gdiNow, gdiAfterFirstRound);
+        }
+        KelvarCrvGUI_Uninitialize(live);
+    }
 }
 
 }  // namespace

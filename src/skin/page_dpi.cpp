@@ -1,0 +1,48 @@
+#include "skin/page_dpi.h"
+
+#include <map>
+
+namespace {
+
+// One UI thread uses it; only tests fill it.
+std::map<HWND, int>& Overrides()
+{
+    static std::map<HWND, int> overrides;
+    return overrides;
+}
+
+}  // namespace
+
+int WindowDpiOverride(HWND hWnd)
+{
+    const auto& overrides = Overrides();
+    if (overrides.empty()) return 0;
+    for (HWND h = hWnd; h; h = ::GetAncestor(h, GA_PARENT)) {
+        auto it = overrides.find(h);
+        if (it != overrides.end()) return it->second;
+    }
+    return 0;
+}
+
+int WindowDpi(HWND hWnd)
+{
+    if (const int nForced = WindowDpiOverride(hWnd)) return nForced;
+    // Windows 10 1607 and later; the system DPI before.
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto pfnGetDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (pfnGetDpiForWindow && hWnd) {
+        const UINT nDpi = pfnGetDpiForWindow(hWnd);
+        if (nDpi > 0) return static_cast<int>(nDpi);
+    }
+    HDC hdc = ::GetDC(hWnd);
+    const int nDpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
+    if (hdc) ::ReleaseDC(hWnd, hdc);
+    return nDpi > 0 ? nDpi : 96;
+}
+
+void SetWindowDpiForTesting(HWND hWnd, int nDpi)
+{
+    if (nDpi > 0) Overrides()[hWnd] = nDpi;
+    else Overrides().erase(hWnd);
+}
