@@ -166,4 +166,18 @@ CRVGUI_API BOOL IsContrastThemeOn(void);
 // (a test, a rendering of pictures); any other value gives the answer back to the system.
 CRVGUI_API void SetContrastThemeOverride(int nOn);
 
+// A picture that is (or holds) a link names the link's area in this window property, in its
+// client coordinates: left, top, right and bottom, 16 bits each from the lowest (see
+// CrvGuiLinkArea). Under a contrast theme that area is drawn in COLOR_HOTLIGHT. The property
+// carries numbers only, so a value set from outside can at worst colour the wrong pixels.
+#define CRVGUI_LINK_AREA_PROPERTY L"CrvGuiLinkArea"
+
 }  // extern "C"
+
+// The value of CRVGUI_LINK_AREA_PROPERTY for an area (coordinates from 0 to 65535).
+inline HANDLE CrvGuiLinkArea(const RECT& rc)
+{
+    const auto part = [](LONG v) { return static_cast<unsigned long long>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); };
+    return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(part(rc.left) | part(rc.top) << 16 | part(rc.right) << 32 |
+                                                          part(rc.bottom) << 48));
+}

@@ -234,6 +234,16 @@ void CSkinStatic::PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPa
         ContrastFill(hDC, rcLine, ink);
     } else {
         DrawTwoToneAt(hDC, 0, nState, 0, 0, ink);
+        // The link the picture holds, in the link colour: its page takes the click whether the
+        // picture is greyed or not.
+        const auto area = reinterpret_cast<UINT_PTR>(::GetPropW(m_hWnd, CRVGUI_LINK_AREA_PROPERTY));
+        if (area) {
+            const int nSaved = ::SaveDC(hDC);
+            ::IntersectClipRect(hDC, static_cast<int>(area & 0xFFFF), static_cast<int>(area >> 16 & 0xFFFF),
+                                static_cast<int>(area >> 32 & 0xFFFF), static_cast<int>(area >> 48 & 0xFFFF));
+            DrawTwoToneAt(hDC, 0, nState, 0, 0, palette.hotLight);
+            ::RestoreDC(hDC, nSaved);
+        }
     }
     DrawContrastText(hDC, rcClient, WindowText(), nState, DT_LEFT | DT_WORDBREAK | DT_NOPREFIX, ink);
 }

@@ -35,3 +35,11 @@ LRESULT CSkinStatic::OnNcHitTest(WPARAM, LPARAM, BOOL& bHandled)
 }
 
 LRESULT CSkinStatic::OnGetDlgCode(WPARAM, LPARAM, BOOL&) { return DLGC_STATIC; }
+
+// A link area a page named goes with the window.
+LRESULT CSkinStatic::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
+{
+    ::RemovePropW(m_hWnd, CRVGUI_LINK_AREA_PROPERTY);
+    bHandled = FALSE;
+    return 0;
+}

@@ -16,6 +16,7 @@ public:
     BEGIN_MSG_MAP(CSkinStatic)
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
+        MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     END_MSG_MAP(CSkinControl)
 
 protected:
@@ -29,4 +30,5 @@ private:
 
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 };

@@ -1,5 +1,6 @@
 #include "simple_render_panel.h"
 
+#include "CrvGuiCompLib.h"
 #include "panels/web_page.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
@@ -68,6 +69,8 @@ void CKelvarBasicPluginDlg::BuildPage()
         m_rcLogoLink = {2, 2, rc.bottom - 4, rc.bottom - 4};
         if (IsMirrored())
             m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
+        // Under a contrast theme the emblem shows in the link colour.
+        ::SetPropW(m_pLogo->m_hWnd, CRVGUI_LINK_AREA_PROPERTY, CrvGuiLinkArea(m_rcLogoLink));
     }
     if (m_pSwitch) ShowInitialState();
 }

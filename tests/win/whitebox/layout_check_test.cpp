@@ -568,6 +568,42 @@ TEST_F(LayoutCheckTest, EveryPageKindUnderTwoContrastThemes)
     theme = nullptr;
 }
 
+// Under a contrast theme a link shows in the link colour and nothing else does: the simple
+// page's logo emblem, left to right and right to left.
+TEST_F(LayoutCheckTest, ContrastThemesShowTheLogoLinkInTheLinkColour)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", 100);
+    SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", 1033);
+    int count = 0;
+    const ContrastTheme* themes = ContrastThemes(&count);
+    for (int i = 0; i < count; ++i) {
+        ScopedContrastTheme scoped(themes[i]);
+        const DWORD link = RGB(GetBValue(themes[i].hotLight), GetGValue(themes[i].hotLight), GetRValue(themes[i].hotLight));
+        for (HostWindow* parent : {&host, &rtlHost}) {
+            SCOPED_TRACE(std::string(themes[i].name) + (parent == &rtlHost ? ", right to left" : ""));
+            HWND page = KelvarCrvGUI_Initialize(parent->hwnd(), "ZP21", 0, nullptr, nullptr);
+            ASSERT_NE(page, nullptr);
+            HWND logo = nullptr;
+            for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+                if (GetPropW(h, CRVGUI_LINK_AREA_PROPERTY)) logo = h;
+            ASSERT_NE(logo, nullptr) << "no picture names a link";
+            const RECT logoRect = RectInParent(logo);
+            int width = 0, height = 0;
+            const std::vector<DWORD> image = PageImage(page, width, height);
+            int inLogo = 0, elsewhere = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    if (image[static_cast<size_t>(y) * width + x] != link) continue;
+                    const POINT pt = {x, y};
+                    ++(PtInRect(&logoRect, pt) ? inLogo : elsewhere);
+                }
+            EXPECT_GT(inLogo, 20) << "the emblem is not in the link colour";
+            EXPECT_EQ(elsewhere, 0) << "the link colour outside the logo";
+            KelvarCrvGUI_Uninitialize(page);
+        }
+    }
+}
+
 // The page as the screen shows it, after it painted what it had to: a page that misses a
 // repaint shows the old look here.
 std::vector<DWORD> ScreenImage(HWND page)
