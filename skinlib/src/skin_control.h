@@ -161,11 +161,14 @@ protected:
     void DrawFocusCue(HDC hDC, const RECT& rc) const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
-    // invalidation of no window would repaint every window).
+    // invalidation of no window would repaint every window), nor while it is hidden: showing
+    // it paints all of it, and a page sets up its controls before it shows them.
     void Repaint()
     {
-        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (IsShown()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
+    // The window exists and has its own WS_VISIBLE (its parents are not asked).
+    bool IsShown() const { return m_hWnd && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE); }
     // WM_COMMAND to the parent with this control's id and handle.
     void NotifyParent(WORD nCode);
     // The text of the label on the control's row before it, else of the one just above it.

@@ -230,6 +230,7 @@ void CSkinSlider::MoveTo(int nPos, bool bPaintNow)
     const RECT rcAfter = PositionArea();
     RECT rc;
     ::UnionRect(&rc, &rcBefore, &rcAfter);
+    if (!IsShown()) return;
     if (bPaintNow) PaintNow(rc);
     else ::InvalidateRect(m_hWnd, &rc, FALSE);
 }
