@@ -678,3 +678,17 @@ LRESULT CSkinControl::OnStyleChanged(WPARAM, LPARAM, BOOL& bHandled)
     bHandled = FALSE;
     return 0;
 }
+
+// The system answers WM_SETREDRAW by taking WS_VISIBLE away and giving it back, each a round
+// trip to the server under Wine, several times at every step of a slider drag. A flag of the
+// control's own serves: while drawing is off its invalidations are dropped, as those of a
+// hidden window are, and whoever turns drawing on repaints what changed.
+LRESULT CSkinControl::OnSetRedraw(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (!KeepsOwnRedrawFlag()) {
+        bHandled = FALSE;
+        return 0;
+    }
+    m_bRedrawOff = wParam == FALSE;
+    return 0;
+}

@@ -79,6 +79,7 @@ public:
         MESSAGE_HANDLER(WM_UPDATEUISTATE, OnUpdateUiState)
         MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
         MESSAGE_HANDLER(WM_GETOBJECT, OnGetObject)
+        MESSAGE_HANDLER(WM_SETREDRAW, OnSetRedraw)
     END_MSG_MAP(CWnd)
 
 protected:
@@ -167,8 +168,15 @@ protected:
     {
         if (IsShown()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
-    // The window exists and has its own WS_VISIBLE (its parents are not asked).
-    bool IsShown() const { return m_hWnd && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE); }
+    // The window exists, has its own WS_VISIBLE (its parents are not asked) and its drawing
+    // is not turned off.
+    bool IsShown() const
+    {
+        return m_hWnd && !m_bRedrawOff && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE);
+    }
+    // Whether WM_SETREDRAW is answered by the control's own flag; the edit leaves it to the
+    // system, which then hides the real edit inside with it.
+    virtual bool KeepsOwnRedrawFlag() const { return true; }
     // WM_COMMAND to the parent with this control's id and handle.
     void NotifyParent(WORD nCode);
     // The text of the label on the control's row before it, else of the one just above it.
@@ -198,6 +206,7 @@ private:
     LRESULT OnUpdateUiState(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
@@ -213,6 +222,7 @@ private:
     TextParams m_text[kStates];
     CFontHandle m_font;  // from WM_SETFONT
     bool m_bTrackingLeave = false;
+    bool m_bRedrawOff = false;  // WM_SETREDRAW FALSE
     CString m_strAccessibleName;
     bool m_bAccessibleName = false;
     CString m_strAccessibleDescription;

@@ -35,6 +35,7 @@ public:
 
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
+    bool KeepsOwnRedrawFlag() const override { return false; }
     void OnBackgroundChanged() override;
     void OnMetricsChanged() override;
 

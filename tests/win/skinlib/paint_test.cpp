@@ -349,8 +349,10 @@ TEST_F(PaintTest, MirroredCheckBoxLooksOnTheScreenAsItPrints)
 }  // namespace
 
 // A setter repaints a shown control by itself; a hidden control, which a page sets up before
-// it shows it, shows its last settings when it is shown.
-TEST_F(PaintTest, SettersRepaintShownControlsAndHiddenOnesWhenShown)
+// it shows it, shows its last settings when it is shown. With its drawing turned off
+// (WM_SETREDRAW) a control keeps its pixels, stays as shown or hidden as it is made meanwhile,
+// and shows what changed once drawing is on and it is repainted.
+TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
 {
     Prepare(false);
     auto red = SolidImage(10, 10, kRed), green = SolidImage(10, 10, kGreen), blue = SolidImage(10, 10, kBlue);
@@ -377,4 +379,18 @@ TEST_F(PaintTest, SettersRepaintShownControlsAndHiddenOnesWhenShown)
     SetGdiImage(hidden.get(), CRVGUI_GROUP_OFF, 0, blue.get());
     ShowWindow(hHidden, SW_SHOW);
     EXPECT_EQ(shown(hHidden), kBlue);
+
+    SendMessageW(hBox, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hHidden, WM_SETREDRAW, FALSE, 0);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, blue.get());
+    EXPECT_EQ(shown(hBox), kGreen) << "drawn while its drawing was off";
+    ShowWindow(hHidden, SW_HIDE);
+    SendMessageW(hBox, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(hHidden, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(hBox));
+    EXPECT_FALSE(IsWindowVisible(hHidden)) << "hidden while its drawing was off, shown again by drawing on";
+    RedrawWindow(hBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(shown(hBox), kBlue);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, red.get());
+    EXPECT_EQ(shown(hBox), kRed) << "a setter after drawing came back on";
 }
