@@ -150,11 +150,15 @@ bool CSkinControl::StillAlive(HWND hWnd, const CSkinControl* pControl)
     return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pControl;
 }
 
-BOOL CSkinControl::CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
+BOOL CSkinControl::CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle, const RECT* prc,
+                                 int nId)
 {
     if (!pParent || !::IsWindow(pParent->m_hWnd) || !RegisterControlClasses()) return FALSE;
-    const RECT rc = {0, 0, 0, 0};
-    if (!CreateEx(dwExStyle, pszClass, L"", WS_CHILD | dwStyle, rc, pParent, 0)) return FALSE;
+    const RECT rc = prc ? *prc : RECT{0, 0, 0, 0};
+    if (!CreateEx(dwExStyle, pszClass, L"", WS_CHILD | dwStyle, rc, pParent, prc ? static_cast<UINT>(nId) : 0))
+        return FALSE;
+    // A negative id (a decorative control's -1) is kept whole, as SetDlgCtrlID keeps it.
+    if (prc && nId < 0) ::SetWindowLongPtrW(m_hWnd, GWLP_ID, nId);
     // A child of a mirrored parent inherits its mirroring; here the caller decides it, so
     // images drawn for right-to-left panels are not flipped a second time.
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);

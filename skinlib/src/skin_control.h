@@ -85,8 +85,10 @@ public:
 protected:
     CSkinControl();
 
-    // Creates the hidden child window of a registered class of this library, unmirrored.
-    BOOL CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle = 0);
+    // Creates the hidden child window of a registered class of this library, unmirrored, at
+    // prc with id nId (null: at 0 x 0, id 0).
+    BOOL CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle = 0, const RECT* prc = nullptr,
+                       int nId = 0);
 
     // Draws the control's own content over the background, in the control's logical
     // coordinates (mirrored when the control is).
