@@ -89,3 +89,41 @@ inline void DecodeSkinForFloor()
         });
     }
 }
+
+// Per-round ratios of the measurement to its floor, the two run alternately in each round.
+struct RatioSpread {
+    double floorMs, measuredMs;   // medians
+    double median, low, high;     // of the per-round ratios
+};
+
+inline RatioSpread SpreadOf(std::vector<double> floors, std::vector<double> measured)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < floors.size(); ++i) ratios.push_back(floors[i] > 0 ? measured[i] / floors[i] : 0.0);
+    std::sort(floors.begin(), floors.end());
+    std::sort(measured.begin(), measured.end());
+    std::sort(ratios.begin(), ratios.end());
+    return {floors[floors.size() / 2], measured[measured.size() / 2], ratios[ratios.size() / 2], ratios.front(),
+            ratios.back()};
+}
+
+inline RatioSpread AlternateRatios(int runs, const std::function<void()>& floor,
+                                   const std::function<void()>& measured,
+                                   const std::function<void(int)>& prepare = nullptr)
+{
+    std::vector<double> a, b;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare) prepare(i);
+        a.push_back(MedianMilliseconds(1, floor));
+        b.push_back(MedianMilliseconds(1, measured));
+    }
+    return SpreadOf(a, b);
+}
+
+// One line: both medians, the median ratio and its range over the rounds, and the goal.
+inline void ReportSpread(const char* what, const RatioSpread& r, double goal)
+{
+    std::printf("%-46s %8.2f ms  floor %8.2f ms  ratio %.2f (%.2f-%.2f)  goal <= %.2f %s\n", what, r.measuredMs,
+                r.floorMs, r.median, r.low, r.high, goal, r.median <= goal ? "met" : "NOT MET");
+    std::fflush(stdout);
+}

@@ -180,3 +180,101 @@ inline PlainCopy CopyPlain(HWND host, HWND page, POINT at)
     }
     return copy;
 }
+
+// The matched floor: the page's own dialog template holding, for every window of the page,
+// one plain control of the same kind at the same place, with the same text, identifier and
+// visibility, the dialog's font set on each.
+struct MatchedWindow {
+    const wchar_t* plainClass;
+    DWORD style;
+    RECT rc;
+    std::wstring text;
+    int id;
+};
+
+struct MatchedPage {
+    RECT rc;  // the page in the host
+    std::vector<MatchedWindow> windows;
+};
+
+inline const wchar_t* PlainClassFor(HWND h, DWORD& style)
+{
+    const std::wstring cls = ClassOf(h);
+    RECT rc;
+    GetClientRect(h, &rc);
+    if (cls == L"CrvGuiSlider") {
+        style = rc.bottom > rc.right ? TBS_VERT : TBS_HORZ;
+        return TRACKBAR_CLASSW;
+    }
+    if (cls == L"CrvGuiComboBox") {
+        style = CBS_DROPDOWNLIST | WS_TABSTOP;
+        return L"COMBOBOX";
+    }
+    if (cls == L"CrvGuiEdit") {
+        style = ES_AUTOHSCROLL | WS_TABSTOP;
+        return L"EDIT";
+    }
+    if (cls == L"CrvGuiButton") {
+        style = BS_AUTOCHECKBOX | WS_TABSTOP;
+        return L"BUTTON";
+    }
+    style = 0;
+    return L"STATIC";
+}
+
+inline MatchedPage MatchPage(HWND host, HWND page)
+{
+    MatchedPage m;
+    m.rc = RectIn(page, host);
+    for (HWND h = GetWindow(page, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+        MatchedWindow w;
+        w.plainClass = PlainClassFor(h, w.style);
+        if (GetWindowLongW(h, GWL_STYLE) & WS_VISIBLE) w.style |= WS_VISIBLE;
+        if (!IsWindowEnabled(h)) w.style |= WS_DISABLED;
+        w.rc = RectIn(h, page);
+        wchar_t text[256] = {};
+        GetWindowTextW(h, text, 256);
+        w.text = text;
+        w.id = GetDlgCtrlID(h);
+        m.windows.push_back(w);
+    }
+    return m;
+}
+
+inline INT_PTR CALLBACK MatchedDialogProc(HWND, UINT, WPARAM, LPARAM) { return FALSE; }
+
+// Created, placed and shown, not painted.
+inline HWND OpenMatched(HWND host, const MatchedPage& m)
+{
+    HINSTANCE hInstance = GetModuleHandleW(nullptr);
+    HWND page = CreateDialogParamW(hInstance, MAKEINTRESOURCEW(1000), host, MatchedDialogProc, 0);
+    SetWindowPos(page, nullptr, m.rc.left, m.rc.top, m.rc.right - m.rc.left, m.rc.bottom - m.rc.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const WPARAM font = static_cast<WPARAM>(SendMessageW(page, WM_GETFONT, 0, 0));
+    for (const MatchedWindow& w : m.windows) {
+        HWND h = CreateWindowExW(0, w.plainClass, w.text.c_str(), WS_CHILD | w.style, w.rc.left, w.rc.top,
+                                 w.rc.right - w.rc.left, w.rc.bottom - w.rc.top, page,
+                                 reinterpret_cast<HMENU>(static_cast<INT_PTR>(w.id)), hInstance, nullptr);
+        SendMessageW(h, WM_SETFONT, font, FALSE);
+    }
+    ShowWindow(page, SW_SHOW);
+    return page;
+}
+
+inline HWND OpenMatchedPainted(HWND host, const MatchedPage& m)
+{
+    HWND page = OpenMatched(host, m);
+    Repaint(page);
+    Pump();
+    return page;
+}
+
+// The page as it stands in the host, for its matched floor.
+inline MatchedPage MatchOf(HWND host, const char* code)
+{
+    HWND probe = OpenPainted(host, code);
+    if (!probe) Fail(std::string("page ") + code + " did not open");
+    const MatchedPage m = MatchPage(host, probe);
+    Close(probe);
+    return m;
+}

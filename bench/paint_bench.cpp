@@ -265,7 +265,7 @@ Draggable TrackbarDraggable(HWND trackbar, const SkinSlider& s)
     return d;
 }
 
-void DragBench(HWND host, const char* code, int sliderId, const char* what)
+void DragBench(HWND host, const char* code, int sliderId, const char* what, double goal)
 {
     CallbackCount count;
     HWND page = OpenSwitchedOn(host, code, CountCallback, &count);
@@ -317,7 +317,7 @@ void DragBench(HWND host, const char* code, int sliderId, const char* what)
     std::printf("%s slider %d: moved in %d of %d steps, %d reported to the host (%d callbacks in all); "
                 "trackbar moved in %d, the one with a tip in %d\n",
                 code, count.watchedId, skinMoved, steps, count.watched, count.all, plainMoved, tippedMoved);
-    Report((std::string("drag, per step: ") + what).c_str(), Median(floorTimes), Median(pageTimes));
+    ReportSpread((std::string("drag, per step: ") + what).c_str(), SpreadOf(floorTimes, pageTimes), goal);
     Report((std::string("drag, per step: ") + what + ", against a trackbar with its tip").c_str(),
            Median(tippedTimes), Median(pageTimes));
     if (missedPresses) Fail("a press on the computed thumb moved a slider: it missed the thumb");
@@ -343,8 +343,8 @@ int main()
 
     FullRepaint(host, "ZP40", "main playback page");
     FullRepaint(host, "ZP23", "equaliser page");
-    DragBench(host, "ZP23", VEXA_PARAM_EQ_BAND_1, "equaliser band 1");
-    DragBench(host, "ZP40", 0, "main page's first slider");
+    DragBench(host, "ZP23", VEXA_PARAM_EQ_BAND_1, "equaliser band 1", 1.5);
+    DragBench(host, "ZP40", 0, "main page's first slider", 2.0);
 
     Close(keeper);
     DestroyWindow(host);

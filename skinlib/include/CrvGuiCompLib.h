@@ -89,6 +89,13 @@ CRVGUI_API CWnd* CreateStatic(CWnd* pParent, int nKind);
 // Hosts a real edit control: EM_ messages, window text and font go to it, and so does the
 // focus. ES_ styles and WS_EX_LAYOUTRTL / WS_EX_RTLREADING set on the control reach it.
 CRVGUI_API CWnd* CreateEdit(CWnd* pParent, int nKind);
+// As CreateButton, CreateSlider and CreateStatic, the window made at its place in the parent's
+// client area and with its id in one step, as MoveWindow and SetDlgCtrlID after the Create
+// operation would leave it (still hidden): a page makes dozens, each move and renumbering a
+// round of messages of its own. A null rectangle is the Create operation itself.
+CRVGUI_API CWnd* CreateButtonAt(CWnd* pParent, int nKind, const RECT* prc, int nId);
+CRVGUI_API CWnd* CreateSliderAt(CWnd* pParent, int nKind, const RECT* prc, int nId);
+CRVGUI_API CWnd* CreateStaticAt(CWnd* pParent, int nKind, const RECT* prc, int nId);
 
 // The setters return FALSE when pCtrl is not a live control of this library or an argument
 // is out of range.

@@ -54,6 +54,21 @@ CWnd* CreateStatic(CWnd* pParent, int nKind) { return CSkinStatic::Create(pParen
 
 CWnd* CreateEdit(CWnd* pParent, int nKind) { return CSkinEdit::Create(pParent, nKind); }
 
+CWnd* CreateButtonAt(CWnd* pParent, int nKind, const RECT* prc, int nId)
+{
+    return CSkinButton::Create(pParent, nKind, prc, nId);
+}
+
+CWnd* CreateSliderAt(CWnd* pParent, int nKind, const RECT* prc, int nId)
+{
+    return CSkinSlider::Create(pParent, nKind, prc, nId);
+}
+
+CWnd* CreateStaticAt(CWnd* pParent, int nKind, const RECT* prc, int nId)
+{
+    return CSkinStatic::Create(pParent, nKind, prc, nId);
+}
+
 BOOL SetBackgroundImage(CWnd* pCtrl, CImage* pBackground, POINT* pOrigin)
 {
     CSkinControl* pControl = CSkinControl::FromCtrl(pCtrl);

@@ -9,13 +9,13 @@
 
 IMPLEMENT_DYNAMIC(CSkinButton, CSkinControl)
 
-CSkinButton* CSkinButton::Create(CWnd* pParent, int nKind)
+CSkinButton* CSkinButton::Create(CWnd* pParent, int nKind, const RECT* prc, int nId)
 {
     if (nKind != kPush && nKind != kCheckBox && nKind != kRadio && nKind != kSwitch) return nullptr;
     // No exception may leave an export: a failed allocation is a failed creation.
     auto* pButton = new (std::nothrow) CSkinButton(nKind);
     if (!pButton) return nullptr;
-    if (!pButton->CreateControl(kButtonClass, pParent, WS_TABSTOP)) {
+    if (!pButton->CreateControl(kButtonClass, pParent, WS_TABSTOP, 0, prc, nId)) {
         delete pButton;
         return nullptr;
     }

@@ -13,7 +13,8 @@ public:
     enum Kind { kPush = 0, kCheckBox = 1, kRadio = 2, kSwitch = 6 };
 
     // Null for an unknown kind or when the window cannot be created.
-    static CSkinButton* Create(CWnd* pParent, int nKind);
+    // At prc (client coordinates of the parent) with id nId, or at 0 x 0 with id 0 when prc is null.
+    static CSkinButton* Create(CWnd* pParent, int nKind, const RECT* prc = nullptr, int nId = 0);
 
     int Kind() const { return m_nKind; }
     // 0 off, 1 on, 2 indeterminate (shown as on); ignored by push buttons.

@@ -150,11 +150,15 @@ bool CSkinControl::StillAlive(HWND hWnd, const CSkinControl* pControl)
     return ::IsWindow(hWnd) && CWnd::FromHandlePermanent(hWnd) == pControl;
 }
 
-BOOL CSkinControl::CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle)
+BOOL CSkinControl::CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle, const RECT* prc,
+                                 int nId)
 {
     if (!pParent || !::IsWindow(pParent->m_hWnd) || !RegisterControlClasses()) return FALSE;
-    const RECT rc = {0, 0, 0, 0};
-    if (!CreateEx(dwExStyle, pszClass, L"", WS_CHILD | dwStyle, rc, pParent, 0)) return FALSE;
+    const RECT rc = prc ? *prc : RECT{0, 0, 0, 0};
+    if (!CreateEx(dwExStyle, pszClass, L"", WS_CHILD | dwStyle, rc, pParent, prc ? static_cast<UINT>(nId) : 0))
+        return FALSE;
+    // A negative id (a decorative control's -1) is kept whole, as SetDlgCtrlID keeps it.
+    if (prc && nId < 0) ::SetWindowLongPtrW(m_hWnd, GWLP_ID, nId);
     // A child of a mirrored parent inherits its mirroring; here the caller decides it, so
     // images drawn for right-to-left panels are not flipped a second time.
     const LONG_PTR exStyle = ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE);
@@ -781,5 +785,19 @@ LRESULT CSkinControl::OnStyleChanged(WPARAM, LPARAM, BOOL& bHandled)
 {
     Repaint();
     bHandled = FALSE;
+    return 0;
+}
+
+// The system answers WM_SETREDRAW by taking WS_VISIBLE away and giving it back, each a round
+// trip to the server under Wine, several times at every step of a slider drag. A flag of the
+// control's own serves: while drawing is off its invalidations are dropped, as those of a
+// hidden window are, and whoever turns drawing on repaints what changed.
+LRESULT CSkinControl::OnSetRedraw(WPARAM wParam, LPARAM, BOOL& bHandled)
+{
+    if (!KeepsOwnRedrawFlag()) {
+        bHandled = FALSE;
+        return 0;
+    }
+    m_bRedrawOff = wParam == FALSE;
     return 0;
 }

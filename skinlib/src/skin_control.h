@@ -83,13 +83,16 @@ public:
         MESSAGE_HANDLER(WM_SYSCOLORCHANGE, OnSystemLookChange)
         MESSAGE_HANDLER(WM_SETTINGCHANGE, OnSystemLookChange)
         MESSAGE_HANDLER(WM_THEMECHANGED, OnSystemLookChange)
+        MESSAGE_HANDLER(WM_SETREDRAW, OnSetRedraw)
     END_MSG_MAP(CWnd)
 
 protected:
     CSkinControl();
 
-    // Creates the hidden child window of a registered class of this library, unmirrored.
-    BOOL CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle = 0);
+    // Creates the hidden child window of a registered class of this library, unmirrored, at
+    // prc with id nId (null: at 0 x 0, id 0).
+    BOOL CreateControl(LPCWSTR pszClass, CWnd* pParent, DWORD dwStyle, DWORD dwExStyle = 0, const RECT* prc = nullptr,
+                       int nId = 0);
 
     // Draws the control's own content over the background, in the control's logical
     // coordinates (mirrored when the control is).
@@ -180,11 +183,21 @@ protected:
     RECT DrawTwoToneAt(HDC hDC, int nGroup, int nState, int x, int y, COLORREF color) const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
-    // invalidation of no window would repaint every window).
+    // invalidation of no window would repaint every window), nor while it is hidden: showing
+    // it paints all of it, and a page sets up its controls before it shows them.
     void Repaint()
     {
-        if (m_hWnd) ::InvalidateRect(m_hWnd, nullptr, FALSE);
+        if (IsShown()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
+    // The window exists, has its own WS_VISIBLE (its parents are not asked) and its drawing
+    // is not turned off.
+    bool IsShown() const
+    {
+        return m_hWnd && !m_bRedrawOff && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE);
+    }
+    // Whether WM_SETREDRAW is answered by the control's own flag; the edit leaves it to the
+    // system, which then hides the real edit inside with it.
+    virtual bool KeepsOwnRedrawFlag() const { return true; }
     // WM_COMMAND to the parent with this control's id and handle.
     void NotifyParent(WORD nCode);
     // The text of the label on the control's row before it, else of the one just above it.
@@ -217,6 +230,7 @@ private:
     LRESULT OnSystemLookChange(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     void DrawTextIn(HDC hDC, RECT rc, const wchar_t* pszText, int nState, UINT nDefaultFormat,
                     const COLORREF* pColor) const;
+    LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
@@ -232,6 +246,7 @@ private:
     TextParams m_text[kStates];
     CFontHandle m_font;  // from WM_SETFONT
     bool m_bTrackingLeave = false;
+    bool m_bRedrawOff = false;  // WM_SETREDRAW FALSE
     CString m_strAccessibleName;
     bool m_bAccessibleName = false;
     CString m_strAccessibleDescription;

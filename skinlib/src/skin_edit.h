@@ -36,6 +36,7 @@ public:
 protected:
     void PaintContent(HDC hDC, const RECT& rcClient) override;
     void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
+    bool KeepsOwnRedrawFlag() const override { return false; }
     void OnBackgroundChanged() override;
     void OnMetricsChanged() override;
 

@@ -167,12 +167,12 @@ LRESULT CSliderHint::OnMouseActivate(WPARAM, LPARAM, BOOL&) { return MA_NOACTIVA
 // ---------------------------------------------------------------------------------------------
 // Slider
 
-CSkinSlider* CSkinSlider::Create(CWnd* pParent, int nKind)
+CSkinSlider* CSkinSlider::Create(CWnd* pParent, int nKind, const RECT* prc, int nId)
 {
     if (nKind != kHorizontal && nKind != kVertical) return nullptr;
     auto* pSlider = new (std::nothrow) CSkinSlider(nKind == kVertical);
     if (!pSlider) return nullptr;
-    if (!pSlider->CreateControl(kSliderClass, pParent, WS_TABSTOP)) {
+    if (!pSlider->CreateControl(kSliderClass, pParent, WS_TABSTOP, 0, prc, nId)) {
         delete pSlider;
         return nullptr;
     }
@@ -230,6 +230,7 @@ void CSkinSlider::MoveTo(int nPos, bool bPaintNow)
     const RECT rcAfter = PositionArea();
     RECT rc;
     ::UnionRect(&rc, &rcBefore, &rcAfter);
+    if (!IsShown()) return;
     if (bPaintNow) PaintNow(rc);
     else ::InvalidateRect(m_hWnd, &rc, FALSE);
 }

@@ -57,7 +57,8 @@ class CSkinSlider final : public CSkinControl {
 public:
     enum Kind { kHorizontal = 0, kVertical = 1 };
 
-    static CSkinSlider* Create(CWnd* pParent, int nKind);
+    // At prc (client coordinates of the parent) with id nId, or at 0 x 0 with id 0 when prc is null.
+    static CSkinSlider* Create(CWnd* pParent, int nKind, const RECT* prc = nullptr, int nId = 0);
 
     // Programmatic changes: they notify nobody.
     void SetRange(int nFirst, int nLast);

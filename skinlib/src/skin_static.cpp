@@ -4,12 +4,12 @@
 
 IMPLEMENT_DYNAMIC(CSkinStatic, CSkinControl)
 
-CSkinStatic* CSkinStatic::Create(CWnd* pParent, int nKind)
+CSkinStatic* CSkinStatic::Create(CWnd* pParent, int nKind, const RECT* prc, int nId)
 {
     if (nKind != 0) return nullptr;
     auto* pStatic = new (std::nothrow) CSkinStatic();
     if (!pStatic) return nullptr;
-    if (!pStatic->CreateControl(kStaticClass, pParent, 0)) {
+    if (!pStatic->CreateControl(kStaticClass, pParent, 0, 0, prc, nId)) {
         delete pStatic;
         return nullptr;
     }

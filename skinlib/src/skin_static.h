@@ -8,7 +8,8 @@ class CSkinStatic final : public CSkinControl {
     VEXA_LIVE_COUNTED(CSkinStatic);
     DECLARE_DYNAMIC(CSkinStatic)
 public:
-    static CSkinStatic* Create(CWnd* pParent, int nKind);
+    // At prc (client coordinates of the parent) with id nId, or at 0 x 0 with id 0 when prc is null.
+    static CSkinStatic* Create(CWnd* pParent, int nKind, const RECT* prc = nullptr, int nId = 0);
 
     LONG AccessibleRole() const override { return ROLE_SYSTEM_STATICTEXT; }
     LONG AccessibleState() const override { return CSkinControl::AccessibleState() | STATE_SYSTEM_READONLY; }

@@ -25,20 +25,34 @@ struct Rect {
     int x, y, cx, cy;
 };
 
+using CreateAtFn = CWnd* (*)(CWnd*, int, const RECT*, int);
+
+// The combo box and the edit are made by their own Create operation and then moved and
+// numbered: their inner parts follow a move.
+CWnd* ComboBoxAt(CWnd* pParent, int nKind, const RECT*, int) { return CreateComboBox(pParent, nKind); }
+CWnd* EditAt(CWnd* pParent, int nKind, const RECT*, int) { return CreateEdit(pParent, nKind); }
+
 // A created control with the common steps done: kept, mapped, moved, numbered, on its background.
-CWnd* Create(CWnd* (*create)(CWnd*, int), int nKind, CWnd* pParent, int nId, Rect design, CImage* pBackground,
+// Buttons, sliders and statics are made at their place and with their id in one step.
+CWnd* Create(CreateAtFn create, int nKind, CWnd* pParent, int nId, Rect design, CImage* pBackground,
              POINT* pOrigin, bool bStatic = false, bool bScaleSize = true)
 {
     if (!pParent) return nullptr;
-    CWnd* pCtrl = create(pParent, nKind);
+    const int cx = bScaleSize ? CDpiScaler::X(design.cx) : design.cx;
+    const int cy = bScaleSize ? CDpiScaler::Y(design.cy) : design.cy;
+    const RECT rc = {CDpiScaler::X(design.x), CDpiScaler::Y(design.y), CDpiScaler::X(design.x) + cx,
+                     CDpiScaler::Y(design.y) + cy};
+    const bool bPlaced = create != ComboBoxAt && create != EditAt;
+    CWnd* pCtrl = create(pParent, nKind, &rc, nId);
     if (!pCtrl) return nullptr;
     if (g_pControlSet) g_pControlSet->Keep(pCtrl);
     CWnd::MapForeign(pCtrl);
+    // Also when it is the parent already: the call brings the static to the top of its siblings.
     if (bStatic) ::SetParent(pCtrl->m_hWnd, pParent->m_hWnd);
-    const int cx = bScaleSize ? CDpiScaler::X(design.cx) : design.cx;
-    const int cy = bScaleSize ? CDpiScaler::Y(design.cy) : design.cy;
-    ::MoveWindow(pCtrl->m_hWnd, CDpiScaler::X(design.x), CDpiScaler::Y(design.y), cx, cy, TRUE);
-    ::SetWindowLongPtrW(pCtrl->m_hWnd, GWLP_ID, nId);
+    if (!bPlaced) {
+        ::MoveWindow(pCtrl->m_hWnd, rc.left, rc.top, cx, cy, TRUE);
+        ::SetWindowLongPtrW(pCtrl->m_hWnd, GWLP_ID, nId);
+    }
     SetBackgroundImage(pCtrl, pBackground ? pBackground : SkinImage(kCanvasImage), pOrigin ? pOrigin : g_pBackgroundOrigin);
     return pCtrl;
 }
@@ -88,7 +102,7 @@ void CheckTexts(CWnd* pCtrl)
 // Track, filled part and thumb of the horizontal sliders.
 CWnd* HorizontalSlider(CWnd* pParent, int nId, Rect design, UINT track, UINT trackOff, UINT fill, UINT fillOff)
 {
-    CWnd* pCtrl = Create(CreateSlider, CRVGUI_SLIDER_HORIZONTAL, pParent, nId, design, nullptr, nullptr);
+    CWnd* pCtrl = Create(CreateSliderAt, CRVGUI_SLIDER_HORIZONTAL, pParent, nId, design, nullptr, nullptr);
     if (!pCtrl) return nullptr;
     Bitmaps(pCtrl, 0, {track, trackOff});
     Bitmaps(pCtrl, 2, {fill, fillOff});
@@ -137,7 +151,7 @@ CLayoutScope::~CLayoutScope()
 
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_CHECK_BOX, pParent, nId, {x, y, cx, cy}, pBackground, pOrigin);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_CHECK_BOX, pParent, nId, {x, y, cx, cy}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 1, {2007, 2008, 2010, 2011, 2009});
     Images(pCtrl, 2, {2002, 2003, 2005, 2006, 2004});
@@ -147,7 +161,7 @@ CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* 
 
 CWnd* AddRadioButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_RADIO_BUTTON, pParent, nId, {x, y, cx, cy}, nullptr, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_RADIO_BUTTON, pParent, nId, {x, y, cx, cy}, nullptr, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 1, {2016, 2017, 2019, 2020, 2018});
     Images(pCtrl, 2, {2012, 2013, 2014, 2015});
@@ -166,7 +180,7 @@ CWnd* StartRadioGroup(CWnd* pRadio)
 
 CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, 151, {460, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, 151, {460, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2021, 2022, 2023, 2024});
     // A picture button: screen readers get what its question dialog is called.
@@ -176,7 +190,7 @@ CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pB
 
 CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, 152, {503, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, 152, {503, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2058, 2059, 2060, 2061});
     SetAccessibleName(pCtrl, LoadUiString(IDS_SAVE_SETTINGS));
@@ -185,7 +199,7 @@ CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBac
 
 CWnd* AddPresetCombo(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateComboBox, CRVGUI_COMBO_DROPDOWN_LIST, pParent, 150, {150, y, 300, 300}, pBackground,
+    CWnd* pCtrl = Create(ComboBoxAt, CRVGUI_COMBO_DROPDOWN_LIST, pParent, 150, {150, y, 300, 300}, pBackground,
                          nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2025, 2026});
@@ -202,7 +216,7 @@ CWnd* AddPresetCombo(CWnd* pParent, int, int, int y, int, int, CImage* pBackgrou
 
 CWnd* AddSwitch(CWnd* pParent, int nId, int x, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_SWITCH, pParent, nId, {x, y, 72, 19}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_SWITCH, pParent, nId, {x, y, 72, 19}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     // The switch keeps its own orientation: right-to-left has images of its own.
     SetGdiImage(pCtrl, 1, 0, SkinImage(g_bRtlLayout ? 2062 : 2027));
@@ -216,7 +230,7 @@ CWnd* AddSwitch(CWnd* pParent, int nId, int x, int y, int, int, CImage* pBackgro
 CWnd* AddDialogButton(CWnd* pParent, int nId, int x, int, int, int, CImage* pBackground, POINT* pOrigin,
                       const wchar_t* pszCaption)
 {
-    CWnd* pCtrl = Create(CreateButton, CRVGUI_PUSH_BUTTON, pParent, nId, {x, 205, 160, 35}, pBackground, pOrigin);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, nId, {x, 205, 160, 35}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2029, 2030, 2031, 2032});
     const UINT centred = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
@@ -229,7 +243,7 @@ CWnd* AddDialogButton(CWnd* pParent, int nId, int x, int, int, int, CImage* pBac
 
 CWnd* AddTextLabel(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, nId, {x, y, cx, cy}, pBackground, pOrigin, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, nId, {x, y, cx, cy}, pBackground, pOrigin, true);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
     RightToLeft(pCtrl);
@@ -238,7 +252,7 @@ CWnd* AddTextLabel(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage*
 
 CWnd* AddLargePicture(CWnd* pParent, int, int x, int y, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 271, 225}, nullptr, nullptr, true,
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 271, 225}, nullptr, nullptr, true,
                          false);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
@@ -274,7 +288,7 @@ CWnd* AddMediumSlider(CWnd* pParent, int nId, int x, int y, int, int, CImage*, P
 
 CWnd* AddBandSlider(CWnd* pParent, int nId, int x, int, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateSlider, CRVGUI_SLIDER_VERTICAL, pParent, nId, {x, 160, 11, 195}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateSliderAt, CRVGUI_SLIDER_VERTICAL, pParent, nId, {x, 160, 11, 195}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Bitmaps(pCtrl, 0, {2041, 2042});
     Bitmaps(pCtrl, 2, {2040, 2043});
@@ -288,7 +302,7 @@ CWnd* AddBandSlider(CWnd* pParent, int nId, int x, int, int, int, CImage* pBackg
 
 CWnd* AddSeparator(CWnd* pParent, int, int x, int y, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 635, 2}, nullptr, nullptr, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 635, 2}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
     SetGdiImage(pCtrl, 0, 0, SkinImage(2001));
@@ -298,7 +312,7 @@ CWnd* AddSeparator(CWnd* pParent, int, int x, int y, int, int, CImage*, POINT*)
 
 CWnd* AddWideSeparator(CWnd* pParent, int, int, int y, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, {1, y, 653, 2}, nullptr, nullptr, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {1, y, 653, 2}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
     SetGdiImage(pCtrl, 0, 0, SkinImage(2057));
@@ -308,7 +322,7 @@ CWnd* AddWideSeparator(CWnd* pParent, int, int, int y, int, int, CImage*, POINT*
 
 CWnd* AddTitleLabel(CWnd* pParent, int, int, int, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, 1001, {0, 37, 580, 20}, nullptr, nullptr, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, 1001, {0, 37, 580, 20}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
     SetTextParamer(pCtrl, 0, 0xFFFFFF, nullptr, SkinFont(g_fontTitle), DT_WORDBREAK);
@@ -333,7 +347,7 @@ CWnd* AddLogoImage(CWnd* pParent, int, int, int, int, int, CImage*, POINT*, int 
 
 CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pImage)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, nId, {x, y, cx, cy}, nullptr, nullptr, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, nId, {x, y, cx, cy}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
     SetGdiImage(pCtrl, 0, 0, pImage);
@@ -343,7 +357,7 @@ CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* p
 
 CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, POINT* pOrigin)
 {
-    CWnd* pCtrl = Create(CreateEdit, CRVGUI_EDIT_SINGLE_LINE, pParent, 100, {57, 85, 365, 27}, pBackground, pOrigin);
+    CWnd* pCtrl = Create(EditAt, CRVGUI_EDIT_SINGLE_LINE, pParent, 100, {57, 85, 365, 27}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     POINT offset = Offset(10, 6);
     SetTextParamer(pCtrl, 0, kTextColour, &offset, SkinFont(g_fontLarge), DT_NOPREFIX);
@@ -357,7 +371,7 @@ CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, P
 CWnd* AddCaption(CWnd* pParent, int, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin,
                  const wchar_t* pszText, bool bBold)
 {
-    CWnd* pCtrl = Create(CreateStatic, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, cx, cy}, pBackground, pOrigin, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, cx, cy}, pBackground, pOrigin, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
     SetTextParamer(pCtrl, 0, kTextColour, nullptr, bBold ? SkinFont(g_fontBold) : SkinFont(g_fontNormal), DT_WORDBREAK);

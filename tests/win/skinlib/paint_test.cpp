@@ -346,4 +346,51 @@ TEST_F(PaintTest, MirroredCheckBoxLooksOnTheScreenAsItPrints)
     }
 }
 
+// A setter repaints a shown control by itself; a hidden control, which a page sets up before
+// it shows it, shows its last settings when it is shown. With its drawing turned off
+// (WM_SETREDRAW) a control keeps its pixels, stays as shown or hidden as it is made meanwhile,
+// and shows what changed once drawing is on and it is repainted.
+TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
+{
+    Prepare(false);
+    auto red = SolidImage(10, 10, kRed), green = SolidImage(10, 10, kGreen), blue = SolidImage(10, 10, kBlue);
+    // What the control's window shows after pending paints are done, nothing invalidated.
+    auto shown = [](HWND h) {
+        UpdateWindow(h);
+        testing_support::PumpMessages(20);
+        return CaptureWindowDc(h).At(5, 5);
+    };
+
+    ControlPtr box = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 30, 90, 29);
+    HWND hBox = box->m_hWnd;
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, red.get());
+    EXPECT_EQ(shown(hBox), kRed);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, green.get());
+    EXPECT_EQ(shown(hBox), kGreen);
+
+    ControlPtr hidden(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX));
+    ASSERT_NE(hidden, nullptr);
+    HWND hHidden = hidden->m_hWnd;
+    MoveWindow(hHidden, 40, 80, 90, 29, FALSE);
+    SetBackgroundImage(hidden.get(), background.get(), &parent->origin);
+    SetGdiImage(hidden.get(), CRVGUI_GROUP_OFF, 0, red.get());
+    SetGdiImage(hidden.get(), CRVGUI_GROUP_OFF, 0, blue.get());
+    ShowWindow(hHidden, SW_SHOW);
+    EXPECT_EQ(shown(hHidden), kBlue);
+
+    SendMessageW(hBox, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(hHidden, WM_SETREDRAW, FALSE, 0);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, blue.get());
+    EXPECT_EQ(shown(hBox), kGreen) << "drawn while its drawing was off";
+    ShowWindow(hHidden, SW_HIDE);
+    SendMessageW(hBox, WM_SETREDRAW, TRUE, 0);
+    SendMessageW(hHidden, WM_SETREDRAW, TRUE, 0);
+    EXPECT_TRUE(IsWindowVisible(hBox));
+    EXPECT_FALSE(IsWindowVisible(hHidden)) << "hidden while its drawing was off, shown again by drawing on";
+    RedrawWindow(hBox, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    EXPECT_EQ(shown(hBox), kBlue);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, red.get());
+    EXPECT_EQ(shown(hBox), kRed) << "a setter after drawing came back on";
+}
+
 }  // namespace

@@ -114,6 +114,10 @@ TEST_F(ControlFactoryTest, FixedRolesKeepTheirPlaceAndIdentifier)
         EXPECT_EQ(rc.bottom, c.rect.bottom) << c.id;
         EXPECT_TRUE(IsWindowVisible(c.ctrl->m_hWnd));
     }
+    // Each static comes to the top of its siblings as it is made, so a label paints over the
+    // logo it overlaps as on the pages; a decorative control's -1 is kept whole.
+    EXPECT_EQ(GetWindow(panel->m_hWnd, GW_CHILD), cases[7].ctrl->m_hWnd);
+    EXPECT_EQ(GetWindowLongPtrW(cases[5].ctrl->m_hWnd, GWLP_ID), -1);
     EXPECT_EQ(AddLogoImage(panel, 9, 9, 9, 9, 9, nullptr, nullptr, 8), nullptr);
     EXPECT_EQ(panel->m_controls.size(), std::size(cases));
 }
