@@ -148,6 +148,8 @@ void CGuiContainer::FollowDpi()
     }
     ClearPage();
     m_controls.DeleteAll();
+    // The descriptions that followed their rows went with them.
+    m_rowDescriptions.clear();
     m_childCache.clear();
     m_nChildListGeneration = static_cast<size_t>(-1);
     m_pBackground = nullptr;

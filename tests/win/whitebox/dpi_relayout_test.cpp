@@ -131,6 +131,8 @@ TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
         ASSERT_NE(fresh, nullptr);
         int lw = 0, lh = 0, fw = 0, fh = 0;
         const std::vector<DWORD> moved = PageImage(live, lw, lh);
+        // Each picture with the focus on the same control, which may show a focus ring.
+        SetFocus(GetDlgItem(fresh, focusId));
         const std::vector<DWORD> opened = PageImage(fresh, fw, fh);
         EXPECT_EQ(Difference(moved, lw, lh, opened, fw, fh), "") << "the moved page against one opened there";
         EXPECT_TRUE(PageStateOf(live) == before) << "the page lost what was set on it";
