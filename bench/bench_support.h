@@ -44,15 +44,22 @@ struct Pair {
 // Alternates the floor and the measurement, `runs` times each, and gives their medians. A
 // prepare step, untimed, runs before each pair with the round's number, so that every round can
 // work on other data (or start cold).
-inline Pair Alternate(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
-                      const std::function<void(int)>& prepare = nullptr)
+// Each round's time of the floor and of the measurement, in their order.
+inline void AlternateTimes(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
+                           const std::function<void(int)>& prepare, std::vector<double>& a, std::vector<double>& b)
 {
-    std::vector<double> a, b;
     for (int i = 0; i < runs; ++i) {
         if (prepare) prepare(i);
         a.push_back(MedianMilliseconds(1, floor));
         b.push_back(MedianMilliseconds(1, measured));
     }
+}
+
+inline Pair Alternate(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
+                      const std::function<void(int)>& prepare = nullptr)
+{
+    std::vector<double> a, b;
+    AlternateTimes(runs, floor, measured, prepare, a, b);
     std::sort(a.begin(), a.end());
     std::sort(b.begin(), b.end());
     return {a[a.size() / 2], b[b.size() / 2]};
@@ -112,11 +119,7 @@ inline RatioSpread AlternateRatios(int runs, const std::function<void()>& floor,
                                    const std::function<void(int)>& prepare = nullptr)
 {
     std::vector<double> a, b;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare) prepare(i);
-        a.push_back(MedianMilliseconds(1, floor));
-        b.push_back(MedianMilliseconds(1, measured));
-    }
+    AlternateTimes(runs, floor, measured, prepare, a, b);
     return SpreadOf(a, b);
 }
 

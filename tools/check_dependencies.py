@@ -8,13 +8,14 @@ import sys
 
 # Each folder and the folders it may include from (itself always allowed).
 ALLOWED = {
-    "host": {"panels", "core", "presets", "settings", "skin", "afx"},
-    "panels": {"core", "presets", "settings", "skin", "afx"},
-    "core": {"presets", "settings", "skin", "afx"},
-    "presets": {"settings", "skin", "afx"},
-    "skin": {"settings", "afx"},
-    "settings": {"afx"},
-    "afx": set(),
+    "host": {"panels", "core", "presets", "settings", "skin", "afx", "model"},
+    "panels": {"core", "presets", "settings", "skin", "afx", "model"},
+    "core": {"presets", "settings", "skin", "afx", "model"},
+    "presets": {"settings", "skin", "afx", "model"},
+    "skin": {"settings", "afx", "model"},
+    "settings": {"afx", "model"},
+    "afx": {"model"},
+    "model": set(),
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([a-z_]+)/')
 

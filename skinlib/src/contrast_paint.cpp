@@ -210,10 +210,8 @@ void CSkinComboBox::PaintListContrast(HDC hDC, const RECT& rcList, const CContra
     }
     if (HasScrollBar()) {
         const RECT rcStrip = ListBarRect(rcList);
-        const int nStripHeight = rcStrip.bottom - rcStrip.top;
-        const int nThumb = std::max(8, nStripHeight * VisibleCount() / Count());
-        const int nRange = Count() - VisibleCount();
-        const int y = rcStrip.top + (nStripHeight - nThumb) * m_nTop / std::max(1, nRange);
+        int y = 0, nThumb = 0;
+        ListThumbSpan(rcStrip, y, nThumb);
         const int x = rcStrip.left + (rcStrip.right - rcStrip.left) / 2 - 2;
         ContrastFill(hDC, RECT{x, y, x + 4, y + nThumb}, palette.windowText);
     }

@@ -325,6 +325,14 @@ RECT CSkinComboBox::ListItemRect(int nIndex, const RECT& rcList) const
     return RECT{rcList.left, y, nRight, y + nHeight};
 }
 
+void CSkinComboBox::ListThumbSpan(const RECT& rcStrip, int& nTop, int& nHeight) const
+{
+    const int nStripHeight = rcStrip.bottom - rcStrip.top;
+    nHeight = std::max(8, nStripHeight * VisibleCount() / std::max(1, Count()));
+    const int nRange = Count() - VisibleCount();
+    nTop = rcStrip.top + (nStripHeight - nHeight) * m_nTop / std::max(1, nRange);
+}
+
 RECT CSkinComboBox::ListBarRect(const RECT& rcList) const
 {
     if (!HasScrollBar()) return RECT{0, 0, 0, 0};
@@ -377,10 +385,8 @@ void CSkinComboBox::PaintList(HDC hDC, const RECT& rcList)
     }
     if (HasScrollBar()) {
         const RECT rcStrip = ListBarRect(rcList);
-        const int nStripHeight = rcStrip.bottom - rcStrip.top;
-        const int nThumb = std::max(8, nStripHeight * VisibleCount() / Count());
-        const int nRange = Count() - VisibleCount();
-        const int y = rcStrip.top + (nStripHeight - nThumb) * m_nTop / std::max(1, nRange);
+        int y = 0, nThumb = 0;
+        ListThumbSpan(rcStrip, y, nThumb);
         const int x = rcStrip.left + (kBarStrip - kBarWidth) / 2;
         COwnedBrush bar(::CreateSolidBrush(::GetSysColor(COLOR_GRAYTEXT)));
         const RECT rcBar = {x, y, x + kBarWidth, y + nThumb};

@@ -139,6 +139,8 @@ private:
     int ItemAtListPoint(POINT pt) const;
     RECT ListItemRect(int nIndex, const RECT& rcList) const;
     RECT ListBarRect(const RECT& rcList) const;
+    // The scroll thumb's top and height within the list's bar strip.
+    void ListThumbSpan(const RECT& rcStrip, int& nTop, int& nHeight) const;
     void PaintList(HDC hDC, const RECT& rcList);
     void PaintListContrast(HDC hDC, const RECT& rcList, const CContrastPalette& palette);
     // The scroll position that puts the bar's thumb centre at y of the list.

@@ -9,6 +9,7 @@
 #include "settings/registry_layout.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -95,9 +96,9 @@ void CGuiContainer::RefreshPanel()
     UpdateData(TRUE);
     const bool bAvailable = IsDeviceAvailable();
     // Every capture page follows the microphone switch, whatever its family.
-    bool bOn = bAvailable && (m_panelLayout == 3 ? m_nCaptureOn : m_nRenderOn) != 0;
-    int nOnId = m_panelLayout == 3 ? IDC_CAPTURE_ON : IDC_RENDER_ON;
-    int nOffId = m_panelLayout == 3 ? IDC_CAPTURE_OFF : IDC_RENDER_OFF;
+    bool bOn = bAvailable && (m_panelLayout == kLayoutCapture ? m_nCaptureOn : m_nRenderOn) != 0;
+    int nOnId = m_panelLayout == kLayoutCapture ? IDC_CAPTURE_ON : IDC_RENDER_ON;
+    int nOffId = m_panelLayout == kLayoutCapture ? IDC_CAPTURE_OFF : IDC_RENDER_OFF;
     if (!GetDlgItem(nOnId)) {
         bOn = bAvailable && m_nEqOn != 0;
         nOnId = IDC_EQ_ON;

@@ -1,6 +1,7 @@
 #include "core/command_rules.h"
 
 #include "core/control_ids.h"
+#include "model/classification.h"
 
 int AliasTarget(int nId)
 {
@@ -29,11 +30,11 @@ bool IsMasterSwitchId(int nId)
 
 bool ChannelsSuitPanel(int nEffectFamily, int nPanelLayout, int nChannels)
 {
-    const bool surroundFamily = nEffectFamily == 5 || nEffectFamily == 6;
+    const bool surroundFamily = IsSurroundFamily(nEffectFamily);
     const bool anyEven = nChannels == 2 || nChannels == 4 || nChannels == 6 || nChannels == 8;
-    if (surroundFamily && (nPanelLayout == 1 || nPanelLayout == 2)) return anyEven;
-    if (surroundFamily && nPanelLayout == 4) return anyEven && nChannels != 2;
-    if (nPanelLayout == 3) return true;
+    if (surroundFamily && (nPanelLayout == kLayoutEqualiser || nPanelLayout == kLayoutSimpleRender)) return anyEven;
+    if (surroundFamily && nPanelLayout == kLayoutMainSurround) return anyEven && nChannels != 2;
+    if (nPanelLayout == kLayoutCapture) return true;
     return nChannels == 2;
 }
 
@@ -44,9 +45,9 @@ DeviceProblem DeviceProblemOf(int nEffectFamily, int nPanelLayout, int nChannels
     if (ChannelsSuitPanel(nEffectFamily, nPanelLayout, nChannels)) return DeviceProblem::None;
     // "DebugChannels" stands in for a device's count, so only a count of 0 means none.
     if (!bDeviceOpen && nChannels == 0) return DeviceProblem::NoDevice;
-    const bool surroundFamily = nEffectFamily == 5 || nEffectFamily == 6;
-    if (surroundFamily && nPanelLayout == 4) return DeviceProblem::NeedsSurround;
-    if (surroundFamily && (nPanelLayout == 1 || nPanelLayout == 2)) return DeviceProblem::NeedsEvenChannels;
+    const bool surroundFamily = IsSurroundFamily(nEffectFamily);
+    if (surroundFamily && nPanelLayout == kLayoutMainSurround) return DeviceProblem::NeedsSurround;
+    if (surroundFamily && (nPanelLayout == kLayoutEqualiser || nPanelLayout == kLayoutSimpleRender)) return DeviceProblem::NeedsEvenChannels;
     return DeviceProblem::NeedsStereo;
 }
 

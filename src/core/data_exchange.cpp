@@ -4,6 +4,7 @@
 #include "CrvGuiCompLib.h"
 #include "core/control_table.h"
 #include "core/gui_container.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -14,7 +15,7 @@ bool ExchangesNow(const CGuiContainer& panel, ExchangeWhen when)
     case ExchangeWhen::NoAnimation: return panel.m_sliders.IsEmpty();
     case ExchangeWhen::JackOption: return (panel.m_nOptions & 0x20) != 0;
     case ExchangeWhen::PerSetView:
-        return (panel.m_effectFamily == 5 || panel.m_effectFamily == 6) && panel.m_nBassModePerSet != 0;
+        return IsSurroundFamily(panel.m_effectFamily) && panel.m_nBassModePerSet != 0;
     case ExchangeWhen::Families67: return panel.m_effectFamily == 6 || panel.m_effectFamily == 7;
     }
     return false;

@@ -7,6 +7,7 @@
 #include "presets/query_dialog.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 #include <vector>
 
@@ -87,7 +88,7 @@ int CGuiContainer::SavePreset(const CSinglePreset& preset)
     UpdateData(FALSE);
     RefreshPanel();
 
-    const int nTold = m_panelLayout == 3 ? IDC_CAPTURE_NOISE_REDUCTION : IDC_BASS;
+    const int nTold = m_panelLayout == kLayoutCapture ? IDC_CAPTURE_NOISE_REDUCTION : IDC_BASS;
     int32_t value = 0;
     {
         int v = 0;

@@ -4,6 +4,7 @@
 #include "core/control_table.h"
 #include "core/gui_container.h"
 #include "core/slider_step.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ bool Glides(const CGuiContainer& panel, const ControlRow& row)
 {
     if (row.kind != ControlKind::Slider) return false;
     if (row.when == ExchangeWhen::NoAnimation) return true;
-    const bool surround = panel.m_effectFamily == 5 || panel.m_effectFamily == 6;
+    const bool surround = IsSurroundFamily(panel.m_effectFamily);
     if (!surround) return false;
     return row.when != ExchangeWhen::PerSetView || panel.m_nBassModePerSet != 0;
 }

@@ -9,6 +9,7 @@
 #include "core/catalogue.h"
 #include "host/panel_factory.h"
 #include "host/panel_registry.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
     {
         // The host may let the panel go from inside this first callback.
         CGuiContainer::CCallScope scope(pPanel);
-        if ((pPanel->m_effectFamily == 5 || pPanel->m_effectFamily == 6) && pCallback) {
+        if (IsSurroundFamily(pPanel->m_effectFamily) && pCallback) {
             int32_t id = VEXA_PARAM_OUTPUT_CHANNELS;
             int32_t value = pPanel->OutputChannelCount();
             pCallback(&id, &value, 1, pUserData);

@@ -13,6 +13,7 @@
 #include "skin/skin_images.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarCapturePluginDlg, CGuiContainer)
 
@@ -56,7 +57,7 @@ void CKelvarCapturePluginDlg::ClearPage()
 CKelvarCapturePluginDlg::Layout CKelvarCapturePluginDlg::ChooseLayout() const
 {
     if (m_strGuiType == L"ZP44" || m_strGuiType == L"ZP45") return Layout::C;
-    if (IsFamily(m_effectFamily, {2, 4, 7}) && m_panelLayout == 3 && m_catalogEdition == 2) return Layout::A;
+    if (IsFamily(m_effectFamily, {2, 4, 7}) && m_panelLayout == kLayoutCapture && m_catalogEdition == kThisEdition) return Layout::A;
     return Layout::B;
 }
 
@@ -203,7 +204,7 @@ void CKelvarCapturePluginDlg::ArrangeBeamModes(int y)
 void CKelvarCapturePluginDlg::UpdatePanelState()
 {
     const bool bOn = EffectsRun(m_nCaptureOn);
-    if (m_panelLayout == 3) ShowStatusWord(m_pStatusLabel, bOn);
+    if (m_panelLayout == kLayoutCapture) ShowStatusWord(m_pStatusLabel, bOn);
     const int input = m_nInputDeviceType;
     m_bInput8To10 = input >= 8 && input <= 10;
     m_bInputNot0Or7 = input != 0 && input != 7;
@@ -237,7 +238,7 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
 
 LRESULT CKelvarCapturePluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    if (m_panelLayout == 3) {
+    if (m_panelLayout == kLayoutCapture) {
         if (uMsg == WM_MOUSELEAVE || PageLeavesItsPlace(uMsg, wParam, lParam)) HideHoverTip();
         else if (uMsg == WM_MOUSEMOVE) TrackHover(lParam);
     }

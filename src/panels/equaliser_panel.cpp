@@ -6,6 +6,7 @@
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
 #include "skin/contrast_look.h"
+#include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarEqPluginDlg, CGuiContainer)
 
@@ -31,7 +32,7 @@ BOOL CKelvarEqPluginDlg::OnInitDialog()
 void CKelvarEqPluginDlg::BuildPage()
 {
     const bool bFamily = m_effectFamily == 1 || (m_effectFamily >= 3 && m_effectFamily <= 7);
-    if (bFamily && m_panelLayout == 1 && m_catalogEdition == 2) BuildLayout();
+    if (bFamily && m_panelLayout == kLayoutEqualiser && m_catalogEdition == kThisEdition) BuildLayout();
     FillPresetList(kEqualiserPresetSet);
     if (m_pSwitch) ShowInitialState();
 }
@@ -91,7 +92,7 @@ LRESULT CKelvarEqPluginDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     }
     const DWORD layout = ::GetLayout(hdc);
     ::SetLayout(hdc, 0);
-    if (m_panelLayout == 1 && m_catalogEdition == 2) m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    if (m_panelLayout == kLayoutEqualiser && m_catalogEdition == kThisEdition) m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
     ::SetLayout(hdc, layout);
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "skin/skin_images.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarBasicPluginDlg_Capture, CGuiContainer)
 
@@ -20,7 +21,7 @@ BOOL CKelvarBasicPluginDlg_Capture::OnInitDialog()
 void CKelvarBasicPluginDlg_Capture::BuildPage()
 {
     const bool bFamily = m_effectFamily == 2 || m_effectFamily == 4 || m_effectFamily == 7;
-    if (bFamily && m_panelLayout == 3 && m_catalogEdition == 2) BuildLayout();
+    if (bFamily && m_panelLayout == kLayoutCapture && m_catalogEdition == kThisEdition) BuildLayout();
     FillPresetList(2);
     if (m_pSwitch) ShowInitialState();
 }

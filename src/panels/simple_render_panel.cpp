@@ -6,6 +6,7 @@
 #include "skin/skin_images.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarBasicPluginDlg, CGuiContainer)
 
@@ -59,7 +60,7 @@ void CKelvarBasicPluginDlg::ClearPage()
 
 void CKelvarBasicPluginDlg::BuildPage()
 {
-    if (m_panelLayout == 2 && m_catalogEdition == 2 && LayoutOf(m_effectFamily)) BuildLayout();
+    if (m_panelLayout == kLayoutSimpleRender && m_catalogEdition == kThisEdition && LayoutOf(m_effectFamily)) BuildLayout();
     FillPresetList(0);
     if (m_pLogo) {
         RECT rc;

@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "model/classification.h"
+
 namespace {
 
 bool CodeIn(const std::wstring& code, std::initializer_list<const wchar_t*> codes)
@@ -30,7 +32,7 @@ unsigned DescriptionStringId(const DescriptionInputs& in)
     if (CodeIn(in.code, {L"ZP24"})) return voiceSpeakers ? 2086 : 2067;
     if (CodeIn(in.code, {L"ZP32"})) return 1088;
     if (family == 4 && layout == 1 && edition == 1) return 1908;
-    if (In(family, {5, 6}) && In(layout, {0, 1, 4})) return family == 5 && voiceSpeakers ? 2086 : 2067;
+    if (IsSurroundFamily(family) && In(layout, {0, 1, 4})) return family == 5 && voiceSpeakers ? 2086 : 2067;
     if (family == 4 && In(layout, {0, 1, 3, 4}) && edition == 0) return 1907;
     if (In(family, {2, 4, 7}) && In(layout, {0, 1, 3, 4})) return 1907;
     if (family == 3) return 1827;

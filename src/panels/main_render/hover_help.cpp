@@ -12,6 +12,7 @@
 #include "panels/hover_tip.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ void CKelvarPluginDlg::DropStaleHoverTip()
 bool CKelvarPluginDlg::HasDisabledHoverHelp() const
 {
     const int f = m_effectFamily;
-    return f != 0 && f != 3 && (m_panelLayout == 0 || m_panelLayout == 4);
+    return f != 0 && f != 3 && IsMainRenderLayout(m_panelLayout);
 }
 
 std::array<CWnd*, 6> CKelvarPluginDlg::ControlsExplainingWhyDisabled() const

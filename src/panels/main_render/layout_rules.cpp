@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "skin/string_ids.h"
+#include "model/classification.h"
 
 MainLayout SelectMainLayout(const MainLayoutInputs& in)
 {
     const int f = in.effectFamily;
     if (in.catalogEdition != 2) return MainLayout::None;
-    if ((f == 5 || f == 6) && in.panelLayout == 4) return MainLayout::Surround;
+    if (IsSurroundFamily(f) && in.panelLayout == kLayoutMainSurround) return MainLayout::Surround;
     // The rules after the first ask for a main panel, stereo or surround.
     if (in.panelLayout != 0 && in.panelLayout != 4) return MainLayout::None;
     if (f == 7) return MainLayout::Family7;

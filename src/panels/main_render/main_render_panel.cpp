@@ -5,6 +5,7 @@
 #include "CrvGuiCompLib.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarPluginDlg, CGuiContainer)
 
@@ -102,7 +103,7 @@ int CKelvarPluginDlg::IsControlAllowed(int bEffectsOn, int nControlId)
 
 void CKelvarPluginDlg::UpdatePanelState()
 {
-    if ((m_effectFamily == 5 || m_effectFamily == 6) && m_panelLayout == 4) {
+    if (IsSurroundFamily(m_effectFamily) && m_panelLayout == kLayoutMainSurround) {
         UpdateSpeakerPanel();
         return;
     }
@@ -114,7 +115,7 @@ void CKelvarPluginDlg::UpdatePanelState()
     const bool bOn = EffectsRun(m_nRenderOn);
     ShowStatusWord(m_pStatusLabel, bOn);
     const bool bFull = m_effectFamily == 1 || m_effectFamily == 3 || m_effectFamily == 6 || m_effectFamily == 7;
-    if (bFull && (m_panelLayout == 0 || m_panelLayout == 4)) UpdateDeviceRules(bOn);
+    if (bFull && IsMainRenderLayout(m_panelLayout)) UpdateDeviceRules(bOn);
     FollowRowDescriptions();
 }
 

@@ -11,6 +11,7 @@
 #include "skin/shared_skin.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "model/classification.h"
 
 namespace {
 
@@ -181,7 +182,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     m_nShownBassMode = mode;
 
     if (channels != 0) {
-        if ((m_effectFamily == 5 || m_effectFamily == 6) && m_pHostCallback) {
+        if (IsSurroundFamily(m_effectFamily) && m_pHostCallback) {
             const int32_t id = IDP_CHANNEL_COUNT, value = channels;
             m_pHostCallback(&id, &value, 1, m_pHostUserData);
         }

@@ -420,20 +420,25 @@ AccessibleAnswer AskAccessible(HWND hWnd)
     return a;
 }
 
+HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits)
+{
+    BITMAPINFO bi = {};
+    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
+    bi.bmiHeader.biWidth = width;
+    bi.bmiHeader.biHeight = -height;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    return CreateDIBSection(dc, &bi, DIB_RGB_COLORS, bits, nullptr, 0);
+}
+
 std::vector<DWORD> PrintClient(HWND hWnd)
 {
     RECT rc = {};
     GetClientRect(hWnd, &rc);
     if (rc.right <= 0 || rc.bottom <= 0) return {};
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = rc.right;
-    bi.bmiHeader.biHeight = -rc.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib(dc, rc.right, rc.bottom, &bits);
     std::vector<DWORD> pixels;
     if (bitmap) {
         HGDIOBJ old = SelectObject(dc, bitmap);

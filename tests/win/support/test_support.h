@@ -146,6 +146,8 @@ struct AccessibleAnswer {
 };
 AccessibleAnswer AskAccessible(HWND hWnd);
 
+// A top-down 32-bit DIB section of the size, its pixels at *bits; null when it cannot be made.
+HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits);
 // The window's client area as it paints itself through WM_PRINTCLIENT, 0x00RRGGBB per pixel.
 std::vector<DWORD> PrintClient(HWND hWnd);
 

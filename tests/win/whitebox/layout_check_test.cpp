@@ -615,16 +615,10 @@ std::vector<DWORD> ScreenImage(HWND page)
     GetClientRect(page, &client);
     POINT origin = {0, 0};
     ClientToScreen(page, &origin);
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof(bi.bmiHeader);
-    bi.bmiHeader.biWidth = client.right;
-    bi.bmiHeader.biHeight = -client.bottom;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
     void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = CreateTopDownDib(screen, client.right, client.bottom, &bits);
     std::vector<DWORD> pixels;
     if (bitmap && dc) {
         HGDIOBJ old = SelectObject(dc, bitmap);
