@@ -550,8 +550,9 @@ TEST_F(LayoutCheckTest, LogoPageAtThreeScalesAndInEveryLanguage)
     for (const Language& language : kLanguages) CheckPages(language, 100, pages, 0x20);
 }
 
-// Every kind of page under a white-on-black and a black-on-white contrast theme: laid out as
-// without one, in the theme's colours only, every control and text standing out by 7:1.
+// About 5 s: every kind of page under a white-on-black and a black-on-white contrast theme,
+// laid out as without one, in the theme's colours only, every control and text standing out by
+// 7:1.
 TEST_F(LayoutCheckTest, EveryPageKindUnderTwoContrastThemes)
 {
     std::vector<PageCase> pages = PagesOf({"ZP40", "ZP11", "ZP01", "ZP42", "ZP23", "ZP21", "ZP22"});
