@@ -12,6 +12,7 @@
 #include "panels/hover_tip.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "afx/afxsubclass.h"
 #include "model/classification.h"
 
 namespace {
@@ -142,7 +143,7 @@ void CKelvarPluginDlg::UpdateAccessibleDescriptions()
                                                                                       : L"");
     }
     for (CWnd* pControl : {m_pModeSimple, m_pModeCustom, m_pNoiseTracker})
-        if (pControl && m_savedProcs.count(pControl->m_hWnd))
+        if (pControl && m_subclassed.count(pControl->m_hWnd))
             SetAccessibleDescription(pControl, GetHoverTipText(pControl).GetString());
 }
 
@@ -151,25 +152,15 @@ void CKelvarPluginDlg::UpdateAccessibleDescriptions()
 
 void CKelvarPluginDlg::Subclass(CWnd* pControl)
 {
-    if (!pControl || !pControl->m_hWnd) return;
-    HWND h = pControl->m_hWnd;
-    const auto prev = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrW(h, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CKelvarPluginDlg::HoverSubclassProc)));
-    if (!prev) return;
-    m_savedProcs[h] = prev;
-    g_subclassOwners[h] = this;
+    if (pControl && AfxSubclass(pControl->m_hWnd, &CKelvarPluginDlg::OnSubclassedMessage, this))
+        m_subclassed.insert(pControl->m_hWnd);
 }
 
-LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+LRESULT CKelvarPluginDlg::OnSubclassedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
+                                              bool& bHandled)
 {
-    const auto owner = g_subclassOwners.find(hWnd);
-    if (owner == g_subclassOwners.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-    CKelvarPluginDlg* pPage = owner->second;
+    auto* pPage = static_cast<CKelvarPluginDlg*>(pOwner);
     CSkinSetScope skin(pPage->m_pSkinSet);
-    const auto saved = pPage->m_savedProcs.find(hWnd);
-    if (saved == pPage->m_savedProcs.end()) return ::DefWindowProcW(hWnd, uMsg, wParam, lParam);
-    const WNDPROC prev = saved->second;
-
     if (uMsg == WM_MOUSEMOVE && ::IsWindowEnabled(hWnd) && !pPage->m_bSubclassTipShown) {
         pPage->ShowHoverTip(true, CWnd::FromHandlePermanent(hWnd));
         pPage->m_bSubclassTipShown = 1;
@@ -177,11 +168,13 @@ LRESULT CALLBACK CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARA
         // Disabled meanwhile or not, the pointer has gone: so does the tip.
         pPage->HideHoverTips();
     }
-    const LRESULT result = ::CallWindowProcW(prev, hWnd, uMsg, wParam, lParam);
+    // The control's own procedure runs with the page's skin in use too.
+    bHandled = true;
+    const LRESULT result = ::DefSubclassProc(hWnd, uMsg, wParam, lParam);
     if (uMsg == WM_DESTROY) {
-        ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(prev));
-        pPage->m_savedProcs.erase(hWnd);
-        g_subclassOwners.erase(hWnd);
+        // The control's own procedure is back before the window's last message.
+        AfxUnsubclass(hWnd, &CKelvarPluginDlg::OnSubclassedMessage);
+        pPage->m_subclassed.erase(hWnd);
     }
     return result;
 }

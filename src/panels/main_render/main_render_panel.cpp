@@ -5,11 +5,10 @@
 #include "CrvGuiCompLib.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
+#include "afx/afxsubclass.h"
 #include "model/classification.h"
 
 IMPLEMENT_DYNAMIC(CKelvarPluginDlg, CGuiContainer)
-
-std::map<HWND, CKelvarPluginDlg*> g_subclassOwners;
 
 namespace {
 
@@ -31,13 +30,11 @@ void CKelvarPluginDlg::ClearPage()
 {
     delete m_pLabelTooltip;
     m_pLabelTooltip = nullptr;
-    // Controls whose windows outlive the page (deleted with the control set below) get their
-    // own procedures back now: none may reach a page that is gone.
-    for (const auto& [hWnd, proc] : m_savedProcs) {
-        if (::IsWindow(hWnd)) ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(proc));
-        g_subclassOwners.erase(hWnd);
-    }
-    m_savedProcs.clear();
+    // Controls whose windows outlive the page (deleted with the control set below) lose the
+    // page's handler now: none may reach a page that is gone.
+    for (HWND hWnd : m_subclassed)
+        if (::IsWindow(hWnd)) AfxUnsubclass(hWnd, &CKelvarPluginDlg::OnSubclassedMessage);
+    m_subclassed.clear();
     m_devicePictures.clear();
     if (m_hHoverTip && ::IsWindow(m_hHoverTip)) ::DestroyWindow(m_hHoverTip);
     m_hHoverTip = nullptr;

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "core/gui_container.h"
@@ -44,7 +45,8 @@ public:
     void ShowHoverTip(bool bShow, CWnd* pControl);
     CString GetHoverTipText(CWnd* pControl) const;
     void RefreshLabelTips();
-    static LRESULT CALLBACK HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    static LRESULT OnSubclassedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
+                                       bool& bHandled);
 
     MainLayout m_layout = MainLayout::None;
 
@@ -95,7 +97,7 @@ public:
     int m_nShownBassMode = 0;
     int m_nHighlightChannels = 0, m_nHighlightGroup = 0;
     int m_nTrebleOffset = 0, m_nRowLabelWidth = 0;
-    std::map<HWND, WNDPROC> m_savedProcs;
+    std::set<HWND> m_subclassed;  // the controls that describe themselves on hover
     int m_bSubclassTipShown = 0;
     std::vector<CWnd*> m_devicePictures;
     CCustomTooltip* m_pLabelTooltip = nullptr;
@@ -151,5 +153,3 @@ private:
     void UpdateAccessibleDescriptions() override;
 };
 
-// Subclassed controls of every main page of the process, by window: the page that owns them.
-extern std::map<HWND, CKelvarPluginDlg*> g_subclassOwners;

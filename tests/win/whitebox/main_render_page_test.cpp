@@ -734,10 +734,15 @@ TEST_F(HoverHelpTest, DestroyingAPageRestoresTheProceduresItWrapped)
     CKelvarPluginDlg* stereo = Open("ZP40");
     ASSERT_NE(surround, nullptr);
     ASSERT_NE(stereo, nullptr);
-    const std::map<HWND, WNDPROC> original = surround->m_savedProcs;
+    // A wrapped control's own procedure is its class's; while the page lives another one is in
+    // front of it.
+    std::map<HWND, WNDPROC> original;
+    for (HWND h : surround->m_subclassed) {
+        original[h] = reinterpret_cast<WNDPROC>(GetClassLongPtrW(h, GCLP_WNDPROC));
+        EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)), original[h]);
+    }
     ASSERT_EQ(original.size(), 2u);  // "Simple" and "Custom"
-    ASSERT_EQ(stereo->m_savedProcs.size(), 1u);  // Noise Tracker
-    for (const auto& [h, proc] : original) EXPECT_EQ(g_subclassOwners.at(h), surround);
+    ASSERT_EQ(stereo->m_subclassed.size(), 1u);  // Noise Tracker
 
     std::map<HWND, WNDPROC> atDestroy;
     for (const auto& entry : original) atDestroy[entry.first] = nullptr;
@@ -748,15 +753,13 @@ TEST_F(HoverHelpTest, DestroyingAPageRestoresTheProceduresItWrapped)
     UnhookWindowsHookEx(hook);
     g_watched = nullptr;
 
-    for (const auto& [h, proc] : original) {
-        EXPECT_EQ(atDestroy[h], proc);
-        EXPECT_EQ(g_subclassOwners.count(h), 0u);
-    }
-    // The other page's entry stays.
+    for (const auto& [h, proc] : original) EXPECT_EQ(atDestroy[h], proc);
+    // The other page's control keeps its handler: its tip still shows.
     const HWND tracker = stereo->GetDlgItem(204);
-    EXPECT_EQ(g_subclassOwners.at(tracker), stereo);
+    EXPECT_EQ(stereo->m_subclassed.count(tracker), 1u);
+    EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(tracker, GWLP_WNDPROC)),
+              reinterpret_cast<WNDPROC>(GetClassLongPtrW(tracker, GCLP_WNDPROC)));
     KelvarCrvGUI_Uninitialize(stereo->m_hWnd);
-    EXPECT_TRUE(g_subclassOwners.empty());
 }
 
 TEST_F(HoverHelpTest, ShortenedSubwooferLabelShowsItsWordWhereverItGoes)
