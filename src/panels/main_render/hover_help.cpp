@@ -152,11 +152,11 @@ void CKelvarPluginDlg::UpdateAccessibleDescriptions()
 
 void CKelvarPluginDlg::Subclass(CWnd* pControl)
 {
-    if (pControl && AfxSubclass(pControl->m_hWnd, &CKelvarPluginDlg::OnSubclassedMessage, this))
+    if (pControl && AfxSubclass(pControl->m_hWnd, &CKelvarPluginDlg::HoverSubclassProc, this))
         m_subclassed.insert(pControl->m_hWnd);
 }
 
-LRESULT CKelvarPluginDlg::OnSubclassedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
+LRESULT CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
                                               bool& bHandled)
 {
     auto* pPage = static_cast<CKelvarPluginDlg*>(pOwner);
@@ -173,7 +173,7 @@ LRESULT CKelvarPluginDlg::OnSubclassedMessage(HWND hWnd, UINT uMsg, WPARAM wPara
     const LRESULT result = ::DefSubclassProc(hWnd, uMsg, wParam, lParam);
     if (uMsg == WM_DESTROY) {
         // The control's own procedure is back before the window's last message.
-        AfxUnsubclass(hWnd, &CKelvarPluginDlg::OnSubclassedMessage);
+        AfxUnsubclass(hWnd, &CKelvarPluginDlg::HoverSubclassProc);
         pPage->m_subclassed.erase(hWnd);
     }
     return result;

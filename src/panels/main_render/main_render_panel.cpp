@@ -33,7 +33,7 @@ void CKelvarPluginDlg::ClearPage()
     // Controls whose windows outlive the page (deleted with the control set below) lose the
     // page's handler now: none may reach a page that is gone.
     for (HWND hWnd : m_subclassed)
-        if (::IsWindow(hWnd)) AfxUnsubclass(hWnd, &CKelvarPluginDlg::OnSubclassedMessage);
+        if (::IsWindow(hWnd)) AfxUnsubclass(hWnd, &CKelvarPluginDlg::HoverSubclassProc);
     m_subclassed.clear();
     m_devicePictures.clear();
     if (m_hHoverTip && ::IsWindow(m_hHoverTip)) ::DestroyWindow(m_hHoverTip);

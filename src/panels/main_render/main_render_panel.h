@@ -45,7 +45,7 @@ public:
     void ShowHoverTip(bool bShow, CWnd* pControl);
     CString GetHoverTipText(CWnd* pControl) const;
     void RefreshLabelTips();
-    static LRESULT OnSubclassedMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
+    static LRESULT HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
                                        bool& bHandled);
 
     MainLayout m_layout = MainLayout::None;
