@@ -15,7 +15,7 @@ SYSTEM = {"kernel32.dll", "user32.dll", "gdi32.dll", "advapi32.dll", "msvcrt.dll
 MODULES = {
     "VexaAudioCorvane3.dll": ("src/host/VexaAudioCorvane3.def",
                               SYSTEM | {"comctl32.dll", "ole32.dll", "shell32.dll", "crvguicomplib.dll"}),
-    "CrvGuiCompLib.dll": ("skinlib/src/CrvGuiCompLib.def", SYSTEM | {"oleacc.dll", "oleaut32.dll"}),
+    "CrvGuiCompLib.dll": ("skinlib/src/CrvGuiCompLib.def", SYSTEM | {"comctl32.dll", "oleacc.dll", "oleaut32.dll"}),
 }
 
 
