@@ -695,7 +695,16 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                     HostWindow other{1260, 980};
                     HWND fresh = open(other, code);
                     ASSERT_NE(fresh, nullptr);
-                    EXPECT_EQ(Difference(switched, ScreenImage(fresh), live), "") << "the switched page against a fresh one";
+                    // A page just switched on slides its sliders to their places: it is compared
+                    // once it shows the same twice running.
+                    std::vector<DWORD> settled = ScreenImage(fresh);
+                    ASSERT_TRUE(PumpUntil([&] {
+                        std::vector<DWORD> now = ScreenImage(fresh);
+                        const bool same = now == settled;
+                        settled = std::move(now);
+                        return same;
+                    }, 3000)) << "the fresh page never stood still";
+                    EXPECT_EQ(Difference(switched, settled, live), "") << "the switched page against a fresh one";
                     KelvarCrvGUI_Uninitialize(fresh);
                 }
                 ScreenImage(live);
