@@ -3,7 +3,9 @@
 : "${VEXA_ROOT:?}"
 export WINEPREFIX="${VEXA_WINEPREFIX:-$VEXA_ROOT/build/wineprefix}"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No debugger on a crash: the crashed program ends at once and its runner reports it, where
+# Wine's debugger can wait for ever.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # Wine takes its UI language and ANSI code page from the locale.
 export LANG=en_US.UTF-8 LC_ALL=
 export WINEARCH=win64
