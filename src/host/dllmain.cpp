@@ -12,7 +12,14 @@ void __freeres();
 // under the loader lock.
 BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved)
 {
-    if (dwReason == DLL_PROCESS_ATTACH) ::DisableThreadLibraryCalls(hInstance);
+    if (dwReason == DLL_PROCESS_ATTACH) {
+        ::DisableThreadLibraryCalls(hInstance);
+        // The common controls stay for the process's life: a tip window of theirs that a page
+        // leaves to the system's clean-up must not outlive their code when the host lets this
+        // module go (already loaded as an import, so nothing loads under the loader lock).
+        HMODULE hCommonControls = nullptr;
+        ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"comctl32.dll", &hCommonControls);
+    }
     // Unloaded by the host (not at process exit) while the skin waits for a next page: the
     // skin's timer and GDI objects go with the module. GDI+ has stopped with the last page.
     if (dwReason == DLL_PROCESS_DETACH && !pReserved) {
