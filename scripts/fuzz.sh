@@ -34,7 +34,7 @@ limits=(-max_total_time="$seconds")
 echo "fuzz: preset reader for ${runs:+$runs executions, }${seconds} s (0: no time limit)"
 # FUZZ_IDLE=1 runs it only on time no other process wants (the test script's run beside others).
 run=()
-[ "${FUZZ_IDLE:-0}" = 1 ] && command -v chrt >/dev/null && run=(chrt --idle 0)
+[ "${FUZZ_IDLE:-0}" = 1 ] && chrt --idle 0 true 2>/dev/null && run=(chrt --idle 0)
 "${run[@]}" "$target" "${limits[@]}" -print_final_stats=1 -artifact_prefix="$out/artifacts/" \
     "$corpus" >"$log" 2>&1
 rc=$?
