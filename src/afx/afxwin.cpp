@@ -224,6 +224,15 @@ BOOL CDialog::Create(UINT nTemplateId, CWnd* pParentWnd)
     return hWnd != nullptr && m_hWnd == hWnd;
 }
 
+BOOL CDialog::CreateChildOf(UINT nTemplateId, HWND hParent)
+{
+    CWnd parent;  // a temporary wrapper of the parent's window
+    parent.Attach(hParent);
+    const BOOL bCreated = Create(nTemplateId, &parent);
+    parent.Detach();
+    return bCreated;
+}
+
 INT_PTR CDialog::DoModal()
 {
     if (m_hWnd) return -1;

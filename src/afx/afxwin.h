@@ -198,6 +198,8 @@ public:
 
     // Creates the dialog modelessly from a template of the current resource instance.
     BOOL Create(UINT nTemplateId, CWnd* pParentWnd);
+    // The same as a child of a window that has no object here (a host's window).
+    BOOL CreateChildOf(UINT nTemplateId, HWND hParent);
     // Runs the dialog of m_nTemplateId modally in the system's own modal loop, so it works
     // whoever owns the thread's message loop. The owner is the top-level window of
     // m_pParentWnd (a panel is a child window; only a top-level window can own a pop-up), or

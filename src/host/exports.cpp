@@ -36,10 +36,7 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
     }
     pPanel->m_strGuiType = strCode;
 
-    CWnd parent;  // temporary wrapper of the host's window
-    parent.Attach(hParent);
-    const BOOL bCreated = pPanel->Create(IDD_PANEL, &parent);
-    parent.Detach();
+    const BOOL bCreated = pPanel->CreateChildOf(IDD_PANEL, hParent);
     if (!bCreated || !pPanel->GetSafeHwnd()) {
         delete pPanel;
         StopModuleWhenIdle();

@@ -319,15 +319,11 @@ int main()
     ShowWindow(host, SW_SHOW);
 
     auto* page = new CGalleryPage;
-    CWnd parent;
-    parent.Attach(host);
     if (options.rtl) {
         // The page takes its reading direction from its parent when it is created.
         SetWindowLongW(host, GWL_EXSTYLE, GetWindowLongW(host, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
     }
-    const BOOL created = page->Create(IDD_PANEL, &parent);
-    parent.Detach();
-    if (!created) {
+    if (!page->CreateChildOf(IDD_PANEL, host)) {
         std::fprintf(stderr, "gallery: the page could not be created\n");
         return 1;
     }

@@ -12,11 +12,7 @@ inline CGuiContainer* OpenEmptyPage(HWND hParent)
 {
     AfxStartModule();
     auto* panel = new CKelvarPluginDlg(L"QQ99;APORenderGFX");
-    CWnd parent;
-    parent.Attach(hParent);
-    const BOOL created = panel->Create(IDD_PANEL, &parent);
-    parent.Detach();
-    if (!created) {
+    if (!panel->CreateChildOf(IDD_PANEL, hParent)) {
         delete panel;
         return nullptr;
     }

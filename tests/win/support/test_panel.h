@@ -48,11 +48,7 @@ inline CTestPanel* OpenTestPanel(HostWindow& host, MessageSequence& log, Callbac
                                  std::function<void(CTestPanel*)> build, int nPresetSet = 0)
 {
     auto* panel = new CTestPanel(init, nPresetSet, log, std::move(build));
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    const BOOL created = panel->Create(IDD_PANEL, &parent);
-    parent.Detach();
-    if (!created) {
+    if (!panel->CreateChildOf(IDD_PANEL, host.hwnd())) {
         delete panel;
         return nullptr;
     }

@@ -41,11 +41,7 @@ protected:
     T* CreateInHost()
     {
         auto* panel = new T;
-        CWnd parent;
-        parent.Attach(host.hwnd());
-        const BOOL created = panel->Create(IDD_PANEL, &parent);
-        parent.Detach();
-        return created ? panel : nullptr;
+        return panel->CreateChildOf(IDD_PANEL, host.hwnd()) ? panel : nullptr;
     }
 
     FakeDeviceEnumerator fake;

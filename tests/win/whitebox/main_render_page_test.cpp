@@ -263,10 +263,7 @@ TEST_F(MainPageTest, EmptyPageLeavesTheSkinOfOtherPages)
     ASSERT_NE(page, nullptr);
     const int users = g_nSkinUsers;
     auto* empty = new CKelvarPluginDlg(L"QQ99;APORenderGFX;x");
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    ASSERT_TRUE(empty->Create(IDD_PANEL, &parent));
-    parent.Detach();
+    ASSERT_TRUE(empty->CreateChildOf(IDD_PANEL, host.hwnd()));
     EXPECT_EQ(empty->m_layout, MainLayout::None);
     EXPECT_EQ(GetWindow(empty->m_hWnd, GW_CHILD), nullptr);
     EXPECT_EQ(g_nSkinUsers, users);

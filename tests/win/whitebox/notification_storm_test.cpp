@@ -109,11 +109,7 @@ LRESULT CALLBACK OnMessageTaken(int code, WPARAM wParam, LPARAM lParam)
 SentinelPage* CreateSentinel(HWND parentWnd, const wchar_t* code)
 {
     auto* page = new SentinelPage(code);
-    CWnd parent;
-    parent.Attach(parentWnd);
-    const BOOL created = page->Create(IDD_PANEL, &parent);
-    parent.Detach();
-    if (created) return page;
+    if (page->CreateChildOf(IDD_PANEL, parentWnd)) return page;
     delete page;
     return nullptr;
 }

@@ -205,10 +205,7 @@ TEST_F(PanelTest, EqualiserSwitchesToItsPresetSetWhenItInitialises)
 {
     auto* panel = new CKelvarEqPluginDlg(L"ZP23");
     EXPECT_EQ(panel->m_nPresetSet, 0);
-    CWnd parent;
-    parent.Attach(host.hwnd());
-    ASSERT_TRUE(panel->Create(IDD_PANEL, &parent));
-    parent.Detach();
+    ASSERT_TRUE(panel->CreateChildOf(IDD_PANEL, host.hwnd()));
     EXPECT_EQ(panel->m_nPresetSet, 1);
     delete panel;  // destroys the window it still owns
 }
