@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Checks what the shipped DLLs show a host: each exports exactly the names of its .def file and
 imports only system libraries (and the panel DLL the control library), so no test hook, counter
-or test library reaches a shipped module.
+or test library reaches a shipped module. Where a module keeps its symbol table, none of its
+symbols may be one of the tests' seams (the build compiles them out of the shipped modules).
 
     check_shipped_modules.py OBJDUMP BIN_DIR SOURCE_ROOT
 """
@@ -17,6 +18,10 @@ MODULES = {
                               SYSTEM | {"comctl32.dll", "ole32.dll", "shell32.dll", "crvguicomplib.dll"}),
     "CrvGuiCompLib.dll": ("skinlib/src/CrvGuiCompLib.def", SYSTEM | {"comctl32.dll", "oleacc.dll", "oleaut32.dll"}),
 }
+
+# The tests' seams, which only the test build compiles in, and the test framework's namespace.
+TEST_ONLY = re.compile(r"ForTesting|g_nDeviceIdCopies|SetDeviceEnumeratorFactory|SetPresetValueWriter|"
+                       r"SetWebPageOpener|LiveCountTable|NewLiveCountSlot|_ZN7testing")
 
 
 def def_exports(path):
@@ -40,6 +45,12 @@ def dump(objdump, path):
     return exports, imports
 
 
+def test_only_symbols(objdump, path):
+    text = subprocess.run([objdump, "-t", path], check=True, capture_output=True, text=True).stdout
+    names = {line.split()[-1] for line in text.splitlines() if line.startswith("[") and line.split()}
+    return sorted(name for name in names if TEST_ONLY.search(name)), bool(names)
+
+
 def main():
     objdump, bin_dir, root = sys.argv[1:4]
     failures = 0
@@ -55,7 +66,12 @@ def main():
         for name in sorted(imports - allowed):
             print(f"{module}: imports {name}, which is not a library it may ship with")
             failures += 1
-        print(f"{module}: {len(exports)} exports, imports {', '.join(sorted(imports))}")
+        seams, has_symbols = test_only_symbols(objdump, f"{bin_dir}/{module}")
+        for name in seams:
+            print(f"{module}: holds {name}, which only the test build may")
+            failures += 1
+        print(f"{module}: {len(exports)} exports, imports {', '.join(sorted(imports))}"
+              + ("" if has_symbols else " (no symbol table: test-only names not checked)"))
     return 1 if failures else 0
 
 

@@ -169,8 +169,11 @@ CRVGUI_API BOOL GetControlParams(CWnd* pCtrl, CrvGuiControlParams* pParams);
 // background in COLOR_WINDOW then. A control repaints itself on WM_SYSCOLORCHANGE,
 // WM_SETTINGCHANGE and WM_THEMECHANGED, which its parent hands on to it.
 CRVGUI_API BOOL IsContrastThemeOn(void);
-// Answers IsContrastThemeOn with nOn (1 on, 0 off) where the system's switch cannot be used
-// (a test, a rendering of pictures); any other value gives the answer back to the system.
+// Answers IsContrastThemeOn with nOn (1 on, 0 off) for every control of the process; any other
+// value gives the answer back to the system. It is how a host shows the contrast look where the
+// system's switch cannot be used (a kiosk, a rendering of pictures: the sample host's
+// --contrast sets the system colours of a theme and then this); a host that leaves it alone
+// follows the user's setting.
 CRVGUI_API void SetContrastThemeOverride(int nOn);
 
 // A picture that is (or holds) a link names the link's area in this window property, in its

@@ -18,16 +18,23 @@ bool ShellOpen(const wchar_t* pszAddress)
     return result > 32;
 }
 
+// Only the test build can replace the opener.
+#ifdef VEXA_TEST_SEAMS
 WebPageOpener g_pOpener = ShellOpen;
+#else
+constexpr WebPageOpener g_pOpener = ShellOpen;
+#endif
 
 }  // namespace
 
+#ifdef VEXA_TEST_SEAMS
 WebPageOpener SetWebPageOpener(WebPageOpener pOpener)
 {
     const WebPageOpener previous = g_pOpener;
     g_pOpener = pOpener ? pOpener : ShellOpen;
     return previous;
 }
+#endif
 
 bool OpenProductWebPage()
 {

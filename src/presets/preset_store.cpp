@@ -49,7 +49,12 @@ LONG SetBinaryValue(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD 
     return ::RegSetValueExW(hKey, pszName, 0, REG_BINARY, pData, nSize);
 }
 
+// Only the test build can replace the writer.
+#ifdef VEXA_TEST_SEAMS
 PresetValueWriter g_pfnWriteValue = SetBinaryValue;
+#else
+constexpr PresetValueWriter g_pfnWriteValue = SetBinaryValue;
+#endif
 
 int ClampSet(int nPresetSet) { return nPresetSet >= 0 && nPresetSet < kPresetSetCount ? nPresetSet : 0; }
 
@@ -347,12 +352,14 @@ bool RemoveStoredPreset(const PresetContext& ctx, const CString& strName, int* p
     return true;
 }
 
+#ifdef VEXA_TEST_SEAMS
 PresetValueWriter SetPresetValueWriter(PresetValueWriter writer)
 {
     const PresetValueWriter previous = g_pfnWriteValue;
     g_pfnWriteValue = writer ? writer : SetBinaryValue;
     return previous;
 }
+#endif
 
 CString CurrentPresetIndexName(const PresetContext& ctx)
 {

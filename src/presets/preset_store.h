@@ -82,5 +82,8 @@ CString CurrentPresetIndexName(const PresetContext& ctx);
 // Every "Presets%d" value and its backups are set through this call, so that a test can see
 // what a save does when the registry refuses one write and accepts the next.
 using PresetValueWriter = LONG (*)(HKEY hKey, const wchar_t* pszName, const BYTE* pData, DWORD nSize);
-// Replaces the writer (null restores the registry's own); returns the previous one.
+#ifdef VEXA_TEST_SEAMS
+// Replaces the writer (null restores the registry's own); returns the previous one. The
+// shipped DLL always writes to the registry.
 PresetValueWriter SetPresetValueWriter(PresetValueWriter writer);
+#endif

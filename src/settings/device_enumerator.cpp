@@ -19,7 +19,12 @@ HRESULT CreateSystemEnumerator(IMMDeviceEnumerator** ppEnumerator)
                               reinterpret_cast<void**>(ppEnumerator));
 }
 
+// Only the test build can replace the factory.
+#ifdef VEXA_TEST_SEAMS
 DeviceEnumeratorFactory g_factory = CreateSystemEnumerator;
+#else
+constexpr DeviceEnumeratorFactory g_factory = CreateSystemEnumerator;
+#endif
 
 }  // namespace
 
@@ -32,9 +37,11 @@ HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** ppEnumerator)
     return hr;
 }
 
+#ifdef VEXA_TEST_SEAMS
 DeviceEnumeratorFactory SetDeviceEnumeratorFactory(DeviceEnumeratorFactory factory)
 {
     DeviceEnumeratorFactory previous = g_factory;
     g_factory = factory ? factory : CreateSystemEnumerator;
     return previous;
 }
+#endif

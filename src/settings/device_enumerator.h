@@ -1,4 +1,5 @@
-// Every device enumerator of the library comes from here, so that tests can hand in their own.
+// Every device enumerator of the library comes from here, so that the test build can hand in
+// its own.
 #pragma once
 
 #include <windows.h>
@@ -8,8 +9,10 @@ using DeviceEnumeratorFactory = HRESULT (*)(IMMDeviceEnumerator** ppEnumerator);
 
 // The system's multimedia device enumerator (all contexts), or the test's.
 HRESULT CreateDeviceEnumerator(IMMDeviceEnumerator** ppEnumerator);
+#ifdef VEXA_TEST_SEAMS
 // Replaces the factory (null restores the system's); returns the previous one.
 DeviceEnumeratorFactory SetDeviceEnumeratorFactory(DeviceEnumeratorFactory factory);
+#endif
 
 extern const CLSID kClsidMMDeviceEnumerator;
 extern const IID kIidMMDeviceEnumerator;

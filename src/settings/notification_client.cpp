@@ -5,10 +5,30 @@
 
 #include "settings/device_enumerator.h"
 
+#ifdef VEXA_TEST_SEAMS
 std::atomic<int> g_nDeviceIdCopies{0};
 std::atomic<int> g_nDeviceIdCopiesMade{0};
+#endif
 
 namespace {
+
+// The test build counts identifier copies as they are made and let go.
+void CountCopyMade()
+{
+#ifdef VEXA_TEST_SEAMS
+    ++g_nDeviceIdCopies;
+    ++g_nDeviceIdCopiesMade;
+#endif
+}
+
+void CountCopiesGone(size_t nCopies)
+{
+#ifdef VEXA_TEST_SEAMS
+    g_nDeviceIdCopies -= static_cast<int>(nCopies);
+#else
+    (void)nCopies;
+#endif
+}
 
 class CExclusiveLock {
 public:
@@ -23,6 +43,8 @@ private:
 
 }  // namespace
 
+CDeviceStateBatch::~CDeviceStateBatch() { CountCopiesGone(m_changes.size()); }
+
 CNotificationClient::CNotificationClient(HWND hWnd) : m_hWnd(hWnd) {}
 
 CNotificationClient::~CNotificationClient()
@@ -33,7 +55,7 @@ CNotificationClient::~CNotificationClient()
 
 void CNotificationClient::DiscardQueuedStates()
 {
-    g_nDeviceIdCopies -= static_cast<int>(m_states.size());
+    CountCopiesGone(m_states.size());
     m_states.clear();
     m_bStatePending = false;
 }
@@ -121,8 +143,7 @@ void CNotificationClient::DeviceStateChanged(const wchar_t* pszDeviceId, DWORD d
     } catch (...) {
         return;
     }
-    ++g_nDeviceIdCopies;
-    ++g_nDeviceIdCopiesMade;
+    CountCopyMade();
     if (m_bStatePending) return;
     // The queue was empty: this state is the only one the signal has to announce. When the
     // window is gone nobody will take it.

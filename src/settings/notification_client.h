@@ -20,10 +20,13 @@
 constexpr UINT WM_PANEL_PROPERTY_CHANGED = 0x92C;
 constexpr UINT WM_PANEL_DEVICE_STATE = 0x92D;
 
+#ifdef VEXA_TEST_SEAMS
 // Identifier copies waiting in clients' queues and not yet handled or discarded, and all ever
-// made; the tests read them.
+// made; the tests read them. Plain atomics, ready before any thread runs: the audio threads
+// count too. The shipped DLL counts nothing.
 extern std::atomic<int> g_nDeviceIdCopies;
 extern std::atomic<int> g_nDeviceIdCopiesMade;
+#endif
 
 // One device-state notification, kept until the panel takes it.
 struct CDeviceStateChange {
@@ -40,7 +43,7 @@ public:
     CDeviceStateBatch(CDeviceStateBatch&& o) noexcept : m_changes(std::move(o.m_changes)) { o.m_changes.clear(); }
     CDeviceStateBatch(const CDeviceStateBatch&) = delete;
     CDeviceStateBatch& operator=(const CDeviceStateBatch&) = delete;
-    ~CDeviceStateBatch() { g_nDeviceIdCopies -= static_cast<int>(m_changes.size()); }
+    ~CDeviceStateBatch();
     const std::vector<CDeviceStateChange>& Changes() const { return m_changes; }
 
 private:

@@ -1,18 +1,20 @@
 #include "skin/page_dpi.h"
 
+#ifdef VEXA_TEST_SEAMS
 #include <map>
+#endif
 
 namespace {
 
-// One UI thread uses it; only tests fill it.
+#ifdef VEXA_TEST_SEAMS
+// One UI thread uses it; the tests and the gallery fill it.
 std::map<HWND, int>& Overrides()
 {
     static std::map<HWND, int> overrides;
     return overrides;
 }
 
-}  // namespace
-
+// What was set for the window or one it lies in; 0 when nothing was.
 int WindowDpiOverride(HWND hWnd)
 {
     const auto& overrides = Overrides();
@@ -23,10 +25,15 @@ int WindowDpiOverride(HWND hWnd)
     }
     return 0;
 }
+#endif
+
+}  // namespace
 
 int WindowDpi(HWND hWnd)
 {
+#ifdef VEXA_TEST_SEAMS
     if (const int nForced = WindowDpiOverride(hWnd)) return nForced;
+#endif
     // Windows 10 1607 and later; the system DPI before.
     using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
     static const auto pfnGetDpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
@@ -41,8 +48,10 @@ int WindowDpi(HWND hWnd)
     return nDpi > 0 ? nDpi : 96;
 }
 
+#ifdef VEXA_TEST_SEAMS
 void SetWindowDpiForTesting(HWND hWnd, int nDpi)
 {
     if (nDpi > 0) Overrides()[hWnd] = nDpi;
     else Overrides().erase(hWnd);
 }
+#endif

@@ -4,11 +4,11 @@
 
 #include <windows.h>
 
-// The DPI of the window: what was set for it or a window it lies in (SetWindowDpiForTesting),
-// else the system's answer for the window, else its DC's.
+// The DPI of the window: in the test build, what was set for it or a window it lies in
+// (SetWindowDpiForTesting); else the system's answer for the window, else its DC's.
 int WindowDpi(HWND hWnd);
-// Only what was set for the window or one it lies in; 0 when nothing was.
-int WindowDpiOverride(HWND hWnd);
-// Where the system cannot move a window between monitors (a test): the DPI the window and
-// everything in it report from now on; 0 forgets it.
+#ifdef VEXA_TEST_SEAMS
+// Where the system cannot move a window between monitors (a test, the gallery): the DPI the
+// window and everything in it report from now on; 0 forgets it. The shipped DLL has no such call.
 void SetWindowDpiForTesting(HWND hWnd, int nDpi);
+#endif
