@@ -17,7 +17,7 @@
 #include "VexaAudioCorvane3.h"
 #include "bench_support.h"
 #include "page_support.h"
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 #include "core/control_table.h"
 #include "core/gui_container.h"
 #include "core/slider_step.h"

@@ -1,6 +1,6 @@
 #include "core/command_rules.h"
 
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 #include "model/classification.h"
 
 int AliasTarget(int nId)

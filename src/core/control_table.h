@@ -4,7 +4,7 @@
 // the identifiers.
 #pragma once
 
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 
 class CGuiContainer;
 

@@ -8,7 +8,7 @@
 #include "afx/afxgdi.h"
 #include "afx/afximage.h"
 #include "afx/afxwin.h"
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 #include "core/sliding_slider.h"
 #include "presets/preset_store.h"
 #include "presets/test_text_handler.h"

@@ -50,7 +50,7 @@ void CGuiContainer::SetBackground(CImage* pCanvas, int x, int y, bool bFollowPar
 
 CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx, CImage* pCanvas)
 {
-    CWnd* pStatus = AddTextLabel(this, 1001, x, y, cx, 25, pCanvas);
+    CWnd* pStatus = AddTextLabel(this, IDC_TEXT_LABEL, x, y, cx, 25, pCanvas);
     if (!pStatus) return nullptr;
     SizeToText(pStatus, LoadUiString(IDS_ON), 0);
     SetTextParamer(pStatus, 0, kStatusText, nullptr, SkinFont(g_fontNormal), DT_WORDBREAK);
@@ -59,14 +59,14 @@ CWnd* CGuiContainer::AddStatusWord(int x, int y, int cx, CImage* pCanvas)
 
 CWnd* CGuiContainer::AddPresetCaption(int x, int y, CImage* pCanvas)
 {
-    CWnd* pCaption = AddTextLabel(this, 1001, x, y, 325, 20, pCanvas);
+    CWnd* pCaption = AddTextLabel(this, IDC_TEXT_LABEL, x, y, 325, 20, pCanvas);
     SizeToText(pCaption, LoadUiString(IDS_PRESET), 0);
     return pCaption;
 }
 
 void CGuiContainer::AddEffectHeader(CEffectHeader& h, int nSwitchId, const CHeaderPlace& at, CImage* pCanvas)
 {
-    h.m_pDescription = AddTextLabel(this, 1001, 20, at.titleY, at.titleCx, 20, pCanvas);
+    h.m_pDescription = AddTextLabel(this, IDC_TEXT_LABEL, 20, at.titleY, at.titleCx, 20, pCanvas);
     SetDescriptionText(h.m_pDescription, m_effectFamily == 1);
     h.m_pStatusLabel = AddStatusWord(20, at.statusY, at.statusCx, pCanvas);
     h.m_pPresetLabel = AddPresetCaption(150, at.statusY, pCanvas);

@@ -210,7 +210,10 @@ CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl, bool bAskPendin
 
 void CGuiContainer::SetControlsRedraw(bool bOn)
 {
-    static const int kIds[] = {107, 108, 116, 117, 202, 203, 160, 163, 161, 162, 164, 165, 172};
+    static const int kIds[] = {IDC_STEREO, IDC_STEREO_AMOUNT, IDC_SPACE, IDC_BASS_BOOST,
+                               IDC_RENDER_NOISE_REDUCTION, IDC_EXCITER, IDC_BEAM, IDC_SIBILANCE,
+                               IDC_CAPTURE_NOISE_REDUCTION, IDC_ECHO_CANCEL, IDC_BEAM_SINGLE,
+                               IDC_BEAM_CONFERENCE, IDC_BEAM_AUTO};
     // A refresh runs on every step of a slider drag; a control that looks as it did when
     // drawing went off (and had no paint pending) keeps its pixels instead of being painted again.
     if (!bOn) {

@@ -98,7 +98,7 @@ void CKelvarCapturePluginDlg::BuildCommon()
 CWnd* CKelvarCapturePluginDlg::AddEffect(int nId, int y, unsigned nExplanation, CWnd** ppExplanation, int cx, int cy)
 {
     CWnd* pCheck = AddCheckBox(this, nId, 20, y, cx, cy);
-    *ppExplanation = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
+    *ppExplanation = AddTextLabel(this, IDC_TEXT_LABEL, 25, y + 30, 580, 26);
     FitLabel(*ppExplanation, LoadUiString(nExplanation), SkinFont(g_fontTitle));
     DescribeRow(*ppExplanation, pCheck);
     return pCheck;
@@ -153,7 +153,7 @@ void CKelvarCapturePluginDlg::BuildSpeechRow()
 {
     if (!(m_nOptions & 0x10)) return;
     m_pSpeechLogo = AddPicture(this, -1, 20, 505, 168, 26, SkinImage(kSpeechLogo));
-    m_pSpeechLabel = AddTextLabel(this, 1001, 193, 512, 410, 26);
+    m_pSpeechLabel = AddTextLabel(this, IDC_TEXT_LABEL, 193, 512, 410, 26);
     FitLabel(m_pSpeechLabel, LoadUiString(IDS_SPEECH_RECOGNITION), SkinFont(g_fontTitle));
     m_pSpeechTip = new CCustomTooltip;
     if (m_pSpeechTip->Create(m_hWnd) && m_pSpeechLogo) {

@@ -38,7 +38,7 @@ void CKelvarBasicPluginDlg_Capture::BuildLayout()
     SetBackground(SkinImage(2000), -100, -152, false);
     CLayoutScope scope = LayoutScope();
 
-    m_pSectionLabel = AddTextLabel(this, 1001, 0, 0, 580, 21);
+    m_pSectionLabel = AddTextLabel(this, IDC_TEXT_LABEL, 0, 0, 580, 21);
     FitLabel(m_pSectionLabel, LoadUiString(IDS_MICROPHONE_ENHANCEMENT), SkinFont(g_fontBold));
     m_pStatusLabel = AddStatusWord(0, 24, 100);
     m_pPresetLabel = AddPresetCaption(150, 24);

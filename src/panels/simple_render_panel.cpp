@@ -90,10 +90,10 @@ void CKelvarBasicPluginDlg::BuildLayout()
     if (layout.nLogo) m_pLogo = AddLogoImage(this, -1, 0, 0, 0, 0, nullptr, nullptr, layout.nLogo);
     else m_pLogo = AddPicture(this, -1, 0, 0, 163, 27, SkinImage(kWordMark));
 
-    m_pDescription = AddTitleLabel(this, 1001, 0, 37, 580, 20);
+    m_pDescription = AddTitleLabel(this, IDC_TEXT_LABEL, 0, 37, 580, 20);
     FitLabel(m_pDescription, LoadUiString(layout.nDescription), SkinFont(g_fontNormal));
     if (bHeading) {
-        m_pSectionLabel = AddTextLabel(this, 1001, 0, 71, 580, 21);
+        m_pSectionLabel = AddTextLabel(this, IDC_TEXT_LABEL, 0, 71, 580, 21);
         FitLabel(m_pSectionLabel, LoadUiString(IDS_SPEAKER_ENHANCEMENT), SkinFont(g_fontBold));
     }
     m_pStatusLabel = AddStatusWord(0, y, 100);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "model/control_ids.h"
+
 namespace {
 
 // A cursor over the value's bytes: every read checks what remains first.
@@ -166,7 +168,7 @@ bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16&
         r.ReadI32(id);
         r.ReadI32(value);
         // Before version 2 this parameter was stored 50 higher by the panels of family 1.
-        if (version < 2 && effectFamily == 1 && id == 118)
+        if (version < 2 && effectFamily == 1 && id == IDC_DIALOG_AMOUNT)
             value = static_cast<int32_t>(static_cast<uint32_t>(value) - 50u);
         record.values.insert_or_assign(id, value);  // a repeated identifier keeps its last value
     }

@@ -7,11 +7,10 @@
 #include "skin/control_factory.h"
 #include "skin/image_ex.h"
 #include "afx/live_count.h"
+#include "model/control_ids.h"
 #include "skin/contrast_look.h"
 
 constexpr UINT IDD_QUERY = 1050;
-constexpr int IDC_QUERY_NAME = 100;
-constexpr int IDC_QUERY_CHECK = 101;
 
 class CQueryDlg : public CDialog {
     VEXA_LIVE_COUNTED(CQueryDlg);

@@ -4,6 +4,7 @@
 
 #include "CrvGuiCompLib.h"
 #include "afx/afxgdi.h"
+#include "model/control_ids.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
@@ -180,7 +181,7 @@ CWnd* StartRadioGroup(CWnd* pRadio)
 
 CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, 151, {460, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_DELETE_PRESET, {460, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2021, 2022, 2023, 2024});
     // A picture button: screen readers get what its question dialog is called.
@@ -190,7 +191,7 @@ CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pB
 
 CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, 152, {503, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_SAVE_PRESET, {503, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2058, 2059, 2060, 2061});
     SetAccessibleName(pCtrl, LoadUiString(IDS_SAVE_SETTINGS));
@@ -199,8 +200,8 @@ CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBac
 
 CWnd* AddPresetCombo(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(ComboBoxAt, CRVGUI_COMBO_DROPDOWN_LIST, pParent, 150, {150, y, 300, 300}, pBackground,
-                         nullptr);
+    CWnd* pCtrl = Create(ComboBoxAt, CRVGUI_COMBO_DROPDOWN_LIST, pParent, IDC_PRESET_LIST, {150, y, 300, 300},
+                         pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2025, 2026});
     const UINT single = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX;
@@ -322,7 +323,7 @@ CWnd* AddWideSeparator(CWnd* pParent, int, int, int y, int, int, CImage*, POINT*
 
 CWnd* AddTitleLabel(CWnd* pParent, int, int, int, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, 1001, {0, 37, 580, 20}, nullptr, nullptr, true);
+    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, IDC_TEXT_LABEL, {0, 37, 580, 20}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
     SetTextParamer(pCtrl, 0, 0xFFFFFF, nullptr, SkinFont(g_fontTitle), DT_WORDBREAK);
@@ -357,7 +358,7 @@ CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* p
 
 CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, POINT* pOrigin)
 {
-    CWnd* pCtrl = Create(EditAt, CRVGUI_EDIT_SINGLE_LINE, pParent, 100, {57, 85, 365, 27}, pBackground, pOrigin);
+    CWnd* pCtrl = Create(EditAt, CRVGUI_EDIT_SINGLE_LINE, pParent, IDC_QUERY_NAME, {57, 85, 365, 27}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     POINT offset = Offset(10, 6);
     SetTextParamer(pCtrl, 0, kTextColour, &offset, SkinFont(g_fontLarge), DT_NOPREFIX);

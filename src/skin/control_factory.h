@@ -63,13 +63,13 @@ CWnd* AddRadioButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImag
 // Marks the first radio of a group (WS_GROUP): the keyboard reaches the group once, and its
 // arrows move within it. Returns the radio.
 CWnd* StartRadioGroup(CWnd* pRadio);
-// Fixed: id 151, x 460, size 38 x 32.
+// Fixed: id IDC_DELETE_PRESET, x 460, size 38 x 32.
 CWnd* AddDeletePresetButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                             POINT* = nullptr);
-// Fixed: id 152, x 503, size 38 x 32.
+// Fixed: id IDC_SAVE_PRESET, x 503, size 38 x 32.
 CWnd* AddSavePresetButton(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                           POINT* = nullptr);
-// Fixed: id 150, x 150, size 300 x 300 (the height with the list dropped down).
+// Fixed: id IDC_PRESET_LIST, x 150, size 300 x 300 (the height with the list dropped down).
 CWnd* AddPresetCombo(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                      POINT* = nullptr);
 // Fixed: size 72 x 19.
@@ -95,7 +95,7 @@ CWnd* AddBandSlider(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage
 CWnd* AddSeparator(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr);
 // Fixed: id -1, x 1, size 653 x 2.
 CWnd* AddWideSeparator(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr);
-// Fixed: id 1001, rectangle 0, 37, 580, 20.
+// Fixed: id IDC_TEXT_LABEL, rectangle 0, 37, 580, 20.
 CWnd* AddTitleLabel(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr);
 // Fixed: id -1; rectangle and image by logo variant 1 to 7.
 CWnd* AddLogoImage(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* = nullptr, POINT* = nullptr,
@@ -103,7 +103,7 @@ CWnd* AddLogoImage(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage*
 // A picture made as the logos are (label style, right-to-left where the page is), showing
 // one image of the skin.
 CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pImage);
-// Fixed: id 100, rectangle 57, 85, 365, 27.
+// Fixed: id IDC_QUERY_NAME, rectangle 57, 85, 365, 27.
 CWnd* AddNameEdit(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                   POINT* pOrigin = nullptr);
 // Fixed: id -1.

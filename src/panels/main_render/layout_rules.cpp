@@ -4,6 +4,7 @@
 
 #include "skin/string_ids.h"
 #include "model/classification.h"
+#include "model/control_ids.h"
 
 MainLayout SelectMainLayout(const MainLayoutInputs& in)
 {
@@ -38,15 +39,15 @@ constexpr int kRowPitch = 40;
 // Returns A, the y of the last of the first four rows.
 int Family1Rows(MainLayoutPlan& plan, int top, uint32_t options)
 {
-    plan.rows = {{103, top}, {117, top}, {105, top + kRowPitch}, {110, top + 2 * kRowPitch}};
+    plan.rows = {{IDC_BASS, top}, {IDC_BASS_BOOST, top}, {IDC_TREBLE, top + kRowPitch}, {IDC_DIALOG, top + 2 * kRowPitch}};
     int a = top + 2 * kRowPitch;
     if (!(options & kNoStereoRowBit)) {
         a += kRowPitch;
-        plan.rows.push_back({107, a});
+        plan.rows.push_back({IDC_STEREO, a});
     }
-    plan.rows.push_back({116, a + kRowPitch});
-    plan.rows.push_back({109, a + 2 * kRowPitch});
-    plan.rows.push_back({111, a + 3 * kRowPitch});
+    plan.rows.push_back({IDC_SPACE, a + kRowPitch});
+    plan.rows.push_back({IDC_VOLUME, a + 2 * kRowPitch});
+    plan.rows.push_back({IDC_LEVELER, a + 3 * kRowPitch});
     return a;
 }
 
@@ -59,11 +60,13 @@ MainLayoutPlan PlanMainLayout(MainLayout layout, int effectFamily, uint32_t opti
     case MainLayout::StereoFamily6:
     case MainLayout::Family7: {
         const bool family7 = layout == MainLayout::Family7;
-        plan.rows = {{103, 155}};
-        if (!family7) plan.rows.push_back({117, 155});
+        plan.rows = {{IDC_BASS, 155}};
+        if (!family7) plan.rows.push_back({IDC_BASS_BOOST, 155});
         int y = 155;
-        for (int id : {105, 110, 107, 116, 202, 203, 109, 111}) plan.rows.push_back({id, y += kRowPitch});
-        if (!family7 && !(options & kNoNoiseTrackerBit)) plan.rows.push_back({204, y += kRowPitch});
+        for (int id : {IDC_TREBLE, IDC_DIALOG, IDC_STEREO, IDC_SPACE, IDC_RENDER_NOISE_REDUCTION, IDC_EXCITER,
+                       IDC_VOLUME, IDC_LEVELER})
+            plan.rows.push_back({id, y += kRowPitch});
+        if (!family7 && !(options & kNoNoiseTrackerBit)) plan.rows.push_back({IDC_NOISE_TRACKER, y += kRowPitch});
         plan.pictures = PicturePlace::Formula;
         plan.pictureY = family7 ? 345 : y - 170;
         plan.hoverTip = true;
@@ -91,17 +94,18 @@ MainLayoutPlan PlanMainLayout(MainLayout layout, int effectFamily, uint32_t opti
         break;
     }
     case MainLayout::Family0:
-        plan.rows = {{103, 155}, {105, 195}, {107, 235}, {110, 275}, {109, 315}, {111, 355}};
+        plan.rows = {{IDC_BASS, 155},   {IDC_TREBLE, 195}, {IDC_STEREO, 235},
+                     {IDC_DIALOG, 275}, {IDC_VOLUME, 315}, {IDC_LEVELER, 355}};
         plan.dialogSlider = false;
         break;
     case MainLayout::Family0Compact:
-        plan.rows = {{103, 155}, {105, 195}, {109, 235}, {111, 275}};
+        plan.rows = {{IDC_BASS, 155}, {IDC_TREBLE, 195}, {IDC_VOLUME, 235}, {IDC_LEVELER, 275}};
         plan.pictures = PicturePlace::Fixed;
         plan.pictureX = 240;
         plan.pictureY = plan.largePictureY = 325;
         break;
     case MainLayout::VolumeFamilies:
-        plan.rows = {{109, 155}, {111, 225}, {103, 295}};
+        plan.rows = {{IDC_VOLUME, 155}, {IDC_LEVELER, 225}, {IDC_BASS, 295}};
         plan.descriptions = true;
         if (effectFamily == 3) {
             plan.pictures = PicturePlace::Fixed;
@@ -146,12 +150,15 @@ OutputKind ClassifyOutput(int t)
 
 int HighlightGroupOf(int id, bool globalMode)
 {
-    if ((id >= 103 && id <= 106) || id == 194 || id == 195 || id == 198 || id == 199)
+    // The global bass and treble (check and slider each) and the front set's own controls.
+    if ((id >= IDC_BASS && id <= IDC_TREBLE_AMOUNT) || id == IDC_SET_FRONT_BASS || id == IDC_SET_FRONT_BASS_AMOUNT ||
+        id == IDC_SET_FRONT_TREBLE || id == IDC_SET_FRONT_TREBLE_AMOUNT)
         return globalMode ? kSpeakersAll : kSpeakersFront;
-    if (id == 180 || id == 181 || id == 196 || id == 197) return kSpeakersSub;
-    if (id >= 182 && id <= 185) return kSpeakersCenter;
-    if (id >= 186 && id <= 189) return kSpeakersRear;
-    if (id >= 190 && id <= 193) return kSpeakersSides;
+    if (id == IDC_SUB_BASS || id == IDC_SUB_BASS_AMOUNT || id == IDC_SET_SUB_BASS || id == IDC_SET_SUB_BASS_AMOUNT)
+        return kSpeakersSub;
+    if (id >= IDC_SET_CENTER_BASS && id <= IDC_SET_CENTER_TREBLE_AMOUNT) return kSpeakersCenter;
+    if (id >= IDC_SET_REAR_BASS && id <= IDC_SET_REAR_TREBLE_AMOUNT) return kSpeakersRear;
+    if (id >= IDC_SET_SIDES_BASS && id <= IDC_SET_SIDES_TREBLE_AMOUNT) return kSpeakersSides;
     return 0;
 }
 
@@ -185,11 +192,15 @@ std::vector<SpeakerRow> PerSetRows(int channels)
 const SpeakerSet& SpeakerSetOf(SpeakerRow row)
 {
     static const SpeakerSet kSets[] = {
-        {SpeakerRow::Front, kRowFront, IDS_SPEAKER_FRONT, 194, 195, 198, 199},
-        {SpeakerRow::Center, kRowCenter, IDS_SPEAKER_CENTER, 182, 183, 184, 185},
-        {SpeakerRow::Rear, kRowRear, IDS_SPEAKER_REAR, 186, 187, 188, 189},
-        {SpeakerRow::Sides, kRowSides, IDS_SPEAKER_SIDES, 190, 191, 192, 193},
-        {SpeakerRow::Sub, kRowSub, IDS_SPEAKER_SUBWOOFER, 196, 197, 0, 0},
+        {SpeakerRow::Front, kRowFront, IDS_SPEAKER_FRONT, IDC_SET_FRONT_BASS, IDC_SET_FRONT_BASS_AMOUNT,
+         IDC_SET_FRONT_TREBLE, IDC_SET_FRONT_TREBLE_AMOUNT},
+        {SpeakerRow::Center, kRowCenter, IDS_SPEAKER_CENTER, IDC_SET_CENTER_BASS, IDC_SET_CENTER_BASS_AMOUNT,
+         IDC_SET_CENTER_TREBLE, IDC_SET_CENTER_TREBLE_AMOUNT},
+        {SpeakerRow::Rear, kRowRear, IDS_SPEAKER_REAR, IDC_SET_REAR_BASS, IDC_SET_REAR_BASS_AMOUNT, IDC_SET_REAR_TREBLE,
+         IDC_SET_REAR_TREBLE_AMOUNT},
+        {SpeakerRow::Sides, kRowSides, IDS_SPEAKER_SIDES, IDC_SET_SIDES_BASS, IDC_SET_SIDES_BASS_AMOUNT,
+         IDC_SET_SIDES_TREBLE, IDC_SET_SIDES_TREBLE_AMOUNT},
+        {SpeakerRow::Sub, kRowSub, IDS_SPEAKER_SUBWOOFER, IDC_SET_SUB_BASS, IDC_SET_SUB_BASS_AMOUNT, 0, 0},
     };
     return kSets[static_cast<int>(row)];
 }

@@ -200,7 +200,7 @@ void CKelvarPluginDlg::BuildRows(const MainLayoutPlan& plan)
         }
         if (plan.descriptions && pCheck && nDescription < 3) {
             CWnd*& pLine = m_apDescriptions[nDescription++];
-            pLine = AddTextLabel(this, 1001, 25, y + 30, 580, 26);
+            pLine = AddTextLabel(this, IDC_TEXT_LABEL, 25, y + 30, 580, 26);
             FitLabel(pLine, LoadUiString(DescriptionOf(row.id)), SkinFont(g_fontTitle));
             DescribeRow(pLine, pCheck);
         }

@@ -86,7 +86,7 @@ public:
     CWnd* m_pBassHeader = nullptr;
     CWnd* m_pTrebleHeader = nullptr;
     CWnd* m_apRowLabels[5] = {};  // by SpeakerRow
-    CWnd* m_apSpeakerControls[20] = {};  // 180 to 199, by id - 180
+    CWnd* m_apSpeakerControls[IDC_SET_FRONT_TREBLE_AMOUNT - IDC_SUB_BASS + 1] = {};  // 180 to 199, by id - 180
     CWnd* m_pLowerSeparator = nullptr;
     CWnd* m_pRenderNR = nullptr;     // 202
     CWnd* m_pExciter = nullptr;      // 203
@@ -106,7 +106,7 @@ public:
     int m_nRulesOutputType = -1;
 
     // A control of the speaker area by its identifier (180 to 199), or null.
-    CWnd*& SpeakerControl(int nId) { return m_apSpeakerControls[nId - 180]; }
+    CWnd*& SpeakerControl(int nId) { return m_apSpeakerControls[nId - IDC_SUB_BASS]; }
 
 private:
     LRESULT OnTimer(UINT_PTR nIdEvent, BOOL& bHandled);

@@ -14,7 +14,7 @@
 
 #include "VexaAudioCorvane3.h"
 #include "afx/afxcom.h"
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
 #include "settings/audio_properties.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "VexaAudioCorvane3.h"
-#include "core/control_ids.h"
+#include "model/control_ids.h"
 #include "core/gui_container.h"
 #include "host/panel_registry.h"
 #include "panels/main_render/main_render_panel.h"

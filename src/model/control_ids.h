@@ -1,6 +1,7 @@
 // The identifiers of the panels' controls and of the host-only parameters. A control's
 // identifier doubles as the parameter identifier sent to the host; the public header keeps
-// the host's view of the same numbers. No Windows header: the pure rules use these too.
+// the host's view of the same numbers (src/host/exports.cpp checks that the two agree). No
+// Windows header: the pure rules and every layer, the skin's builders included, use these.
 #pragma once
 
 // Controls (100 to 204). Only the on side of a master pair is ever created.
@@ -49,6 +50,18 @@ constexpr int IDC_BASS_MODE_PER_SET = 179;
 constexpr int IDC_SUB_BASS = 180;
 constexpr int IDC_SUB_BASS_AMOUNT = 181;
 constexpr int IDC_SPEAKER_SET_FIRST = 182;  // check / slider pairs 182/183 to 192/193
+constexpr int IDC_SET_CENTER_BASS = 182;
+constexpr int IDC_SET_CENTER_BASS_AMOUNT = 183;
+constexpr int IDC_SET_CENTER_TREBLE = 184;
+constexpr int IDC_SET_CENTER_TREBLE_AMOUNT = 185;
+constexpr int IDC_SET_REAR_BASS = 186;
+constexpr int IDC_SET_REAR_BASS_AMOUNT = 187;
+constexpr int IDC_SET_REAR_TREBLE = 188;
+constexpr int IDC_SET_REAR_TREBLE_AMOUNT = 189;
+constexpr int IDC_SET_SIDES_BASS = 190;
+constexpr int IDC_SET_SIDES_BASS_AMOUNT = 191;
+constexpr int IDC_SET_SIDES_TREBLE = 192;
+constexpr int IDC_SET_SIDES_TREBLE_AMOUNT = 193;
 constexpr int IDC_SPEAKER_SET_LAST = 193;
 constexpr int kSpeakerSetValues = 12;
 // The per-set view shows the front and subwoofer sets with controls of their own.
@@ -63,6 +76,13 @@ constexpr int IDC_EXCITER = 203;
 constexpr int IDC_NOISE_TRACKER = 204;
 constexpr int IDC_STATE_FIRST = 100;
 constexpr int IDC_STATE_LAST = 204;
+// The pages' text labels (descriptions, captions, status words) share one identifier, outside
+// the range of the controls that carry state; nothing looks a label up by it.
+constexpr int IDC_TEXT_LABEL = 1001;
+
+// The question dialog's own controls: the preset name field and the check box.
+constexpr int IDC_QUERY_NAME = 100;
+constexpr int IDC_QUERY_CHECK = 101;
 
 // Parameters the host sends (or, for 91 and 200, is sent) that have no control.
 constexpr int IDP_OUTPUT_DEVICE_TYPE = 90;
