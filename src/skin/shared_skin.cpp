@@ -83,10 +83,15 @@ LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
         // The skin belongs to the thread that owns the module; while another thread's pages
         // use it, the wait asks again on its next tick.
         if (!AfxEnterModuleThread()) return 0;
-        if (hWnd == g_hGraceWnd)
-            EndSkinGracePeriod();
-        else
-            ::DestroyWindow(hWnd);  // a wait another thread's page ended
+        // Nothing thrown here reaches the host's message loop; the next page or the unload
+        // frees what a failed tick left.
+        try {
+            if (hWnd == g_hGraceWnd)
+                EndSkinGracePeriod();
+            else
+                ::DestroyWindow(hWnd);  // a wait another thread's page ended
+        } catch (...) {
+        }
         AfxReleaseModuleThreadIfIdle();
         return 0;
     }
@@ -94,7 +99,12 @@ LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 }
 
 // A message-only window of a system class carries the timer, so that no class of this module
-// has to be unregistered when it unloads.
+// has to be unregistered when it unloads. Its procedure is swapped by hand, not put on the
+// system's subclass chain: the window belongs to the thread that let the last page go, which
+// need not be the one that unloads the module, and only the window's own thread may take a
+// chained procedure out again, while any thread of the process may hand the window its system
+// procedure back (ReleaseSkinAtUnload). A class of this module would not help either: it cannot
+// be unregistered while another thread's window of it lives.
 bool StartGraceTimer()
 {
     if (g_hGraceWnd) return true;
