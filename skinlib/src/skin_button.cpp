@@ -220,7 +220,7 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
     }
 }
 
-LRESULT CSkinButton::OnLButtonDown(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinButton::OnLButtonDown(UINT, POINT, BOOL&)
 {
     if (!IsEnabled()) return 0;
     FocusFromMouse();
@@ -230,10 +230,9 @@ LRESULT CSkinButton::OnLButtonDown(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CSkinButton::OnLButtonUp(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CSkinButton::OnLButtonUp(UINT, POINT pt, BOOL&)
 {
     if (!m_bMouseDown) return 0;
-    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     RECT rc = {};
     ::GetClientRect(m_hWnd, &rc);
     m_bMouseDown = false;  // first, so that losing the capture below cancels nothing
@@ -243,10 +242,9 @@ LRESULT CSkinButton::OnLButtonUp(WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CSkinButton::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinButton::OnMouseMove(UINT, POINT pt, BOOL& bHandled)
 {
     if (m_bMouseDown) {
-        const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
         RECT rc = {};
         ::GetClientRect(m_hWnd, &rc);
         SetPressedLook(::PtInRect(&rc, pt) != FALSE);
@@ -255,7 +253,7 @@ LRESULT CSkinButton::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinButton::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinButton::OnCaptureChanged(HWND, BOOL&)
 {
     if (m_bMouseDown) {
         m_bMouseDown = false;
@@ -264,14 +262,14 @@ LRESULT CSkinButton::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CSkinButton::OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinButton::OnKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled)
 {
     if (m_nKind == kRadio && !m_bMouseDown && IsEnabled()) {
         // The arrows as the eye sees them: in a mirrored page (the radios themselves may not
         // be) Left leads on.
         HWND hParent = ::GetParent(m_hWnd);
         const bool bMirrored = hParent && (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
-        switch (wParam) {
+        switch (nVirtKey) {
         case VK_LEFT: NoteKeyboardUse(); MoveInGroup(bMirrored); return 0;
         case VK_RIGHT: NoteKeyboardUse(); MoveInGroup(!bMirrored); return 0;
         case VK_UP: NoteKeyboardUse(); MoveInGroup(false); return 0;
@@ -279,12 +277,12 @@ LRESULT CSkinButton::OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
         default: break;
         }
     }
-    if (wParam != VK_SPACE) {
+    if (nVirtKey != VK_SPACE) {
         bHandled = FALSE;
         return 0;
     }
     NoteKeyboardUse();
-    const bool bRepeat = (lParam & (1 << 30)) != 0;
+    const bool bRepeat = (nFlags & KF_REPEAT) != 0;
     if (!bRepeat && IsEnabled() && !m_bMouseDown) {
         m_bSpaceDown = true;
         SetPressedLook(true);
@@ -292,9 +290,9 @@ LRESULT CSkinButton::OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinButton::OnKeyUp(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinButton::OnKeyUp(UINT nVirtKey, UINT, BOOL& bHandled)
 {
-    if (wParam != VK_SPACE) {
+    if (nVirtKey != VK_SPACE) {
         bHandled = FALSE;
         return 0;
     }
@@ -306,7 +304,7 @@ LRESULT CSkinButton::OnKeyUp(WPARAM wParam, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinButton::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
+LRESULT CSkinButton::OnKillFocus(HWND, BOOL& bHandled)
 {
     if (m_bSpaceDown) {
         m_bSpaceDown = false;

@@ -27,14 +27,14 @@ public:
     bool DoAccessibleDefaultAction() override;
 
     BEGIN_MSG_MAP(CSkinButton)
-        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
-        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
-        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
-        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-        MESSAGE_HANDLER(WM_KEYUP, OnKeyUp)
-        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        MOUSE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MOUSE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        CAPTURECHANGED_HANDLER(OnCaptureChanged)
+        KEY_HANDLER(WM_KEYDOWN, OnKeyDown)
+        KEY_HANDLER(WM_KEYUP, OnKeyUp)
+        FOCUS_HANDLER(WM_KILLFOCUS, OnKillFocus)
         MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
         MESSAGE_HANDLER(BM_GETCHECK, OnGetCheck)
         MESSAGE_HANDLER(BM_SETCHECK, OnSetCheck)
@@ -69,13 +69,13 @@ private:
     void MoveInGroup(bool bForward);
     void SetPressedLook(bool bPressed);
 
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKeyUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnLButtonDown(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnLButtonUp(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnMouseMove(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnCaptureChanged(HWND hNewOwner, BOOL& bHandled);
+    LRESULT OnKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
+    LRESULT OnKeyUp(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
+    LRESULT OnKillFocus(HWND hOther, BOOL& bHandled);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGetCheck(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetCheck(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

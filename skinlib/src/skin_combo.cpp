@@ -38,9 +38,8 @@ void CComboList::Render(CMemoryDC& memDC)
     ::SetLayout(memDC, 0);
 }
 
-LRESULT CComboList::OnMouseMove(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CComboList::OnMouseMove(UINT, POINT pt, BOOL&)
 {
-    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     if (m_bDraggingBar) {
         m_combo.ScrollToBarPoint(pt.y);
         return 0;
@@ -50,9 +49,8 @@ LRESULT CComboList::OnMouseMove(WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CComboList::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CComboList::OnLButtonDown(UINT, POINT pt, BOOL&)
 {
-    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     RECT rc = {};
     ::GetClientRect(m_hWnd, &rc);
     if (!::PtInRect(&rc, pt)) {
@@ -71,14 +69,13 @@ LRESULT CComboList::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CComboList::OnLButtonUp(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CComboList::OnLButtonUp(UINT, POINT pt, BOOL&)
 {
     if (m_bDraggingBar) {
         m_bDraggingBar = false;
         return 0;
     }
     // The release of the press that opened the list lands on the face and picks nothing.
-    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     const int nItem = m_combo.ItemAtListPoint(pt);
     if (nItem < 0) return 0;
     m_combo.SetHot(nItem);
@@ -86,18 +83,18 @@ LRESULT CComboList::OnLButtonUp(WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CComboList::OnMouseWheel(WPARAM wParam, LPARAM, BOOL&)
+LRESULT CComboList::OnMouseWheel(int nDelta, UINT, POINT, BOOL&)
 {
-    const int nNotches = GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA;
+    const int nNotches = nDelta / WHEEL_DELTA;
     m_combo.ScrollTo(m_combo.m_nTop - nNotches * kWheelLines);
     return 0;
 }
 
-LRESULT CComboList::OnCaptureChanged(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CComboList::OnCaptureChanged(HWND hNewOwner, BOOL&)
 {
     m_bDraggingBar = false;
     // Someone else took the mouse: the list closes as if cancelled.
-    if (m_combo.m_bDropped && reinterpret_cast<HWND>(lParam) != m_hWnd) m_combo.Close(false);
+    if (m_combo.m_bDropped && hNewOwner != m_hWnd) m_combo.Close(false);
     return 0;
 }
 
@@ -415,7 +412,7 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
 // ---------------------------------------------------------------------------------------------
 // Input
 
-LRESULT CSkinComboBox::OnLButtonDown(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinComboBox::OnLButtonDown(UINT, POINT, BOOL&)
 {
     if (!IsEnabled()) return 0;
     FocusFromMouse();
@@ -424,14 +421,14 @@ LRESULT CSkinComboBox::OnLButtonDown(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinComboBox::OnKeyDown(UINT nVirtKey, UINT, BOOL& bHandled)
 {
     if (!IsEnabled()) return 0;
     HWND hWnd = m_hWnd;
     const int nPage = VisibleCount();
     if (m_bDropped) {
         const int nHot = m_nHot;
-        switch (wParam) {
+        switch (nVirtKey) {
         case VK_UP: SetHot(nHot < 0 ? 0 : nHot - 1); break;
         case VK_DOWN: SetHot(nHot < 0 ? 0 : nHot + 1); break;
         case VK_PRIOR: SetHot(nHot - nPage); break;
@@ -447,7 +444,7 @@ LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
         return 0;
     }
     const int nCur = m_nCurSel;
-    switch (wParam) {
+    switch (nVirtKey) {
     case VK_UP:
     case VK_LEFT: SelectByUser(nCur < 0 ? 0 : nCur - 1); break;
     case VK_DOWN:
@@ -464,10 +461,10 @@ LRESULT CSkinComboBox::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinComboBox::OnSysKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinComboBox::OnSysKeyDown(UINT nVirtKey, UINT, BOOL& bHandled)
 {
     // Alt+Down and Alt+Up open and close the list.
-    if (wParam != VK_DOWN && wParam != VK_UP) {
+    if (nVirtKey != VK_DOWN && nVirtKey != VK_UP) {
         bHandled = FALSE;
         return 0;
     }
@@ -478,14 +475,14 @@ LRESULT CSkinComboBox::OnSysKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinComboBox::OnMouseWheel(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinComboBox::OnMouseWheel(int nDelta, UINT, POINT, BOOL& bHandled)
 {
     // The wheel scrolls the open list only: it never changes a closed box by accident.
     if (!m_bDropped) {
         bHandled = FALSE;
         return 0;
     }
-    ScrollTo(m_nTop - (GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA) * kWheelLines);
+    ScrollTo(m_nTop - (nDelta / WHEEL_DELTA) * kWheelLines);
     return 0;
 }
 
@@ -499,18 +496,17 @@ LRESULT CSkinComboBox::OnGetDlgCode(WPARAM, LPARAM lParam, BOOL&)
     return lCode;
 }
 
-LRESULT CSkinComboBox::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
+LRESULT CSkinComboBox::OnKillFocus(HWND, BOOL& bHandled)
 {
     Close(false);
     bHandled = FALSE;
     return 0;
 }
 
-LRESULT CSkinComboBox::OnWindowPosChanging(WPARAM, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinComboBox::OnWindowPosChanging(WINDOWPOS* pPos, BOOL& bHandled)
 {
     // As a standard combo box: the height the parent asks for is the dropped-down height,
     // and the window itself is as high as its face.
-    auto* pPos = reinterpret_cast<WINDOWPOS*>(lParam);
     if (pPos && !(pPos->flags & SWP_NOSIZE)) {
         if (!m_bSizingSelf) m_nDroppedHeight = pPos->cy;
         pPos->cy = FaceHeight();
@@ -519,9 +515,8 @@ LRESULT CSkinComboBox::OnWindowPosChanging(WPARAM, LPARAM lParam, BOOL& bHandled
     return 0;
 }
 
-LRESULT CSkinComboBox::OnWindowPosChanged(WPARAM, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinComboBox::OnWindowPosChanged(WINDOWPOS* pPos, BOOL& bHandled)
 {
-    const auto* pPos = reinterpret_cast<const WINDOWPOS*>(lParam);
     if (m_bDropped && pPos && (pPos->flags & SWP_HIDEWINDOW)) Close(false);
     else if (m_bDropped) PlaceList();
     bHandled = FALSE;  // WM_MOVE and WM_SIZE

@@ -20,12 +20,12 @@ public:
 
     BEGIN_MSG_MAP(CComboList)
         DOUBLE_BUFFERED_PAINT()
-        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
-        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
-        MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
-        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
+        MOUSE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MOUSE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MOUSEWHEEL_HANDLER(OnMouseWheel)
+        CAPTURECHANGED_HANDLER(OnCaptureChanged)
         MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
     END_MSG_MAP(CWnd)
 
@@ -33,11 +33,11 @@ private:
     // The list's items in the list's own layout.
     void Render(CMemoryDC& memDC);
 
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMove(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnLButtonDown(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnLButtonUp(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnMouseWheel(int nDelta, UINT nKeys, POINT ptScreen, BOOL& bHandled);
+    LRESULT OnCaptureChanged(HWND hNewOwner, BOOL& bHandled);
     LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     CSkinComboBox& m_combo;
@@ -61,15 +61,15 @@ public:
     bool AccessibleValue(CString& strValue) const override;
 
     BEGIN_MSG_MAP(CSkinComboBox)
-        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
-        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
-        MESSAGE_HANDLER(WM_SYSKEYDOWN, OnSysKeyDown)
-        MESSAGE_HANDLER(WM_MOUSEWHEEL, OnMouseWheel)
+        MOUSE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        KEY_HANDLER(WM_KEYDOWN, OnKeyDown)
+        KEY_HANDLER(WM_SYSKEYDOWN, OnSysKeyDown)
+        MOUSEWHEEL_HANDLER(OnMouseWheel)
         MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
-        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
-        MESSAGE_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
-        MESSAGE_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
+        FOCUS_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        WINDOWPOS_HANDLER(WM_WINDOWPOSCHANGING, OnWindowPosChanging)
+        WINDOWPOS_HANDLER(WM_WINDOWPOSCHANGED, OnWindowPosChanged)
         MESSAGE_HANDLER(WM_SETTEXT, OnSetText)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
         MESSAGE_HANDLER(CB_ADDSTRING, OnAddString)
@@ -146,14 +146,14 @@ private:
     // The scroll position that puts the bar's thumb centre at y of the list.
     void ScrollToBarPoint(int y);
 
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSysKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnMouseWheel(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnLButtonDown(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
+    LRESULT OnSysKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
+    LRESULT OnMouseWheel(int nDelta, UINT nKeys, POINT ptScreen, BOOL& bHandled);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnWindowPosChanging(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnWindowPosChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnKillFocus(HWND hOther, BOOL& bHandled);
+    LRESULT OnWindowPosChanging(WINDOWPOS* pPos, BOOL& bHandled);
+    LRESULT OnWindowPosChanged(WINDOWPOS* pPos, BOOL& bHandled);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnAddString(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -130,7 +130,7 @@ LRESULT CSkinEdit::OnGetFont(WPARAM, LPARAM, BOOL&)
     return m_hEdit ? ::SendMessageW(m_hEdit, WM_GETFONT, 0, 0) : 0;
 }
 
-LRESULT CSkinEdit::OnSetFocus(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinEdit::OnSetFocus(HWND, BOOL&)
 {
     if (m_hEdit) ::SetFocus(m_hEdit);
     return 0;

@@ -24,7 +24,7 @@ public:
         MESSAGE_RANGE_HANDLER(WM_CUT, WM_UNDO, OnForward)
         MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
         MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
-        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
+        FOCUS_HANDLER(WM_SETFOCUS, OnSetFocus)
         MESSAGE_HANDLER(WM_ENABLE, OnEnable)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
         MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
@@ -54,7 +54,7 @@ private:
     LRESULT OnForward(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnGetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFocus(HWND hOther, BOOL& bHandled);
     LRESULT OnEnable(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

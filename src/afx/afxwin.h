@@ -100,6 +100,43 @@ public:                                                       \
 //     LRESULT OnTimer(UINT_PTR nIdEvent, BOOL& bHandled);
 #define TIMER_HANDLER(func) AFX_MSG_ENTRY_(uMsg == WM_TIMER, func(static_cast<UINT_PTR>(wParam), bHandled))
 
+// The signed coordinates a mouse message packs in lParam.
+inline POINT AfxPointOf(LPARAM lParam)
+{
+    return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// Mouse messages in client coordinates (WM_MOUSEMOVE, WM_LBUTTONDOWN, ...):
+//     LRESULT OnMouse(UINT nFlags, POINT pt, BOOL& bHandled);
+#define MOUSE_HANDLER(msg, func) \
+    AFX_MSG_ENTRY_(uMsg == (msg), func(static_cast<UINT>(wParam), AfxPointOf(lParam), bHandled))
+
+// WM_MOUSEWHEEL; the point is in screen coordinates:
+//     LRESULT OnMouseWheel(int nDelta, UINT nKeys, POINT ptScreen, BOOL& bHandled);
+#define MOUSEWHEEL_HANDLER(func)                                                                             \
+    AFX_MSG_ENTRY_(uMsg == WM_MOUSEWHEEL,                                                                    \
+                   func(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<UINT>(GET_KEYSTATE_WPARAM(wParam)),     \
+                        AfxPointOf(lParam), bHandled))
+
+// WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP; nFlags is the high word of the key data
+// (KF_REPEAT, KF_ALTDOWN, ...):
+//     LRESULT OnKey(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
+#define KEY_HANDLER(msg, func) \
+    AFX_MSG_ENTRY_(uMsg == (msg), func(static_cast<UINT>(wParam), static_cast<UINT>(HIWORD(lParam)), bHandled))
+
+// WM_SETFOCUS and WM_KILLFOCUS, with the window losing or gaining the focus:
+//     LRESULT OnFocus(HWND hOther, BOOL& bHandled);
+#define FOCUS_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(reinterpret_cast<HWND>(wParam), bHandled))
+
+// WM_CAPTURECHANGED, with the window taking the mouse:
+//     LRESULT OnCaptureChanged(HWND hNewOwner, BOOL& bHandled);
+#define CAPTURECHANGED_HANDLER(func) \
+    AFX_MSG_ENTRY_(uMsg == WM_CAPTURECHANGED, func(reinterpret_cast<HWND>(lParam), bHandled))
+
+// WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED:
+//     LRESULT OnWindowPos(WINDOWPOS* pPos, BOOL& bHandled);
+#define WINDOWPOS_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(reinterpret_cast<WINDOWPOS*>(lParam), bHandled))
+
 #define END_MSG_MAP(base)                                              \
     return base::ProcessWindowMessage(uMsg, wParam, lParam, lResult); \
     }
