@@ -180,47 +180,6 @@ LONG WINAPI OnCrash(EXCEPTION_POINTERS* info)
     return EXCEPTION_CONTINUE_SEARCH;
 }
 
-// Answers every modal dialog of the thread with Cancel, as a user closing it would.
-class DialogCloser {
-public:
-    DialogCloser()
-        : m_threadId(GetCurrentThreadId()), m_thread([this] {
-              while (!m_stop) {
-                  EnumThreadWindows(
-                      m_threadId,
-                      [](HWND h, LPARAM l) {
-                          wchar_t cls[16] = {};
-                          GetClassNameW(h, cls, 16);
-                          if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) &&
-                              !(GetWindowLongW(h, GWL_STYLE) & WS_CHILD)) {
-                              auto* self = reinterpret_cast<DialogCloser*>(l);
-                              if (h != self->m_last) ++self->m_closed;
-                              self->m_last = h;
-                              PostMessageW(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-                          }
-                          return TRUE;
-                      },
-                      reinterpret_cast<LPARAM>(this));
-                  Sleep(2);
-              }
-          })
-    {
-    }
-    ~DialogCloser()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-    int closed() const { return m_closed; }
-
-private:
-    DWORD m_threadId;
-    std::atomic<bool> m_stop{false};
-    std::atomic<int> m_closed{0};
-    HWND m_last = nullptr;
-    std::thread m_thread;
-};
-
 uint64_t EnvNumber(const char* name, uint64_t fallback)
 {
     const char* text = getenv(name);
@@ -925,7 +884,7 @@ private:
         const LPARAM centre = MAKELPARAM(rc.right / 2, rc.bottom / 2);
         const uint32_t r = Below(100);
         if (r < 30 && child) {
-            // Save and delete ask a question; the closer answers it (questions are slow: few).
+            // Save and delete ask a question; the watcher answers it (questions are slow: few).
             const int id = GetDlgCtrlID(child);
             if ((id == 151 || id == 152) && Chance(0.8)) return;
             Log("BM_CLICK child %d of %p", childId, static_cast<void*>(page));
@@ -1009,7 +968,9 @@ TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
         fprintf(stdout, "hostile host: hang, no progress for %lu ms\n", kHangMs);
         g_log.Print(stdout, false);
     });
-    DialogCloser closer;
+    // Every question and message is closed with Cancel, as a user closing it would.
+    ModalWatcher closer(ModalWatcher::EveryDialog{},
+                        [](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
 
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
@@ -1068,7 +1029,7 @@ TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
            "%d re-entrant from the callback, %d posted into modal loops, %d callbacks, %d inputs, %d prompts, "
            "%d dialogs closed, %d pages made (%d refused), %d parents destroyed first; %.1f s\n",
            s.calls, s.invalidHandleCalls, s.garbageArgs, s.reentrant, s.posted, s.callbacks, s.inputs, s.prompts,
-           closer.closed(), s.creations, s.failedCreations, s.parentsDestroyed, seconds);
+           closer.dialogs(), s.creations, s.failedCreations, s.parentsDestroyed, seconds);
     printf("hostile host: committed %+.3f MB, in use %+.3f MB, windows %d -> %d, GDI objects %d -> %d\n",
            Mb(end.committed - start.committed), Mb(end.inUse - start.inUse), start.windows, end.windows, start.gdi,
            end.gdi);
