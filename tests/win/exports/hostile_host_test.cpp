@@ -202,7 +202,6 @@ struct PageCtx {
 };
 
 constexpr UINT WM_HOSTILE_ACTION = WM_APP + 77;
-const wchar_t kHostClass[] = L"VexaHostileHost";
 
 class HostileHost;
 HostileHost* g_host = nullptr;
@@ -213,12 +212,6 @@ public:
         : m_dll(dll), m_rng(seed), m_seed(seed), m_calls(calls), m_maxCreations(maxCreations)
     {
         m_ids = ParameterIds();
-        WNDCLASSW wc = {};
-        wc.lpfnWndProc = HostProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-        wc.lpszClassName = kHostClass;
-        RegisterClassW(&wc);
         g_host = this;
     }
     ~HostileHost() { g_host = nullptr; }
@@ -294,21 +287,11 @@ public:
             ctx->released = true;
         }
         m_registered.clear();
-        for (HWND h : m_hosts) DestroyWindow(h);
+        for (HWND h : m_hosts) CloseHostWindow(h);
         m_hosts.clear();
         m_dll.AddPreset(renderKeeper, nullptr, 0, nullptr, nullptr);
         m_dll.AddPreset(captureKeeper, nullptr, 0, nullptr, nullptr);
         PumpBriefly(300);
-    }
-
-    static LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-    {
-        // An action the host posted before it asked something modal: it runs inside that loop.
-        if (msg == WM_HOSTILE_ACTION && g_host) {
-            g_host->PostedAction(static_cast<int>(wp), static_cast<uint32_t>(lp));
-            return 0;
-        }
-        return DefWindowProcW(hwnd, msg, wp, lp);
     }
 
 private:
@@ -436,9 +419,27 @@ private:
     void NewHost()
     {
         const int n = static_cast<int>(m_hosts.size());
-        HWND h = CreateWindowExW(0, kHostClass, L"hostile host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                                 20 * n, 20 * n, 900, 650, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-        if (h) m_hosts.push_back(h);
+        WindowArgs args;
+        args.x = args.y = 20 * n;
+        args.height = 650;
+        args.title = L"hostile host";
+        // Made and destroyed in the middle of a step, inside callbacks too: no pumping there.
+        args.settle = false;
+        args.onMessage = [this](HWND, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+            // An action the host posted before it asked something modal: it runs inside that loop.
+            if (msg != WM_HOSTILE_ACTION) return false;
+            PostedAction(static_cast<int>(wp), static_cast<uint32_t>(lp));
+            *result = 0;
+            return true;
+        };
+        auto window = std::make_unique<HostWindow>(std::move(args));
+        if (window->hwnd()) m_hosts.push_back(window->hwnd());
+        m_windows.push_back(std::move(window));
+    }
+    void CloseHostWindow(HWND h)
+    {
+        for (auto& window : m_windows)
+            if (window->hwnd() == h) window->Destroy();
     }
     bool IsRegistered(HWND h) const { return h && m_registered.count(h) != 0; }
 
@@ -860,7 +861,7 @@ private:
         auto it = std::find(m_hosts.begin(), m_hosts.end(), parent);
         if (it != m_hosts.end()) m_hosts.erase(it);
         m_deadHosts.push_back(parent);
-        DestroyWindow(parent);
+        CloseHostWindow(parent);
     }
 
     // -- input to a page's children ------------------------------------------------------------
@@ -946,6 +947,8 @@ private:
     int m_depth = 0;
     bool m_quiet = false;
     GuardedBuffer m_narrow{1 << 17}, m_wide{1 << 18}, m_wide2{1 << 18}, m_ids32{1 << 14}, m_values32{1 << 14};
+    // Every host window of the run, live or destroyed; they go before the rest of the run.
+    std::vector<std::unique_ptr<HostWindow>> m_windows;
 };
 
 // About 16 s: ten thousand calls, each page they reach painted and checked, and the process

@@ -81,17 +81,12 @@ namespace {
 
 const wchar_t kHostClass[] = L"VexaTestHostWindow";
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-void RegisterHostClass()
+void RegisterHostClass(WNDPROC proc)
 {
     static bool registered = false;
     if (registered) return;
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = HostProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     wc.lpszClassName = kHostClass;
@@ -99,14 +94,28 @@ void RegisterHostClass()
     registered = RegisterClassW(&wc) != 0;
 }
 
+WindowArgs SizedArgs(int width, int height, DWORD exStyle)
+{
+    WindowArgs args;
+    args.width = width;
+    args.height = height;
+    args.exStyle = exStyle;
+    return args;
+}
+
 }  // namespace
 
-HostWindow::HostWindow(int width, int height, DWORD exStyle)
+HostWindow::HostWindow(int width, int height, DWORD exStyle) : HostWindow(SizedArgs(width, height, exStyle)) {}
+
+HostWindow::HostWindow(WindowArgs args) : m_args(std::move(args))
 {
-    RegisterHostClass();
-    m_hwnd = CreateWindowExW(exStyle, kHostClass, L"test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                             0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    PumpMessages(10);
+    RegisterHostClass(Proc);
+    const DWORD style = m_args.parent ? WS_CHILD : WS_OVERLAPPEDWINDOW;
+    m_hwnd = CreateWindowExW(m_args.exStyle, kHostClass, m_args.title, style | WS_CLIPCHILDREN | WS_VISIBLE, m_args.x,
+                             m_args.y, m_args.width, m_args.height, m_args.parent, nullptr, GetModuleHandleW(nullptr),
+                             this);
+    m_args.settle = m_args.settle && !m_args.parent;
+    if (m_args.settle) PumpMessages(10);
 }
 
 HostWindow::~HostWindow() { Destroy(); }
@@ -115,7 +124,22 @@ void HostWindow::Destroy()
 {
     if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
-    PumpMessages(5);
+    if (m_args.settle) PumpMessages(5);
+}
+
+LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+    auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && self->m_args.onMessage) {
+        LRESULT result = 0;
+        if (self->m_args.onMessage(hwnd, msg, wp, lp, &result)) return result;
+    }
+    // Nothing reaches the object once its window is gone (a parent destroyed under it).
+    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 std::vector<HWND> HostWindow::Children() const

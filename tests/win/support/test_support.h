@@ -33,11 +33,27 @@ inline std::wstring TextOf(HWND h)
 // The path of a file in the test program's folder.
 std::wstring Beside(const wchar_t* file);
 
-// A visible top-level window standing in for the host's panel area.
+// How a test window is made; the defaults are a host's panel area at the screen's corner.
+struct WindowArgs {
+    int x = 0, y = 0, width = 900, height = 600;
+    // WS_EX_LAYOUTRTL gives a right-to-left window, whose children inherit the layout.
+    DWORD exStyle = 0;
+    // A child of this window when set (a parent that records what its controls tell it).
+    HWND parent = nullptr;
+    const wchar_t* title = L"test host";
+    // Sees each message first; returns true when it answered it, with the answer in *result.
+    std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT* result)> onMessage;
+    // A top-level window pumps its thread's messages briefly when it is made and when it goes,
+    // so that it is shown and gone; off for a caller that must not pump at that point.
+    bool settle = true;
+};
+
+// The tests' one window class: a visible window standing in for the host's panel area, or a
+// parent of controls inside one.
 class HostWindow {
 public:
-    // exStyle WS_EX_LAYOUTRTL gives a right-to-left host, whose children inherit the layout.
     explicit HostWindow(int width = 900, int height = 600, DWORD exStyle = 0);
+    explicit HostWindow(WindowArgs args);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -49,7 +65,10 @@ public:
     void Destroy();
 
 private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
     HWND m_hwnd = nullptr;
+    WindowArgs m_args;
 };
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
