@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "VexaAudioCorvane3.h"
+#include "host_fixture.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -79,8 +80,9 @@ inline const int g_dllReloadedForEachTest = ResetBeforeEachTest([] {
     LoadTheDll(d);
 });
 
-// A host window with the product's registry keys set aside; panels left open are closed.
-class DllHostTest : public ::testing::Test {
+// The fixture of the tests that drive the loaded DLL: pages left open are closed through its
+// export.
+class DllHostTest : public HostFixture {
 protected:
     void SetUp() override
     {
@@ -89,10 +91,7 @@ protected:
                     dll.PromptTechnologyChange);
         ASSERT_NE(host.hwnd(), nullptr);
     }
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) dll.Uninitialize(panel);
-    }
+    void ClosePage(HWND page) override { dll.Uninitialize(page); }
 
     HWND Create(const char* init, HostCallback cb = nullptr, void* user = nullptr)
     {
@@ -100,8 +99,6 @@ protected:
     }
 
     const Dll& dll = TheDll();
-    ProductRegistry registry;
-    HostWindow host;
 };
 
 }  // namespace testing_support

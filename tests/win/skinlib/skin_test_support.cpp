@@ -29,42 +29,35 @@ private:
 
 ::testing::Environment* const g_gdiplus = ::testing::AddGlobalTestEnvironment(new GdiplusEnvironment);
 
-const wchar_t kParentClass[] = L"SkinTestParent";
-
-void RegisterParentClass(WNDPROC proc)
-{
-    static bool registered = false;
-    if (registered) return;
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
-    wc.lpszClassName = kParentClass;
-    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
-    registered = RegisterClassW(&wc) != 0;
-}
-
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Parent window
 
-ParentWindow::ParentWindow(HWND hHost, bool bRtl, int nWidth, int nHeight)
+ParentWindow::ParentWindow(HWND hHost, bool bRtl, int nWidth, int nHeight) : m_window(Args(hHost, bRtl, nWidth, nHeight))
 {
-    RegisterParentClass(Proc);
-    HWND hWnd = CreateWindowExW(bRtl ? WS_EX_LAYOUTRTL : 0, kParentClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN,
-                                0, 0, nWidth, nHeight, hHost, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SetWindowLongPtrW(hWnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_wnd.Attach(hWnd);
+    m_wnd.Attach(m_window.hwnd());
+}
+
+testing_support::WindowArgs ParentWindow::Args(HWND hHost, bool bRtl, int nWidth, int nHeight)
+{
+    testing_support::WindowArgs args;
+    args.parent = hHost;
+    args.exStyle = bRtl ? WS_EX_LAYOUTRTL : 0;
+    args.width = nWidth;
+    args.height = nHeight;
+    args.title = L"";
+    args.onMessage = [this](HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+        return OnMessage(hWnd, uMsg, wParam, lParam, pResult);
+    };
+    return args;
 }
 
 ParentWindow::~ParentWindow()
 {
-    HWND hWnd = m_wnd.Detach();
-    if (hWnd) {
-        SetWindowLongPtrW(hWnd, GWLP_USERDATA, 0);
-        DestroyWindow(hWnd);
-    }
+    // What the window's going sends is no notice: the test's handlers may be gone already.
+    m_bClosing = true;
+    m_wnd.Detach();
 }
 
 CWnd* ParentWindow::Track(CWnd* pCtrl)
@@ -81,20 +74,20 @@ std::vector<Notice> ParentWindow::Received(UINT msg, int code) const
     return out;
 }
 
-LRESULT CALLBACK ParentWindow::Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam)
+bool ParentWindow::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
-    auto* self = reinterpret_cast<ParentWindow*>(GetWindowLongPtrW(hWnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hWnd, uMsg, wParam, lParam);
+    if (m_bClosing) return false;
     switch (uMsg) {
     case WM_ERASEBKGND:
-        if (self->background) {
+        if (background) {
             HDC hDC = reinterpret_cast<HDC>(wParam);
             CSaveDC save(hDC);
             SetLayout(hDC, 0);
-            self->background->AlphaBlend(hDC, self->origin.x, self->origin.y);
-            return 1;
+            background->AlphaBlend(hDC, origin.x, origin.y);
+            *pResult = 1;
+            return true;
         }
-        break;
+        return false;
     case WM_COMMAND:
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -110,20 +103,20 @@ LRESULT CALLBACK ParentWindow::Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM 
         } else if (uMsg == CRVGUI_WM_SLIDER_CHANGED) {
             n.id = static_cast<int>(wParam);
             n.from = GetDlgItem(hWnd, n.id);
-            auto it = self->m_controls.find(n.from);
-            n.pos = it != self->m_controls.end() ? SliderGetPos(it->second) : 0;
+            auto it = m_controls.find(n.from);
+            n.pos = it != m_controls.end() ? SliderGetPos(it->second) : 0;
         } else {
             n.code = LOWORD(wParam);
             n.from = reinterpret_cast<HWND>(lParam);
         }
-        self->notices.push_back(n);
-        if (self->onNotice) self->onNotice(n);
-        return 0;
+        notices.push_back(n);
+        if (onNotice) onNotice(n);
+        *pResult = 0;
+        return true;
     }
     default:
-        break;
+        return false;
     }
-    return DefWindowProcW(hWnd, uMsg, wParam, lParam);
 }
 
 ControlPtr Place(ParentWindow& parent, CWnd* pCtrl, int nId, int x, int y, int cx, int cy)

@@ -13,6 +13,7 @@
 #include "afx/afxgdi.h"
 #include "afx/afximage.h"
 #include "afx/afxwin.h"
+#include "test_support.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -31,6 +32,7 @@ struct Notice {
     LRESULT curSel = -1;  // CB_GETCURSEL of a combo box
 };
 
+// The tests' window (testing_support::HostWindow) made a child of the host, recording notices.
 class ParentWindow {
 public:
     // A child of the host at (0, 0); mirrored when bRtl.
@@ -56,10 +58,13 @@ public:
     POINT origin = {0, 0};
 
 private:
-    static LRESULT CALLBACK Proc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam);
+    testing_support::WindowArgs Args(HWND hHost, bool bRtl, int nWidth, int nHeight);
+    bool OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
-    CWnd m_wnd;
     std::map<HWND, CWnd*> m_controls;
+    bool m_bClosing = false;
+    testing_support::HostWindow m_window;
+    CWnd m_wnd;
 };
 
 // A control object owned by a test; deleting it destroys its window.

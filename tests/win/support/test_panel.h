@@ -13,6 +13,7 @@
 #include "presets/preset_store.h"
 #include "skin/control_factory.h"
 #include "message_sequence.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 namespace testing_support {
@@ -59,8 +60,10 @@ inline CTestPanel* OpenTestPanel(HostWindow& host, MessageSequence& log, Callbac
     return panel;
 }
 
-class TestPanelFixture : public ::testing::Test {
+class TestPanelFixture : public PageFixture {
 protected:
+    TestPanelFixture() : PageFixture(1100, 900) {}
+
     void SetUp() override
     {
         // Two channels suit every render panel; the endpoint itself is the real default one.
@@ -69,7 +72,7 @@ protected:
     }
     void TearDown() override
     {
-        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
+        PageFixture::TearDown();
         for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
     }
 
@@ -81,8 +84,6 @@ protected:
         return panel;
     }
 
-    ProductRegistry registry;
-    HostWindow host{1100, 900};
     CallbackRecorder recorder;
     MessageSequence log;
 };

@@ -81,17 +81,12 @@ namespace {
 
 const wchar_t kHostClass[] = L"VexaTestHostWindow";
 
-LRESULT CALLBACK HostProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
-{
-    return DefWindowProcW(hwnd, msg, wp, lp);
-}
-
-void RegisterHostClass()
+void RegisterHostClass(WNDPROC proc)
 {
     static bool registered = false;
     if (registered) return;
     WNDCLASSW wc = {};
-    wc.lpfnWndProc = HostProc;
+    wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_WINDOW + 1));
     wc.lpszClassName = kHostClass;
@@ -99,14 +94,28 @@ void RegisterHostClass()
     registered = RegisterClassW(&wc) != 0;
 }
 
+WindowArgs SizedArgs(int width, int height, DWORD exStyle)
+{
+    WindowArgs args;
+    args.width = width;
+    args.height = height;
+    args.exStyle = exStyle;
+    return args;
+}
+
 }  // namespace
 
-HostWindow::HostWindow(int width, int height, DWORD exStyle)
+HostWindow::HostWindow(int width, int height, DWORD exStyle) : HostWindow(SizedArgs(width, height, exStyle)) {}
+
+HostWindow::HostWindow(WindowArgs args) : m_args(std::move(args))
 {
-    RegisterHostClass();
-    m_hwnd = CreateWindowExW(exStyle, kHostClass, L"test host", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_VISIBLE,
-                             0, 0, width, height, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    PumpMessages(10);
+    RegisterHostClass(Proc);
+    const DWORD style = m_args.parent ? WS_CHILD : WS_OVERLAPPEDWINDOW;
+    m_hwnd = CreateWindowExW(m_args.exStyle, kHostClass, m_args.title, style | WS_CLIPCHILDREN | WS_VISIBLE, m_args.x,
+                             m_args.y, m_args.width, m_args.height, m_args.parent, nullptr, GetModuleHandleW(nullptr),
+                             this);
+    m_args.settle = m_args.settle && !m_args.parent;
+    if (m_args.settle) PumpMessages(10);
 }
 
 HostWindow::~HostWindow() { Destroy(); }
@@ -115,7 +124,22 @@ void HostWindow::Destroy()
 {
     if (m_hwnd && IsWindow(m_hwnd)) DestroyWindow(m_hwnd);
     m_hwnd = nullptr;
-    PumpMessages(5);
+    if (m_args.settle) PumpMessages(5);
+}
+
+LRESULT CALLBACK HostWindow::Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp)
+{
+    if (msg == WM_NCCREATE)
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams));
+    auto* self = reinterpret_cast<HostWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && self->m_args.onMessage) {
+        LRESULT result = 0;
+        if (self->m_args.onMessage(hwnd, msg, wp, lp, &result)) return result;
+    }
+    // Nothing reaches the object once its window is gone (a parent destroyed under it).
+    if (msg == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    return DefWindowProcW(hwnd, msg, wp, lp);
 }
 
 std::vector<HWND> HostWindow::Children() const
@@ -165,19 +189,27 @@ bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs)
 
 namespace {
 
-struct FindDialog {
-    HWND found = nullptr;
-};
-
-BOOL CALLBACK FindDialogProc(HWND hwnd, LPARAM lp)
+// The thread's visible top-level dialogs, in window order; only the enabled ones when asked.
+std::vector<HWND> ThreadDialogs(DWORD threadId, bool enabledOnly)
 {
-    wchar_t cls[32] = {};
-    GetClassNameW(hwnd, cls, 32);
-    if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(hwnd) && IsWindowEnabled(hwnd)) {
-        reinterpret_cast<FindDialog*>(lp)->found = hwnd;
-        return FALSE;
-    }
-    return TRUE;
+    struct Search {
+        bool enabledOnly;
+        std::vector<HWND> found;
+    } search{enabledOnly, {}};
+    EnumThreadWindows(
+        threadId,
+        [](HWND h, LPARAM lp) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(lp);
+            wchar_t cls[16] = {};
+            GetClassNameW(h, cls, 16);
+            // A page made on the desktop is a dialog too, but a child: no question.
+            if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) && !(GetWindowLongW(h, GWL_STYLE) & WS_CHILD) &&
+                (!s->enabledOnly || IsWindowEnabled(h)))
+                s->found.push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
 }
 
 BOOL CALLBACK CollectTextProc(HWND hwnd, LPARAM lp)
@@ -190,26 +222,56 @@ BOOL CALLBACK CollectTextProc(HWND hwnd, LPARAM lp)
 
 }  // namespace
 
+HWND FindModal(DWORD threadId, HWND except)
+{
+    for (HWND h : ThreadDialogs(threadId, true))
+        if (h != except) return h;
+    return nullptr;
+}
+
 ModalWatcher::ModalWatcher(std::function<void(HWND)> answer, DWORD timeoutMs) : m_threadId(GetCurrentThreadId())
 {
     if (!answer) answer = [](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); };
-    m_thread = std::thread([this, answer, timeoutMs] {
-        const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-        while (!m_stop && GetTickCount64() < deadline) {
-            FindDialog find;
-            EnumThreadWindows(m_threadId, FindDialogProc, reinterpret_cast<LPARAM>(&find));
-            if (find.found) {
-                Sleep(50);  // let the dialog finish its initialisation
-                EnumChildWindows(find.found, CollectTextProc, reinterpret_cast<LPARAM>(&m_texts));
-                // Said before the answer goes: the dialog may end, and the test read this,
-                // before this thread runs again.
-                m_answered = true;
-                answer(find.found);
-                return;
-            }
-            Sleep(10);
+    m_thread = std::thread([this, answer, timeoutMs] { AnswerFirst(answer, timeoutMs); });
+}
+
+ModalWatcher::ModalWatcher(EveryDialog, std::function<void(HWND)> answer) : m_threadId(GetCurrentThreadId())
+{
+    m_thread = std::thread([this, answer] { AnswerEvery(answer); });
+}
+
+void ModalWatcher::AnswerFirst(const std::function<void(HWND)>& answer, DWORD timeoutMs)
+{
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!m_stop && GetTickCount64() < deadline) {
+        if (HWND found = FindModal(m_threadId)) {
+            Sleep(50);  // let the dialog finish its initialisation
+            EnumChildWindows(found, CollectTextProc, reinterpret_cast<LPARAM>(&m_texts));
+            // Said before the answer goes: the dialog may end, and the test read this, before
+            // this thread runs again.
+            m_answered = true;
+            ++m_dialogs;
+            answer(found);
+            return;
         }
-    });
+        Sleep(10);
+    }
+}
+
+void ModalWatcher::AnswerEvery(const std::function<void(HWND)>& answer)
+{
+    // Every look answers all of them: an outer question whose loop waits on an inner one ends
+    // only once the inner one did.
+    HWND last = nullptr;
+    while (!m_stop) {
+        for (HWND h : ThreadDialogs(m_threadId, false)) {
+            if (h != last) ++m_dialogs;
+            last = h;
+            m_answered = true;
+            answer(h);
+        }
+        Sleep(2);
+    }
 }
 
 ModalWatcher::~ModalWatcher()

@@ -33,11 +33,27 @@ inline std::wstring TextOf(HWND h)
 // The path of a file in the test program's folder.
 std::wstring Beside(const wchar_t* file);
 
-// A visible top-level window standing in for the host's panel area.
+// How a test window is made; the defaults are a host's panel area at the screen's corner.
+struct WindowArgs {
+    int x = 0, y = 0, width = 900, height = 600;
+    // WS_EX_LAYOUTRTL gives a right-to-left window, whose children inherit the layout.
+    DWORD exStyle = 0;
+    // A child of this window when set (a parent that records what its controls tell it).
+    HWND parent = nullptr;
+    const wchar_t* title = L"test host";
+    // Sees each message first; returns true when it answered it, with the answer in *result.
+    std::function<bool(HWND, UINT, WPARAM, LPARAM, LRESULT* result)> onMessage;
+    // A top-level window pumps its thread's messages briefly when it is made and when it goes,
+    // so that it is shown and gone; off for a caller that must not pump at that point.
+    bool settle = true;
+};
+
+// The tests' one window class: a visible window standing in for the host's panel area, or a
+// parent of controls inside one.
 class HostWindow {
 public:
-    // exStyle WS_EX_LAYOUTRTL gives a right-to-left host, whose children inherit the layout.
     explicit HostWindow(int width = 900, int height = 600, DWORD exStyle = 0);
+    explicit HostWindow(WindowArgs args);
     ~HostWindow();
     HostWindow(const HostWindow&) = delete;
     HostWindow& operator=(const HostWindow&) = delete;
@@ -49,7 +65,10 @@ public:
     void Destroy();
 
 private:
+    static LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
+
     HWND m_hwnd = nullptr;
+    WindowArgs m_args;
 };
 
 using Pairs = std::vector<std::pair<int32_t, int32_t>>;
@@ -89,23 +108,40 @@ void PumpMessages(DWORD milliseconds = 50);
 // Dispatches messages until the condition holds or the time is up; returns the condition.
 bool PumpUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
 
-// Watches the calling thread for a modal dialog and answers it once, from another thread.
+// The thread's first visible, enabled top-level dialog other than `except`, or null: the one
+// a user can answer now (a dialog that opened a message box over itself is disabled).
+HWND FindModal(DWORD threadId, HWND except = nullptr);
+
+// The one answerer of the modal dialogs a page opens: it watches the calling thread from a
+// thread of its own and answers as a user would.
 class ModalWatcher {
 public:
-    // `answer` runs on the watcher's thread with the dialog's handle; by default it posts IDOK.
+    // Answers the first dialog once, after it finished its initialisation; `answer` runs on the
+    // watcher's thread with the dialog's handle and by default posts IDOK. Gives up after the time.
     explicit ModalWatcher(std::function<void(HWND)> answer = nullptr, DWORD timeoutMs = 5000);
+    // Answers every dialog that is shown, enabled or not, again on every look until it goes,
+    // for as long as the watcher lives (a host that closes whatever opens).
+    struct EveryDialog {};
+    ModalWatcher(EveryDialog, std::function<void(HWND)> answer);
     ~ModalWatcher();
     ModalWatcher(const ModalWatcher&) = delete;
     ModalWatcher& operator=(const ModalWatcher&) = delete;
 
     bool answered() const { return m_answered; }
-    // Text of the dialog's static controls and buttons, captured before answering.
+    // The dialogs answered (every dialog: each counted once while it stays the last one seen).
+    int dialogs() const { return m_dialogs; }
+    // Text of the dialog's static controls and buttons, captured before answering (first
+    // dialog only).
     const std::vector<std::wstring>& texts() const { return m_texts; }
 
 private:
+    void AnswerFirst(const std::function<void(HWND)>& answer, DWORD timeoutMs);
+    void AnswerEvery(const std::function<void(HWND)>& answer);
+
     DWORD m_threadId;
     std::atomic<bool> m_stop{false};
     std::atomic<bool> m_answered{false};
+    std::atomic<int> m_dialogs{0};
     std::vector<std::wstring> m_texts;
     std::thread m_thread;
 };

@@ -10,6 +10,7 @@
 
 #include "CrvGuiCompLib.h"
 #include "VexaAudioCorvane3.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -27,13 +28,12 @@ std::wstring ClassOf(HWND h)
     return name;
 }
 
-class PageAccessibilityTest : public ::testing::Test {
+class PageAccessibilityTest : public PageFixture {
 protected:
     void TearDown() override
     {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
-        if (rtlHost)
-            for (HWND panel : rtlHost->Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
+        if (rtlHost) ClosePagesIn(*rtlHost);
     }
 
     // Every control of the page: an object with the role its kind has, a name for everything a
@@ -80,8 +80,6 @@ protected:
         return byId;
     }
 
-    ProductRegistry registry;
-    HostWindow host;
     std::unique_ptr<HostWindow> rtlHost;
 };
 

@@ -18,13 +18,14 @@
 #include "skin/dpi_scaler.h"
 #include "dialog_driving.h"
 #include "layout_check.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-class CapturePageTest : public ::testing::Test {
+class CapturePageTest : public PageFixture {
 protected:
     void SetUp() override
     {
@@ -34,7 +35,7 @@ protected:
     }
     void TearDown() override
     {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
         PresetTable(kCapturePresets).RemoveAll();
     }
     CKelvarCapturePluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
@@ -45,9 +46,6 @@ protected:
     }
     static constexpr int kCapturePresets = 2;
     static bool Exists(CKelvarCapturePluginDlg* page, int id) { return page->GetDlgItem(id) != nullptr; }
-
-    ProductRegistry registry;
-    HostWindow host;
 };
 
 TEST_F(CapturePageTest, EffectRowsFollowTheMicrophoneModeFamilyAndOptions)

@@ -19,14 +19,16 @@
 #include "skin/skin_images.h"
 #include "afx_printers.h"
 #include "empty_page.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-class ControlFactoryTest : public ::testing::Test {
+class ControlFactoryTest : public PageFixture {
 protected:
+    ControlFactoryTest() : PageFixture(1400, 1000) {}
     CGuiContainer* Panel(bool rtl = false)
     {
         if (rtl) SetWindowLongW(host.hwnd(), GWL_EXSTYLE, GetWindowLongW(host.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
@@ -40,7 +42,7 @@ protected:
     void TearDown() override
     {
         layout.reset();
-        for (HWND p : host.Children()) KelvarCrvGUI_Uninitialize(p);
+        PageFixture::TearDown();
         CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
     }
     static RECT Rect(CWnd* c)
@@ -53,8 +55,6 @@ protected:
     }
     static LONG_PTR ExStyle(CWnd* c) { return GetWindowLongPtrW(c->m_hWnd, GWL_EXSTYLE); }
 
-    ProductRegistry registry;
-    HostWindow host{1400, 1000};
     std::optional<CLayoutScope> layout;
 };
 

@@ -33,6 +33,7 @@
 #include "skin/ui_text.h"
 #include "afx_printers.h"
 #include "dialog_driving.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -242,8 +243,9 @@ size_t PaintedColours(HWND page)
     return colours.size();
 }
 
-class DamagedSettingsTest : public ::testing::Test {
+class DamagedSettingsTest : public PageFixture {
 protected:
+    DamagedSettingsTest() : PageFixture(1100, 900) {}
     void SetUp() override
     {
         endpointId = DefaultRenderEndpointId();
@@ -264,7 +266,7 @@ protected:
     }
     void TearDown() override
     {
-        for (HWND h : host.Children()) KelvarCrvGUI_Uninitialize(h);
+        PageFixture::TearDown();
         for (int set = 0; set < kPresetSetCount; ++set) PresetTable(set).RemoveAll();
         SetUiLanguage(0x0409);
         CDpiScaler::m_nCplScalingFactor = 100;
@@ -521,8 +523,6 @@ protected:
         return settings;
     }
 
-    ProductRegistry registry;
-    HostWindow host{1100, 900};
     std::wstring endpointId, fxKey;
     Stored fxOriginal{};
     bool hadFx = false;

@@ -19,6 +19,7 @@
 #include "skin/page_dpi.h"
 #include "skin/shared_skin.h"
 #include "layout_check.h"
+#include "page_fixture.h"
 #include "process_resources.h"
 #include "test_support.h"
 
@@ -71,14 +72,15 @@ PageState PageStateOf(HWND page)
     return shown;
 }
 
-class DpiRelayoutTest : public ::testing::Test {
+class DpiRelayoutTest : public PageFixture {
 protected:
+    DpiRelayoutTest() : PageFixture(1260, 980) {}
     void TearDown() override
     {
         SetWindowDpiForTesting(host.hwnd(), 0);
         SetWindowDpiForTesting(other.hwnd(), 0);
-        for (HostWindow* h : {&host, &other})
-            for (HWND panel : h->Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
+        ClosePagesIn(other);
     }
     // A page with effects on, some of them switched and moved by the host.
     HWND Open(HostWindow& parent, const char* code, CallbackRecorder* recorder)
@@ -92,8 +94,6 @@ protected:
         return panel;
     }
 
-    ProductRegistry registry;
-    HostWindow host{1260, 980};
     HostWindow other{1260, 980};
 };
 

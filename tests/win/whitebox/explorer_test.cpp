@@ -198,15 +198,11 @@ struct SeenDialog {
 
 class DialogUser {
 public:
-    explicit DialogUser(DWORD uiThread)
-        : m_uiThread(uiThread), m_thread([this] { Run(); })
-    {
-    }
-    ~DialogUser()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
+    // Watches the calling thread, the pages' UI thread.
+    DialogUser() = default;
+    DialogUser(const DialogUser&) = delete;
+    DialogUser& operator=(const DialogUser&) = delete;
+
     // Answers for the dialogs of the next step, in order; later ones get OK (a message) or
     // Cancel (a question).
     void Plan(std::vector<DialogAnswer> answers, std::wstring name)
@@ -223,81 +219,61 @@ public:
     }
 
 private:
-    struct Find {
-        HWND found = nullptr;
-        std::set<HWND>* answered;
-    };
-    static BOOL CALLBACK FindProc(HWND h, LPARAM lp)
+    // Runs on the watcher's thread for every dialog shown, on each of its looks.
+    void Look(HWND dlg)
     {
-        auto* f = reinterpret_cast<Find*>(lp);
-        wchar_t cls[16] = {};
-        GetClassNameW(h, cls, 16);
-        if (wcscmp(cls, L"#32770") == 0 && IsWindowVisible(h) && !f->answered->count(h)) {
-            f->found = h;
-            return FALSE;
-        }
-        return TRUE;
-    }
-    void Run()
-    {
-        std::set<HWND> answered;
-        std::map<HWND, ULONGLONG> since;
-        while (!m_stop) {
-            Sleep(5);
-            for (auto it = answered.begin(); it != answered.end();) {
-                if (!IsWindow(*it)) {
-                    since.erase(*it);
-                    it = answered.erase(it);
-                    continue;
-                }
-                // An answer the dialog refused (OK stays disabled for a name it will not take):
-                // the user gives up with Cancel.
-                if (GetTickCount64() - since[*it] > 400) {
-                    PostMessageW(*it, WM_COMMAND, MAKEWPARAM(GetDlgItem(*it, IDNO) ? IDNO : IDCANCEL, BN_CLICKED), 0);
-                    since[*it] = GetTickCount64();
-                    std::lock_guard<std::mutex> lock(m_mutex);
-                    for (SeenDialog& d : m_seen)
-                        if (d.hwnd == *it) d.refused = true;
-                }
+        for (auto it = m_answered.begin(); it != m_answered.end();) {
+            if (IsWindow(it->first)) {
                 ++it;
+                continue;
             }
-            Find find{nullptr, &answered};
-            EnumThreadWindows(m_uiThread, FindProc, reinterpret_cast<LPARAM>(&find));
-            if (!find.found) continue;
-            HWND dlg = find.found;
-            Sleep(20);  // the dialog finishes its initialisation
-            SeenDialog seen;
-            GetWindowRect(dlg, &seen.rect);
-            seen.texts = Texts(dlg);
-            seen.nameDialog = GetDlgItem(dlg, IDC_QUERY_NAME) != nullptr;
-            seen.yesNo = GetDlgItem(dlg, IDYES) != nullptr;
-            seen.message = !seen.nameDialog && !seen.yesNo && GetDlgItem(dlg, IDCANCEL) == nullptr;
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                seen.answer = m_plan.empty() ? (seen.message ? DialogAnswer::Ok : DialogAnswer::Cancel) : m_plan.front();
-                if (!m_plan.empty()) m_plan.pop_front();
-                if (seen.nameDialog && seen.answer == DialogAnswer::Ok) seen.typed = m_name;
-            }
-            if (seen.nameDialog && seen.answer == DialogAnswer::Ok)
-                SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(seen.typed.c_str()));
-            int button = seen.answer == DialogAnswer::Ok ? (seen.yesNo ? IDYES : IDOK) : (seen.yesNo ? IDNO : IDCANCEL);
-            if (seen.message) button = IDOK;
-            PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-            answered.insert(dlg);
-            since[dlg] = GetTickCount64();
-            seen.hwnd = dlg;
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_seen.push_back(seen);
+            it = m_answered.erase(it);
         }
+        auto answered = m_answered.find(dlg);
+        if (answered != m_answered.end()) {
+            // An answer the dialog refused (OK stays disabled for a name it will not take):
+            // the user gives up with Cancel.
+            if (GetTickCount64() - answered->second > 400) {
+                PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(GetDlgItem(dlg, IDNO) ? IDNO : IDCANCEL, BN_CLICKED), 0);
+                answered->second = GetTickCount64();
+                std::lock_guard<std::mutex> lock(m_mutex);
+                for (SeenDialog& d : m_seen)
+                    if (d.hwnd == dlg) d.refused = true;
+            }
+            return;
+        }
+        Sleep(20);  // the dialog finishes its initialisation
+        SeenDialog seen;
+        GetWindowRect(dlg, &seen.rect);
+        seen.texts = Texts(dlg);
+        seen.nameDialog = GetDlgItem(dlg, IDC_QUERY_NAME) != nullptr;
+        seen.yesNo = GetDlgItem(dlg, IDYES) != nullptr;
+        seen.message = !seen.nameDialog && !seen.yesNo && GetDlgItem(dlg, IDCANCEL) == nullptr;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            seen.answer = m_plan.empty() ? (seen.message ? DialogAnswer::Ok : DialogAnswer::Cancel) : m_plan.front();
+            if (!m_plan.empty()) m_plan.pop_front();
+            if (seen.nameDialog && seen.answer == DialogAnswer::Ok) seen.typed = m_name;
+        }
+        if (seen.nameDialog && seen.answer == DialogAnswer::Ok)
+            SendMessageW(GetDlgItem(dlg, IDC_QUERY_NAME), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(seen.typed.c_str()));
+        int button = seen.answer == DialogAnswer::Ok ? (seen.yesNo ? IDYES : IDOK) : (seen.yesNo ? IDNO : IDCANCEL);
+        if (seen.message) button = IDOK;
+        PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+        m_answered[dlg] = GetTickCount64();
+        seen.hwnd = dlg;
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_seen.push_back(seen);
     }
 
-    DWORD m_uiThread;
-    std::atomic<bool> m_stop{false};
     std::mutex m_mutex;
     std::deque<DialogAnswer> m_plan;
     std::wstring m_name;
     std::vector<SeenDialog> m_seen;
-    std::thread m_thread;
+    // The dialogs answered and when, on the watcher's thread only.
+    std::map<HWND, ULONGLONG> m_answered;
+    // Last: it looks at the dialogs only once the rest is there, and stops first.
+    ModalWatcher m_watcher{ModalWatcher::EveryDialog{}, [this](HWND dlg) { Look(dlg); }};
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -363,7 +339,7 @@ class Exploration {
 public:
     Exploration(const std::string& code, uint64_t seed, int steps, HostWindow& host, const Variant& variant)
         : m_code(code), m_seed(seed), m_steps(steps), m_host(host), m_variant(variant),
-          m_rng(TypeSeed(seed, code)), m_user(GetCurrentThreadId())
+          m_rng(TypeSeed(seed, code))
     {
     }
 

@@ -31,6 +31,7 @@
 #include "CrvGuiCompLib.h"
 #include "contrast_themes.h"
 #include "layout_check.h"
+#include "page_fixture.h"
 #include "process_resources.h"
 #include "test_support.h"
 
@@ -304,8 +305,9 @@ std::vector<PageCase> PagesOf(const std::vector<const char*>& codes)
     return pages;
 }
 
-class LayoutCheckTest : public ::testing::Test {
+class LayoutCheckTest : public PageFixture {
 protected:
+    LayoutCheckTest() : PageFixture(1260, 980) {}
     void SetUp() override
     {
         savedLanguage = UiLanguage();
@@ -314,8 +316,8 @@ protected:
     }
     void TearDown() override
     {
-        for (HostWindow* h : {&host, &rtlHost, &keeperHost})
-            for (HWND panel : h->Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
+        for (HostWindow* h : {&rtlHost, &keeperHost}) ClosePagesIn(*h);
         SetUiLanguage(savedLanguage);
     }
 
@@ -360,8 +362,6 @@ protected:
         if (keeper) KelvarCrvGUI_Uninitialize(keeper);
     }
 
-    ProductRegistry registry;
-    HostWindow host{1260, 980};
     HostWindow rtlHost{1260, 980, WS_EX_LAYOUTRTL};
     HostWindow keeperHost{1260, 980};
     LANGID savedLanguage = 0;

@@ -15,6 +15,7 @@
 
 #include "VexaAudioCorvane3.h"
 #include "afx/live_count.h"
+#include "page_fixture.h"
 #include "skin/shared_skin.h"
 #include "skin/skin_images.h"
 #include "process_resources.h"
@@ -115,8 +116,9 @@ Sample Take() { return {Counts(), ThreadWindowCount(), GdiObjectCount(), Private
 
 double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
 
-class PageLeakTest : public ::testing::TestWithParam<const char*> {
+class PageLeakTest : public PageFixture, public ::testing::WithParamInterface<const char*> {
 protected:
+    PageLeakTest() : PageFixture(1100, 900) {}
     void SetUp() override
     {
         // Stereo and surround pages both count as available.
@@ -125,14 +127,12 @@ protected:
     }
     void TearDown() override
     {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
         EndSkinGracePeriod();
     }
 
     void RunCycles(const char* code, bool keepSkin);
 
-    ProductRegistry registry;
-    HostWindow host{1100, 900};
 };
 
 // Cycles of one page; with `keepSkin` another page holds the shared skin, else the skin goes

@@ -22,6 +22,7 @@
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
 #include "layout_check.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -39,17 +40,14 @@ CImage* ImageOf(CWnd* picture)
 bool Shown(HWND h) { return h && IsWindowVisible(h); }
 bool Enabled(HWND h) { return h && IsWindowEnabled(h); }
 
-class MainPageTest : public ::testing::Test {
+class MainPageTest : public PageFixture {
 protected:
+    MainPageTest() : PageFixture(1000, 700) {}
     void SetUp() override
     {
         // A stereo device suits the stereo pages; the surround tests give their own count.
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 2);
         SetForegroundWindow(host.hwnd());
-    }
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
     }
     CKelvarPluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
     {
@@ -59,9 +57,6 @@ protected:
     }
     static void Set(CKelvarPluginDlg* page, int id, int value) { KelvarCrvGUI_SetParameter(page->m_hWnd, id, value); }
     static RECT At(CKelvarPluginDlg* page, int id) { return RectInParent(page->GetDlgItem(id)); }
-
-    ProductRegistry registry;
-    HostWindow host{1000, 700};
 };
 
 // ---------------------------------------------------------------------------------------------

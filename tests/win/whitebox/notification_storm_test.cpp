@@ -20,6 +20,7 @@
 #include "settings/notification_client.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -114,7 +115,7 @@ SentinelPage* CreateSentinel(HWND parentWnd, const wchar_t* code)
     return nullptr;
 }
 
-class NotificationStormTest : public ::testing::Test {
+class NotificationStormTest : public PageFixture {
 protected:
     NotificationStormTest()
     {
@@ -131,14 +132,12 @@ protected:
     void TearDown() override
     {
         if (hook) UnhookWindowsHookEx(hook);
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
         CoUninitialize();
     }
 
     HHOOK hook = nullptr;
     ScopedTaskMemoryCount memory;
-    ProductRegistry registry;
-    HostWindow host;
     FakeDeviceEnumerator fake;
     ScopedFakeEnumerator use{fake};
 };

@@ -31,6 +31,7 @@
 #include "skin/ui_text.h"
 #include "afx/afxgdi.h"
 #include "layout_check.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -48,13 +49,12 @@ T* Open(HWND parent, const char* code)
 RECT Place(CWnd* panel, int id) { return RectInParent(panel->GetDlgItem(id)); }
 RECT PlaceOf(CWnd* control) { return control ? RectInParent(control->m_hWnd) : RECT{}; }
 
-class PageLayoutTest : public ::testing::Test {
+class PageLayoutTest : public PageFixture {
 protected:
     void TearDown() override
     {
-        for (HostWindow* h : {&host, rtlHost.get()})
-            if (h)
-                for (HWND panel : h->Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
+        if (rtlHost) ClosePagesIn(*rtlHost);
     }
     // A right-to-left host, made when a test asks for it: a second window on top of the first
     // would take the first one's mouse clicks.
@@ -63,8 +63,6 @@ protected:
         if (!rtlHost) rtlHost = std::make_unique<HostWindow>(900, 600, WS_EX_LAYOUTRTL);
         return *rtlHost;
     }
-    ProductRegistry registry;
-    HostWindow host;
     std::unique_ptr<HostWindow> rtlHost;
 };
 

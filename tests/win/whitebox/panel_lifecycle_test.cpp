@@ -17,6 +17,7 @@
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "empty_page.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -25,21 +26,13 @@ namespace {
 
 const wchar_t kCodecVendorKey[] = L"Software\\Halden";
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public PageFixture {
 protected:
-    void TearDown() override
-    {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
-    }
-
     CGuiContainer* Create(const char* init)
     {
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init, 0, nullptr, nullptr);
         return h ? FindPanel(h) : nullptr;
     }
-
-    ProductRegistry registry;
-    HostWindow host;
 };
 
 TEST_F(PanelTest, CodeSelectsClassAndClassification)

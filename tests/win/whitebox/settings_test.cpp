@@ -16,6 +16,7 @@
 #include "settings/settings_path_resolver.h"
 #include "fake_enumerator.h"
 #include "afx_printers.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -103,16 +104,14 @@ std::wstring EndpointWithChannels(int channels)
     return std::wstring();
 }
 
-class SettingsTest : public ::testing::Test {
+class SettingsTest : public PageFixture {
 protected:
     void SetUp() override { CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); }
     void TearDown() override
     {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
         CoUninitialize();
     }
-    ProductRegistry registry;
-    HostWindow host;
 };
 
 #define REQUIRE_ENDPOINT(var, channels)                                                           \

@@ -19,6 +19,7 @@
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
 #include "afx_printers.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
@@ -27,7 +28,7 @@ namespace {
 
 const wchar_t kDesktopKey[] = L"Control Panel\\Desktop";
 
-class SkinTest : public ::testing::Test {
+class SkinTest : public PageFixture {
 protected:
     void SetUp() override
     {
@@ -38,15 +39,13 @@ protected:
     }
     void TearDown() override
     {
-        for (HWND panel : host.Children()) KelvarCrvGUI_Uninitialize(panel);
+        PageFixture::TearDown();
         EndSkinGracePeriod();
         CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
         CDpiScaler::m_nCplScalingFactor = 100;
         Gdiplus::GdiplusShutdown(m_token);
     }
 
-    ProductRegistry registry;
-    HostWindow host;
     ULONG_PTR m_token = 0;
 };
 

@@ -14,13 +14,14 @@
 #include "skin/shared_skin.h"
 #include "skin/ui_text.h"
 #include "afx_printers.h"
+#include "page_fixture.h"
 #include "test_support.h"
 
 using namespace testing_support;
 
 namespace {
 
-class TextFittingTest : public ::testing::Test {
+class TextFittingTest : public PageFixture {
 protected:
     void SetUp() override
     {
@@ -34,7 +35,7 @@ protected:
     void TearDown() override
     {
         layout.reset();
-        for (HWND p : host.Children()) KelvarCrvGUI_Uninitialize(p);
+        PageFixture::TearDown();
     }
 
     // A new title line on the panel, laid out in the given reading direction.
@@ -62,8 +63,6 @@ protected:
     }
 
     std::optional<CLayoutScope> layout;
-    ProductRegistry registry;
-    HostWindow host;
     CGuiContainer* panel = nullptr;
 };
 
