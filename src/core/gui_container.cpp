@@ -106,6 +106,16 @@ void CGuiContainer::InitSkin()
     m_audioProperties.SetNotifyWindow(m_hWnd);
 }
 
+BOOL CGuiContainer::OnInitDialog()
+{
+    // Device notifications reach the page from now on, also a page that built nothing.
+    m_audioProperties.SetNotifyWindow(m_hWnd);
+    // The host's dialog navigation walks into the page and out again (its template stays as
+    // it is).
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    return CDialog::OnInitDialog();
+}
+
 LRESULT CGuiContainer::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     CSkinSetScope skin(m_pSkinSet);
