@@ -13,29 +13,12 @@
 
 namespace {
 
-std::atomic<int> g_nLivePanels{0};
-
 void SetRedraw(HWND hWnd, bool bOn)
 {
     if (hWnd) ::SendMessageW(hWnd, WM_SETREDRAW, bOn ? TRUE : FALSE, 0);
 }
 
 }  // namespace
-
-int CGuiContainer::LiveCount() { return g_nLivePanels.load(); }
-
-CGuiContainer::CLiveCount::CLiveCount() { ++g_nLivePanels; }
-CGuiContainer::CLiveCount::~CLiveCount() { --g_nLivePanels; }
-
-CGuiContainer::CCallScope::~CCallScope()
-{
-    ActivateSkinSet(m_pPreviousSet);
-    if (--m_pPanel->m_nCallDepth == 0 && m_pPanel->m_bDeletePending) {
-        delete m_pPanel;
-        // The host's last panel went inside its own callback: GDI+ stops now.
-        if (LiveCount() == 0) AfxStopModule();
-    }
-}
 
 bool CGuiContainer::IsCurrentEndpointDisabled()
 {
