@@ -82,6 +82,8 @@ std::array<CWnd*, 6> CKelvarPluginDlg::ControlsExplainingWhyDisabled() const
     return {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter};
 }
 
+void CKelvarPluginDlg::CreateHoverTip() { m_hHoverTip = CreateHoverTipWindow(); }
+
 // A disabled child gets no mouse messages: they reach the page, which tests the cursor against
 // the controls that explain themselves.
 void CKelvarPluginDlg::TrackDisabledHover(LPARAM lParam)
