@@ -20,12 +20,28 @@ void SetRedraw(HWND hWnd, bool bOn)
 
 }  // namespace
 
+CGuiContainer::CDeviceReadingScope::CDeviceReadingScope(CGuiContainer* pPanel)
+    : m_pPanel(pPanel), m_bOuterOnce(pPanel->m_bReadDeviceOnce), m_nOuterReading(pPanel->m_nEffectsOffReading)
+{
+    m_pPanel->m_bReadDeviceOnce = true;
+    m_pPanel->ForgetDeviceReading();
+}
+
+CGuiContainer::CDeviceReadingScope::~CDeviceReadingScope()
+{
+    m_pPanel->m_bReadDeviceOnce = m_bOuterOnce;
+    m_pPanel->m_nEffectsOffReading = m_nOuterReading;
+}
+
 bool CGuiContainer::IsCurrentEndpointDisabled()
 {
     CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
     if (!pEndpoint) return false;
+    if (m_bReadDeviceOnce && m_nEffectsOffReading >= 0) return m_nEffectsOffReading != 0;
     pEndpoint->ReadEndpointState();
-    return pEndpoint->m_bSysFxEnabled == 0;
+    const bool bOff = pEndpoint->m_bSysFxEnabled == 0;
+    if (m_bReadDeviceOnce) m_nEffectsOffReading = bOff ? 1 : 0;
+    return bOff;
 }
 
 bool CGuiContainer::IsDeviceAvailable()
@@ -123,6 +139,7 @@ LRESULT CGuiContainer::OnClick(UINT nId, BOOL&)
 
 void CGuiContainer::HandleClick(int nId)
 {
+    CDeviceReadingScope deviceReading(this);
     m_bBusy = 1;
     UpdateData(TRUE);
     if (!IsDeviceAvailable()) {
@@ -198,6 +215,7 @@ LRESULT CGuiContainer::OnSelectionChange(UINT nId, BOOL& bHandled)
         return 0;
     }
     CCallScope scope(this);
+    CDeviceReadingScope deviceReading(this);
     UpdateData(TRUE);
     if (!IsDeviceAvailable()) ShowUnavailableMessage();
     OnSelectPresetCommand();

@@ -332,6 +332,25 @@ protected:
 
 private:
     void DiscardQueuedDeviceMessages();
+    // A user command's steps (the check, the data exchange, the refresh, the page's own display
+    // and tips) all ask whether the device can run effects: while the command is handled the
+    // endpoint's system-effects switch, a registry read, is read once. A new reading of the
+    // device (another endpoint, a property change) drops it.
+    class CDeviceReadingScope {
+    public:
+        explicit CDeviceReadingScope(CGuiContainer* pPanel);
+        ~CDeviceReadingScope();
+        CDeviceReadingScope(const CDeviceReadingScope&) = delete;
+        CDeviceReadingScope& operator=(const CDeviceReadingScope&) = delete;
+
+    private:
+        CGuiContainer* m_pPanel;
+        bool m_bOuterOnce;
+        int m_nOuterReading;
+    };
+    void ForgetDeviceReading() { m_nEffectsOffReading = -1; }
+    bool m_bReadDeviceOnce = false;
+    int m_nEffectsOffReading = -1;  // -1 none taken, else whether the system effects are off
 
     HRESULT m_hrComInit;
     int m_nCallDepth = 0;

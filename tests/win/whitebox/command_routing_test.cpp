@@ -399,6 +399,112 @@ TEST_F(RoutingTest, HostCallInsideTheCallbackLeavesTheControlsToTheClick)
     EXPECT_EQ(recorder.batches.size(), 1u);
 }
 
+// Counts the opens of an endpoint's effect properties, where its system-effects switch is read:
+// each is one query of whether the device can run effects. The code linked into this program
+// reaches the registry through its import slot, which the counter takes over while it lives.
+extern "C" decltype(&::RegOpenKeyExW) __imp_RegOpenKeyExW;
+
+class EffectPropertyReads {
+public:
+    EffectPropertyReads() : m_previous(Swap(&Counting)) { s_nReads = 0; }
+    ~EffectPropertyReads() { Swap(m_previous); }
+    EffectPropertyReads(const EffectPropertyReads&) = delete;
+    EffectPropertyReads& operator=(const EffectPropertyReads&) = delete;
+    int Take()
+    {
+        const int n = s_nReads;
+        s_nReads = 0;
+        return n;
+    }
+
+private:
+    using Open = decltype(&::RegOpenKeyExW);
+    static Open Swap(Open next)
+    {
+        DWORD old = 0;
+        VirtualProtect(&__imp_RegOpenKeyExW, sizeof(Open), PAGE_READWRITE, &old);
+        Open previous = __imp_RegOpenKeyExW;
+        __imp_RegOpenKeyExW = next;
+        VirtualProtect(&__imp_RegOpenKeyExW, sizeof(Open), old, &old);
+        return previous;
+    }
+    static LONG WINAPI Counting(HKEY hKey, LPCWSTR pszSubKey, DWORD options, REGSAM access, PHKEY phResult)
+    {
+        const std::wstring sub = pszSubKey ? pszSubKey : L"";
+        const std::wstring tail = L"\\FxProperties";
+        if (sub.size() >= tail.size() && sub.compare(sub.size() - tail.size(), tail.size(), tail) == 0) ++s_nReads;
+        return s_pOriginal(hKey, pszSubKey, options, access, phResult);
+    }
+    static inline int s_nReads = 0;
+    static inline Open s_pOriginal = __imp_RegOpenKeyExW;
+    Open m_previous;
+};
+
+// A click asks once whether the device can run effects, however many steps of its handling
+// (the check, the data exchange, the refresh, the page's own display, its tips) need to know.
+TEST_F(RoutingTest, ClickAsksForTheDeviceStateOnce)
+{
+    struct Case {
+        const char* code;
+        DWORD channels;  // "DebugChannels"
+        int nSwitchId;
+        int nCheckId;    // 0: none on the page
+    };
+    const Case cases[] = {
+        {"ZP40", 2, IDC_RENDER_ON, IDC_STEREO},  {"ZP20", 6, IDC_RENDER_ON, IDC_SURROUND},
+        {"ZP21", 2, IDC_RENDER_ON, 0},           {"ZP23", 2, IDC_EQ_ON, 0},
+        {"ZP42", 2, IDC_CAPTURE_ON, IDC_CAPTURE_NOISE_REDUCTION}, {"ZP22", 2, IDC_CAPTURE_ON, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), c.code, 0, CallbackRecorder::Callback, &recorder);
+        CGuiContainer* page = FindPanel(h);
+        ASSERT_NE(page, nullptr);
+        const bool bEndpoint = page->m_audioProperties.m_pEndpoint != nullptr;
+        ASSERT_NE(page->GetDlgItem(c.nSwitchId), nullptr);
+        EffectPropertyReads reads;
+        // The switch on, off and on again (the page's own display runs within the click), then
+        // a check box of the running page.
+        for (int i = 0; i < 3; ++i) {
+            Click(page, c.nSwitchId);
+            EXPECT_EQ(reads.Take(), bEndpoint ? 1 : 0) << "switch click " << i;
+        }
+        if (c.nCheckId) {
+            ASSERT_TRUE(IsWindowEnabled(page->GetDlgItem(c.nCheckId)));
+            Click(page, c.nCheckId);
+            EXPECT_EQ(reads.Take(), bEndpoint ? 1 : 0) << "check box click";
+        }
+        KelvarCrvGUI_Uninitialize(h);
+    }
+}
+
+// The one reading is the command's own: a host that moves the page to another endpoint inside
+// its callback has the click's refresh read that endpoint.
+TEST_F(RoutingTest, EndpointFollowedInsideTheCallbackIsReadAfresh)
+{
+    const std::wstring id = RealEndpoint(2);
+    ASSERT_FALSE(id.empty()) << "needs a 2-channel endpoint (the test script provides PulseAudio sinks)";
+    CTestPanel* panel = Open("ZP24", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    ASSERT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    const wchar_t kSysFxOff[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
+    std::wstring fxKey;
+    recorder.onBatch = [&](const Pairs&) {
+        if (!fxKey.empty()) return;
+        ASSERT_EQ(panel->SetProperty(0, kPropertyEndpoint, id.c_str()), 1);
+        ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr);
+        fxKey = panel->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+        SetDword(HKEY_LOCAL_MACHINE, fxKey, kSysFxOff, 1);
+    };
+    Click(panel, IDC_STEREO);
+    ASSERT_FALSE(fxKey.empty());
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), kSysFxOff);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Gliding sliders
 
