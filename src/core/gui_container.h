@@ -235,6 +235,25 @@ public:
         TIMER_HANDLER(OnTimer)
     END_MSG_MAP(CDialog)
 
+    // What the panel is, from its catalogue row.
+    int EffectFamily() const { return m_effectFamily; }
+    int PanelLayout() const { return m_panelLayout; }
+    int CatalogEdition() const { return m_catalogEdition; }
+    const CString& GuiType() const { return m_strGuiType; }
+    // The "VexaAudioOptions" bits.
+    int Options() const { return m_nOptions; }
+    // The host's end, given once the window exists: nothing the panel notifies while it
+    // initialises reaches the host.
+    void ConnectHost(HostCallback pCallback, void* pUserData)
+    {
+        m_pHostCallback = pCallback;
+        m_pHostUserData = pUserData;
+    }
+    // What the data exchange and the gliding sliders switch on.
+    int GlidingSliderCount() const { return static_cast<int>(m_sliders.GetSize()); }
+    int BassModePerSet() const { return m_nBassModePerSet; }
+    int TuningIndex() const { return m_nTuningIndex; }
+
     // State shared by all panels, in the order of the object.
     CImage* m_pBackground = nullptr;  // points into the shared skin; not owned
     POINT m_ptBackground = {0, 0};

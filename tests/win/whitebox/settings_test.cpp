@@ -17,6 +17,7 @@
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -276,7 +277,7 @@ TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(h, 0, 1, mic.id.c_str()), 1);
-    CMyEndpoint* endpoint = FindPanel(h)->m_audioProperties.m_pEndpoint;
+    CMyEndpoint* endpoint = PanelProbe(FindPanel(h)).Device().m_pEndpoint;
     ASSERT_NE(endpoint, nullptr);
     EXPECT_EQ(endpoint->m_endpointKind, kEndpointCapture);
     EXPECT_EQ(endpoint->m_strEndpointGuid, mic.guid.c_str());
@@ -312,7 +313,7 @@ TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
         SCOPED_TRACE(init);
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
-        const CAudioProperties& device = FindPanel(h)->m_audioProperties;
+        const CAudioProperties& device = PanelProbe(FindPanel(h)).Device();
         ASSERT_NE(device.m_pEndpoint, nullptr);
         EXPECT_EQ(device.m_pEndpoint->m_endpointKind, kEndpointRender);
         EXPECT_EQ(device.m_pEndpoint->m_strEndpointGuid, speakers.guid.c_str());
@@ -333,7 +334,7 @@ TEST_F(SettingsTest, ShowingAPanelCreatesOnlyItsUserSettingsKey)
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderDockA;dev", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(FindPanel(h)->m_nShowJackPopup, 1);
+    EXPECT_EQ(PanelProbe(FindPanel(h)).State(IDC_JACK_POPUP), 1);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kDockGeneral + L"\\Stream2"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     KelvarCrvGUI_Uninitialize(h);
@@ -373,7 +374,7 @@ TEST_F(SettingsTest, EndpointIdentifiersUseTheThreadCodePage)
     EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u0439v"), (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;d\xe9v", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(FindPanel(h)->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
+    EXPECT_EQ(PanelProbe(FindPanel(h)).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     KelvarCrvGUI_Uninitialize(h);
 }
 
@@ -428,26 +429,26 @@ TEST_F(SettingsTest, PanelTakesItsSettingsKeyFromTheInitString)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;{0.0.0.00000000}.{a}", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 
     // A new initialisation string from the host moves the settings key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kDockGeneral.c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kDockGeneral.c_str());
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // A non-zero selector changes nothing.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 1, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // One ";" only: the general key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     // A value up to 0xFFFF names a string resource instead (one without separators here),
     // and a null one an empty string.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, reinterpret_cast<const void*>(static_cast<uintptr_t>(1088))), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, nullptr), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     KelvarCrvGUI_Uninitialize(h);
 }
 
