@@ -43,6 +43,11 @@ constexpr int kPropertyInitString = 2;
 class CGuiContainer : public CDialog, public CTestTextHandler {
     VEXA_LIVE_COUNTED(CGuiContainer);
     DECLARE_DYNAMIC(CGuiContainer)
+    // The control table binds identifiers to the state members.
+    friend struct CControlTableRows;
+    // The white-box tests' one way in (tests/win/support/panel_probe.h).
+    friend class CGuiContainerProbe;
+
 public:
     // Takes the whole initialisation string and the preset set (0 render, 2 capture).
     CGuiContainer(CString strInit, int nPresetSet);
@@ -180,10 +185,6 @@ public:
     void FollowDpi();
     // Every message runs with the page's own skin in use.
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    // The skin of another DPI than the shared skin's, or null for the shared skin.
-    CSkinSet* m_pSkinSet = nullptr;
-    // The DPI the page is laid out at.
-    int m_nLayoutDpi = 0;
 
     // The pages' shared layout steps (design units).
     // The page's size, at (0, 0) of its parent.
@@ -254,7 +255,12 @@ public:
     int BassModePerSet() const { return m_nBassModePerSet; }
     int TuningIndex() const { return m_nTuningIndex; }
 
-    // State shared by all panels, in the order of the object.
+protected:
+    // The skin of another DPI than the shared skin's, or null for the shared skin.
+    CSkinSet* m_pSkinSet = nullptr;
+    // The DPI the page is laid out at.
+    int m_nLayoutDpi = 0;
+    // State shared by all panels, in the order of the object; the pages show it.
     CImage* m_pBackground = nullptr;  // points into the shared skin; not owned
     POINT m_ptBackground = {0, 0};
     int m_effectFamily = 0;
@@ -276,6 +282,8 @@ public:
     int m_nParam169 = -1, m_nParam170 = -1, m_nParam171 = -1;
     int m_nTuningIndex = -1;
     int m_bStateChanged = 0;
+
+private:
     struct CChildEntry {
         HWND hWnd;
         size_t nGeneration;  // of the children when a missing child was looked up
@@ -295,6 +303,8 @@ public:
     std::vector<CControlLook> m_redrawLooks;
     int m_nRedrawOffDepth = 0;
     bool m_bRedrawNested = false;
+
+protected:
     int m_bPresetIndexPending = 0;
     int m_nBassAmount = 0, m_nTrebleAmount = 0, m_nStereoAmount = 0, m_nDialogAmount = 0;
     int m_nSurroundOn = 0, m_nSurroundAmount = 0;
@@ -316,6 +326,8 @@ public:
     int m_nTuning = 0;
     int m_nDebugChannels = 0;
     int m_nOptions = 0;
+
+private:
     CString m_strSettingsPath;
     CArray<CSlidingSlider> m_sliders;
     CAudioProperties m_audioProperties;
