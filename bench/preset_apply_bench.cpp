@@ -162,11 +162,11 @@ int PageGlide(HWND page, CGuiContainer* panel, int k, Figures& f)
     f.work.push_back(NowMs() - start);
     PaintPending(page);
     f.call.push_back(NowMs() - start);
-    const int gliding = static_cast<int>(panel->m_sliders.GetSize());
+    const int gliding = panel->GlidingSliderCount();
 
     MSG msg;
     const double limit = start + 2000;
-    while (!panel->m_sliders.IsEmpty() && NowMs() < limit && GetMessageW(&msg, nullptr, 0, 0) > 0) {
+    while (panel->GlidingSliderCount() != 0 && NowMs() < limit && GetMessageW(&msg, nullptr, 0, 0) > 0) {
         if (msg.message == WM_TIMER && msg.hwnd == page && msg.wParam == kSliderTimerId) {
             const double t = NowMs();
             DispatchMessageW(&msg);
@@ -178,7 +178,7 @@ int PageGlide(HWND page, CGuiContainer* panel, int k, Figures& f)
         DispatchMessageW(&msg);
     }
     f.wall.push_back(NowMs() - start);
-    return panel->m_sliders.IsEmpty() ? gliding : -1;
+    return panel->GlidingSliderCount() == 0 ? gliding : -1;
 }
 
 }  // namespace

@@ -13,8 +13,6 @@
 
 namespace {
 
-std::atomic<int> g_nLivePanels{0};
-
 void SetRedraw(HWND hWnd, bool bOn)
 {
     if (hWnd) ::SendMessageW(hWnd, WM_SETREDRAW, bOn ? TRUE : FALSE, 0);
@@ -22,27 +20,28 @@ void SetRedraw(HWND hWnd, bool bOn)
 
 }  // namespace
 
-int CGuiContainer::LiveCount() { return g_nLivePanels.load(); }
-
-CGuiContainer::CLiveCount::CLiveCount() { ++g_nLivePanels; }
-CGuiContainer::CLiveCount::~CLiveCount() { --g_nLivePanels; }
-
-CGuiContainer::CCallScope::~CCallScope()
+CGuiContainer::CDeviceReadingScope::CDeviceReadingScope(CGuiContainer* pPanel)
+    : m_pPanel(pPanel), m_bOuterOnce(pPanel->m_bReadDeviceOnce), m_nOuterReading(pPanel->m_nEffectsOffReading)
 {
-    ActivateSkinSet(m_pPreviousSet);
-    if (--m_pPanel->m_nCallDepth == 0 && m_pPanel->m_bDeletePending) {
-        delete m_pPanel;
-        // The host's last panel went inside its own callback: GDI+ stops now.
-        if (LiveCount() == 0) AfxStopModule();
-    }
+    m_pPanel->m_bReadDeviceOnce = true;
+    m_pPanel->ForgetDeviceReading();
+}
+
+CGuiContainer::CDeviceReadingScope::~CDeviceReadingScope()
+{
+    m_pPanel->m_bReadDeviceOnce = m_bOuterOnce;
+    m_pPanel->m_nEffectsOffReading = m_nOuterReading;
 }
 
 bool CGuiContainer::IsCurrentEndpointDisabled()
 {
     CMyEndpoint* pEndpoint = m_audioProperties.m_pEndpoint;
     if (!pEndpoint) return false;
+    if (m_bReadDeviceOnce && m_nEffectsOffReading >= 0) return m_nEffectsOffReading != 0;
     pEndpoint->ReadEndpointState();
-    return pEndpoint->m_bSysFxEnabled == 0;
+    const bool bOff = pEndpoint->m_bSysFxEnabled == 0;
+    if (m_bReadDeviceOnce) m_nEffectsOffReading = bOff ? 1 : 0;
+    return bOff;
 }
 
 bool CGuiContainer::IsDeviceAvailable()
@@ -140,6 +139,7 @@ LRESULT CGuiContainer::OnClick(UINT nId, BOOL&)
 
 void CGuiContainer::HandleClick(int nId)
 {
+    CDeviceReadingScope deviceReading(this);
     m_bBusy = 1;
     UpdateData(TRUE);
     if (!IsDeviceAvailable()) {
@@ -215,6 +215,7 @@ LRESULT CGuiContainer::OnSelectionChange(UINT nId, BOOL& bHandled)
         return 0;
     }
     CCallScope scope(this);
+    CDeviceReadingScope deviceReading(this);
     UpdateData(TRUE);
     if (!IsDeviceAvailable()) ShowUnavailableMessage();
     OnSelectPresetCommand();

@@ -4,25 +4,30 @@
 
 #include "core/gui_container.h"
 
+// The one place besides the panel's own functions that names its state members.
+struct CControlTableRows {
+    template <int CGuiContainer::*M>
+    static int& Member(CGuiContainer& panel)
+    {
+        return panel.*M;
+    }
+
+    template <int I>
+    static int& Band(CGuiContainer& panel)
+    {
+        return panel.m_anBand[I];
+    }
+
+    template <int I>
+    static int& SpeakerSetValue(CGuiContainer& panel)
+    {
+        return panel.m_anSpeakerSet[I];
+    }
+
+    static const ControlRow kRows[];
+};
+
 namespace {
-
-template <int CGuiContainer::*M>
-int& Member(CGuiContainer& panel)
-{
-    return panel.*M;
-}
-
-template <int I>
-int& Band(CGuiContainer& panel)
-{
-    return panel.m_anBand[I];
-}
-
-template <int I>
-int& SpeakerSetValue(CGuiContainer& panel)
-{
-    return panel.m_anSpeakerSet[I];
-}
 
 using C = CGuiContainer;
 using K = ControlKind;
@@ -39,7 +44,9 @@ constexpr unsigned char NO = kNoPreset;
 #define SET_SLIDER(i) {IDC_SPEAKER_SET_FIRST + i, K::Slider, &SpeakerSetValue<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
 #define TUNING(i) {IDC_TUNING_FIRST + i, K::Radio, nullptr, nullptr, X::TuningGroup, W::Always, R::Tuning, H::None, false, NO}
 
-const ControlRow kControlRows[] = {
+}  // namespace
+
+const ControlRow CControlTableRows::kRows[] = {
     // id                          kind        state                                   partner                                exchange   when            click            host             sent  presets
     {IDC_RENDER_OFF,               K::None,    &Member<&C::m_nRenderOff>,              &Member<&C::m_nRenderOn>,              X::Load,   W::Always,      R::TogglePair,   H::SwitchOff,    true,  NO},
     {IDC_RENDER_ON,                K::Switch,  &Member<&C::m_nRenderOn>,               &Member<&C::m_nRenderOff>,             X::Load,   W::Always,      R::TogglePair,   H::SwitchOn,     true,  NO},
@@ -111,18 +118,20 @@ const ControlRow kControlRows[] = {
 #undef SET_SLIDER
 #undef TUNING
 
+namespace {
+
 struct RowIndex {
     const ControlRow* byId[256] = {};
     RowIndex()
     {
-        for (const ControlRow& row : kControlRows) byId[row.nId] = &row;
+        for (const ControlRow& row : CControlTableRows::kRows) byId[row.nId] = &row;
     }
 };
 
 }  // namespace
 
-const ControlRow* ControlTableBegin() { return std::begin(kControlRows); }
-const ControlRow* ControlTableEnd() { return std::end(kControlRows); }
+const ControlRow* ControlTableBegin() { return std::begin(CControlTableRows::kRows); }
+const ControlRow* ControlTableEnd() { return std::end(CControlTableRows::kRows); }
 
 const ControlRow* FindControlRow(int nId)
 {

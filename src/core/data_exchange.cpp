@@ -12,11 +12,11 @@ bool ExchangesNow(const CGuiContainer& panel, ExchangeWhen when)
 {
     switch (when) {
     case ExchangeWhen::Always: return true;
-    case ExchangeWhen::NoAnimation: return panel.m_sliders.IsEmpty();
-    case ExchangeWhen::JackOption: return (panel.m_nOptions & 0x20) != 0;
+    case ExchangeWhen::NoAnimation: return panel.GlidingSliderCount() == 0;
+    case ExchangeWhen::JackOption: return (panel.Options() & 0x20) != 0;
     case ExchangeWhen::PerSetView:
-        return IsSurroundFamily(panel.m_effectFamily) && panel.m_nBassModePerSet != 0;
-    case ExchangeWhen::Families67: return panel.m_effectFamily == 6 || panel.m_effectFamily == 7;
+        return IsSurroundFamily(panel.EffectFamily()) && panel.BassModePerSet() != 0;
+    case ExchangeWhen::Families67: return panel.EffectFamily() == 6 || panel.EffectFamily() == 7;
     }
     return false;
 }
@@ -46,7 +46,7 @@ void LoadTuningGroup(CGuiContainer& panel, HWND hFirst)
 {
     HWND hRadio = hFirst;
     for (int i = 0; i < kTuningCount && hRadio; ++i, hRadio = ::GetWindow(hRadio, GW_HWNDNEXT))
-        if (CWnd* pRadio = CWnd::FromHandlePermanent(hRadio)) RadioCheckBoxSetCheck(pRadio, i == panel.m_nTuningIndex);
+        if (CWnd* pRadio = CWnd::FromHandlePermanent(hRadio)) RadioCheckBoxSetCheck(pRadio, i == panel.TuningIndex());
 }
 
 // Selects the entry equal to the name, letter case included (CB_FINDSTRINGEXACT ignores

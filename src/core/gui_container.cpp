@@ -21,6 +21,8 @@ IMPLEMENT_DYNAMIC(CGuiContainer, CDialog)
 
 namespace {
 
+std::atomic<int> g_nLivePanels{0};
+
 std::vector<CGuiContainer*>& PanelObjects()
 {
     static std::vector<CGuiContainer*> panels;
@@ -35,6 +37,21 @@ CGuiContainer::CListed::~CListed()
 {
     auto& panels = PanelObjects();
     panels.erase(std::remove(panels.begin(), panels.end(), m_pPanel), panels.end());
+}
+
+int CGuiContainer::LiveCount() { return g_nLivePanels.load(); }
+
+CGuiContainer::CLiveCount::CLiveCount() { ++g_nLivePanels; }
+CGuiContainer::CLiveCount::~CLiveCount() { --g_nLivePanels; }
+
+CGuiContainer::CCallScope::~CCallScope()
+{
+    ActivateSkinSet(m_pPreviousSet);
+    if (--m_pPanel->m_nCallDepth == 0 && m_pPanel->m_bDeletePending) {
+        delete m_pPanel;
+        // The host's last panel went inside its own callback: GDI+ stops now.
+        if (LiveCount() == 0) AfxStopModule();
+    }
 }
 
 CGuiContainer::CGuiContainer(CString strInit, int nPresetSet)
@@ -104,6 +121,16 @@ void CGuiContainer::InitSkin()
     // For the layout that follows; the message's scope puts the one before back.
     ActivateSkinSet(m_pSkinSet);
     m_audioProperties.SetNotifyWindow(m_hWnd);
+}
+
+BOOL CGuiContainer::OnInitDialog()
+{
+    // Device notifications reach the page from now on, also a page that built nothing.
+    m_audioProperties.SetNotifyWindow(m_hWnd);
+    // The host's dialog navigation walks into the page and out again (its template stays as
+    // it is).
+    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
+    return CDialog::OnInitDialog();
 }
 
 LRESULT CGuiContainer::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)

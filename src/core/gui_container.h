@@ -43,6 +43,11 @@ constexpr int kPropertyInitString = 2;
 class CGuiContainer : public CDialog, public CTestTextHandler {
     VEXA_LIVE_COUNTED(CGuiContainer);
     DECLARE_DYNAMIC(CGuiContainer)
+    // The control table binds identifiers to the state members.
+    friend struct CControlTableRows;
+    // The white-box tests' one way in (tests/win/support/panel_probe.h).
+    friend class CGuiContainerProbe;
+
 public:
     // Takes the whole initialisation string and the preset set (0 render, 2 capture).
     CGuiContainer(CString strInit, int nPresetSet);
@@ -180,10 +185,6 @@ public:
     void FollowDpi();
     // Every message runs with the page's own skin in use.
     LRESULT WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam) override;
-    // The skin of another DPI than the shared skin's, or null for the shared skin.
-    CSkinSet* m_pSkinSet = nullptr;
-    // The DPI the page is laid out at.
-    int m_nLayoutDpi = 0;
 
     // The pages' shared layout steps (design units).
     // The page's size, at (0, 0) of its parent.
@@ -235,7 +236,31 @@ public:
         TIMER_HANDLER(OnTimer)
     END_MSG_MAP(CDialog)
 
-    // State shared by all panels, in the order of the object.
+    // What the panel is, from its catalogue row.
+    int EffectFamily() const { return m_effectFamily; }
+    int PanelLayout() const { return m_panelLayout; }
+    int CatalogEdition() const { return m_catalogEdition; }
+    const CString& GuiType() const { return m_strGuiType; }
+    // The "VexaAudioOptions" bits.
+    int Options() const { return m_nOptions; }
+    // The host's end, given once the window exists: nothing the panel notifies while it
+    // initialises reaches the host.
+    void ConnectHost(HostCallback pCallback, void* pUserData)
+    {
+        m_pHostCallback = pCallback;
+        m_pHostUserData = pUserData;
+    }
+    // What the data exchange and the gliding sliders switch on.
+    int GlidingSliderCount() const { return static_cast<int>(m_sliders.GetSize()); }
+    int BassModePerSet() const { return m_nBassModePerSet; }
+    int TuningIndex() const { return m_nTuningIndex; }
+
+protected:
+    // The skin of another DPI than the shared skin's, or null for the shared skin.
+    CSkinSet* m_pSkinSet = nullptr;
+    // The DPI the page is laid out at.
+    int m_nLayoutDpi = 0;
+    // State shared by all panels, in the order of the object; the pages show it.
     CImage* m_pBackground = nullptr;  // points into the shared skin; not owned
     POINT m_ptBackground = {0, 0};
     int m_effectFamily = 0;
@@ -257,6 +282,8 @@ public:
     int m_nParam169 = -1, m_nParam170 = -1, m_nParam171 = -1;
     int m_nTuningIndex = -1;
     int m_bStateChanged = 0;
+
+private:
     struct CChildEntry {
         HWND hWnd;
         size_t nGeneration;  // of the children when a missing child was looked up
@@ -276,6 +303,8 @@ public:
     std::vector<CControlLook> m_redrawLooks;
     int m_nRedrawOffDepth = 0;
     bool m_bRedrawNested = false;
+
+protected:
     int m_bPresetIndexPending = 0;
     int m_nBassAmount = 0, m_nTrebleAmount = 0, m_nStereoAmount = 0, m_nDialogAmount = 0;
     int m_nSurroundOn = 0, m_nSurroundAmount = 0;
@@ -297,6 +326,8 @@ public:
     int m_nTuning = 0;
     int m_nDebugChannels = 0;
     int m_nOptions = 0;
+
+private:
     CString m_strSettingsPath;
     CArray<CSlidingSlider> m_sliders;
     CAudioProperties m_audioProperties;
@@ -332,6 +363,25 @@ protected:
 
 private:
     void DiscardQueuedDeviceMessages();
+    // A user command's steps (the check, the data exchange, the refresh, the page's own display
+    // and tips) all ask whether the device can run effects: while the command is handled the
+    // endpoint's system-effects switch, a registry read, is read once. A new reading of the
+    // device (another endpoint, a property change) drops it.
+    class CDeviceReadingScope {
+    public:
+        explicit CDeviceReadingScope(CGuiContainer* pPanel);
+        ~CDeviceReadingScope();
+        CDeviceReadingScope(const CDeviceReadingScope&) = delete;
+        CDeviceReadingScope& operator=(const CDeviceReadingScope&) = delete;
+
+    private:
+        CGuiContainer* m_pPanel;
+        bool m_bOuterOnce;
+        int m_nOuterReading;
+    };
+    void ForgetDeviceReading() { m_nEffectsOffReading = -1; }
+    bool m_bReadDeviceOnce = false;
+    int m_nEffectsOffReading = -1;  // -1 none taken, else whether the system effects are off
 
     HRESULT m_hrComInit;
     int m_nCallDepth = 0;

@@ -114,6 +114,7 @@ int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
         const auto* pszId = static_cast<const wchar_t*>(pData);
         if (!pszId) return 1;
         m_audioProperties.SetEndpoint(pszId, m_hWnd);
+        ForgetDeviceReading();
         return 1;
     }
     case kPropertyInitString: {
@@ -153,6 +154,7 @@ LRESULT CGuiContainer::OnPropertyChangedMessage(WPARAM, LPARAM, BOOL&)
     CCallScope scope(this);
     // The device format may have changed, and with it whether the device can run the effects.
     m_audioProperties.Refresh();
+    ForgetDeviceReading();
     UpdateData(TRUE);
     UpdateData(FALSE);
     RefreshPanel();
@@ -167,6 +169,7 @@ LRESULT CGuiContainer::OnDeviceStateMessage(WPARAM, LPARAM, BOOL&)
     // read. What the client queued is handled here, and a forged message finds the queue empty.
     CCallScope scope(this);
     const CDeviceStateBatch batch = m_audioProperties.TakeDeviceStates();
+    ForgetDeviceReading();
     for (const CDeviceStateChange& change : batch.Changes()) {
         // A handler may let the window go: the rest is dropped with it.
         if (!m_hWnd) break;

@@ -14,16 +14,6 @@ constexpr COLORREF kStatusText = 0x505050;
 
 }  // namespace
 
-BOOL CGuiContainer::OnInitDialog()
-{
-    // Device notifications reach the page from now on, also a page that built nothing.
-    m_audioProperties.SetNotifyWindow(m_hWnd);
-    // The host's dialog navigation walks into the page and out again (its template stays as
-    // it is).
-    ::SetWindowLongW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongW(m_hWnd, GWL_EXSTYLE) | WS_EX_CONTROLPARENT);
-    return CDialog::OnInitDialog();
-}
-
 void CGuiContainer::SizePage(int cx, int cy)
 {
     ::SetWindowPos(m_hWnd, nullptr, 0, 0, CDpiScaler::X(cx), CDpiScaler::Y(cy), SWP_NOZORDER | SWP_NOACTIVATE);

@@ -16,9 +16,9 @@ bool Glides(const CGuiContainer& panel, const ControlRow& row)
 {
     if (row.kind != ControlKind::Slider) return false;
     if (row.when == ExchangeWhen::NoAnimation) return true;
-    const bool surround = IsSurroundFamily(panel.m_effectFamily);
+    const bool surround = IsSurroundFamily(panel.EffectFamily());
     if (!surround) return false;
-    return row.when != ExchangeWhen::PerSetView || panel.m_nBassModePerSet != 0;
+    return row.when != ExchangeWhen::PerSetView || panel.BassModePerSet() != 0;
 }
 
 }  // namespace

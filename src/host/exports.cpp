@@ -34,8 +34,6 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
         StopModuleWhenIdle();
         return nullptr;
     }
-    pPanel->m_strGuiType = strCode;
-
     const BOOL bCreated = pPanel->CreateChildOf(IDD_PANEL, hParent);
     if (!bCreated || !pPanel->GetSafeHwnd()) {
         delete pPanel;
@@ -48,14 +46,13 @@ HWND InitializePanel(HWND hParent, const char* pszInit, HostCallback pCallback, 
     // A host that frees the DLL while pages live must not unload their code.
     AfxHoldModule();
     // Only now: nothing the panel notifies while it initialises reaches the host.
-    pPanel->m_pHostCallback = pCallback;
-    pPanel->m_pHostUserData = pUserData;
+    pPanel->ConnectHost(pCallback, pUserData);
 
     bool bGone = false;
     {
         // The host may let the panel go from inside this first callback.
         CGuiContainer::CCallScope scope(pPanel);
-        if (IsSurroundFamily(pPanel->m_effectFamily) && pCallback) {
+        if (IsSurroundFamily(pPanel->EffectFamily()) && pCallback) {
             int32_t id = VEXA_PARAM_OUTPUT_CHANNELS;
             int32_t value = pPanel->OutputChannelCount();
             pCallback(&id, &value, 1, pUserData);

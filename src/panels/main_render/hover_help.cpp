@@ -82,17 +82,7 @@ std::array<CWnd*, 6> CKelvarPluginDlg::ControlsExplainingWhyDisabled() const
     return {m_pBassBoost, m_pSpace, m_pStereo, m_pStereoAmount, m_pRenderNR, m_pExciter};
 }
 
-LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
-{
-    if (uMsg == WM_MOUSEMOVE) {
-        // The pointer is on the page itself, so off any control that described itself.
-        if (m_bSubclassTipShown) HideHoverTips();
-        if (HasDisabledHoverHelp()) TrackDisabledHover(lParam);
-    } else if (uMsg == WM_MOUSELEAVE || PageLeavesItsPlace(uMsg, wParam, lParam)) {
-        HideHoverTips();
-    }
-    return CGuiContainer::WindowProc(uMsg, wParam, lParam);
-}
+void CKelvarPluginDlg::CreateHoverTip() { m_hHoverTip = CreateHoverTipWindow(); }
 
 // A disabled child gets no mouse messages: they reach the page, which tests the cursor against
 // the controls that explain themselves.

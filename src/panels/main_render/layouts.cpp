@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "CrvGuiCompLib.h"
-#include "panels/hover_tip.h"
 #include "settings/registry_layout.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
@@ -265,8 +264,6 @@ void CKelvarPluginDlg::SetCaptions()
     if (m_pSwitch) RadioCheckBoxSetCheck(m_pSwitch, TRUE);
     if (m_pNormal) RadioCheckBoxSetCheck(m_pNormal, TRUE);
 }
-
-void CKelvarPluginDlg::CreateHoverTip() { m_hHoverTip = CreateHoverTipWindow(); }
 
 void CKelvarPluginDlg::BuildSurround()
 {

@@ -3,6 +3,7 @@
 #include <windowsx.h>
 
 #include "CrvGuiCompLib.h"
+#include "panels/hover_tip.h"
 #include "skin/string_ids.h"
 #include "skin/ui_text.h"
 #include "afx/afxsubclass.h"
@@ -86,6 +87,18 @@ void CKelvarPluginDlg::BuildPage()
     FillPresetList(0);
     RemirrorChildren();
     if (bBuilt) ShowInitialState();
+}
+
+LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (uMsg == WM_MOUSEMOVE) {
+        // The pointer is on the page itself, so off any control that described itself.
+        if (m_bSubclassTipShown) HideHoverTips();
+        if (HasDisabledHoverHelp()) TrackDisabledHover(lParam);
+    } else if (uMsg == WM_MOUSELEAVE || PageLeavesItsPlace(uMsg, wParam, lParam)) {
+        HideHoverTips();
+    }
+    return CGuiContainer::WindowProc(uMsg, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -54,8 +54,7 @@ inline CTestPanel* OpenTestPanel(HostWindow& host, MessageSequence& log, Callbac
         return nullptr;
     }
     RegisterPanel(panel->m_hWnd, panel);
-    panel->m_pHostCallback = &CallbackRecorder::Callback;
-    panel->m_pHostUserData = &recorder;
+    panel->ConnectHost(&CallbackRecorder::Callback, &recorder);
     panel->ShowWindow(SW_SHOW);
     return panel;
 }

@@ -20,6 +20,7 @@
 #include "layout_check.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -239,14 +240,14 @@ TEST_F(CapturePageTest, EveryMicrophonePageFollowsTheMicrophoneSwitch)
             SendMessageW(page->GetDlgItem(152), BM_CLICK, 0, 0);
             ASSERT_TRUE(watcher.answered());
         }
-        EXPECT_EQ(page->m_strPresetName, L"Desk");
+        EXPECT_EQ(PanelProbe(page).Preset().name, L"Desk");
         EXPECT_TRUE(enabled(151));
         {
             ModalWatcher watcher([](HWND dlg) { Press(dlg, IDYES); });
             SendMessageW(page->GetDlgItem(151), BM_CLICK, 0, 0);
             ASSERT_TRUE(watcher.answered());
         }
-        EXPECT_EQ(page->m_strPresetName, L"");
+        EXPECT_EQ(PanelProbe(page).Preset().name, L"");
         EXPECT_FALSE(enabled(151));
         EXPECT_TRUE(enabled(152));
 

@@ -20,6 +20,7 @@
 #include "fake_enumerator.h"
 #include "read_only_key.h"
 #include "test_panel.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -66,9 +67,9 @@ TEST_F(RoutingTest, RenderSwitchTogglesWithoutMarkingThePreset)
     Click(panel, IDC_RENDER_ON);
     // Effects off: the refresh does not run the panel's own display again.
     EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState", "callback(102,0)", "OnControlChanged(102)"}));
-    EXPECT_EQ(panel->m_nRenderOn, 0);
-    EXPECT_EQ(panel->m_nRenderOff, 1);
-    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_ON), 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_OFF), 1);
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 0);
 }
 
 TEST_F(RoutingTest, CheckBoxMarksThePresetAndEnablesSave)
@@ -79,9 +80,9 @@ TEST_F(RoutingTest, CheckBoxMarksThePresetAndEnablesSave)
     panel->FillPresetList(0);
     panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);  // a current preset is kept per device type
     SelectPresetByName(panel->PresetContextOf(), L"Music");
-    panel->m_strPresetName = L"Music";
+    PanelProbe(panel).Preset().name = L"Music";
     panel->SetParameter(IDC_RENDER_ON, 1);
-    ASSERT_EQ(panel->m_strPresetName, L"Music");
+    ASSERT_EQ(PanelProbe(panel).Preset().name, L"Music");
     EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_SAVE_PRESET)));
     // Not custom: nothing to delete.
     EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_DELETE_PRESET)));
@@ -90,8 +91,8 @@ TEST_F(RoutingTest, CheckBoxMarksThePresetAndEnablesSave)
 
     Click(panel, IDC_STEREO);
     EXPECT_TRUE(MatchesSequence(log, {"callback(107,1)", "UpdatePanelState", "OnControlChanged(107)"}));
-    EXPECT_EQ(panel->m_nStereoOn, 1);
-    EXPECT_EQ(panel->m_bPresetModified, 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_STEREO), 1);
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 1);
     EXPECT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_SAVE_PRESET)));
 
     // With effects off every control but the switch is disabled.
@@ -109,7 +110,7 @@ TEST_F(RoutingTest, TuningRadioIsSentAsTheTuningIndex)
     log.Clear();
     Click(panel, IDC_TUNING_FIRST + 3);
     EXPECT_TRUE(MatchesSequence(log, {"callback(91,3)", "UpdatePanelState", "OnControlChanged(91)"}));
-    EXPECT_EQ(panel->m_nTuningIndex, 3);
+    EXPECT_EQ(PanelProbe(panel).State(IDP_TUNING_INDEX), 3);
     for (int i = 0; i < kTuningCount; ++i) EXPECT_EQ(Check(panel, IDC_TUNING_FIRST + i), i == 3) << i;
 }
 
@@ -121,7 +122,7 @@ TEST_F(RoutingTest, SliderMoveIsSentWithItsPosition)
     log.Clear();
     Key(panel, IDC_STEREO_AMOUNT, VK_RIGHT);
     EXPECT_TRUE(MatchesSequence(log, {"callback(108,1)", "UpdatePanelState", "OnControlChanged(108)"}));
-    EXPECT_EQ(panel->m_nStereoAmount, 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_STEREO_AMOUNT), 1);
 }
 
 TEST_F(RoutingTest, ScrollMessagesAreHandledAsTheSlidersMove)
@@ -163,7 +164,7 @@ TEST_F(RoutingTest, PresetListSelectsTheEntryOfExactlyTheName)
     panel->FillPresetList(0);
     HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
     for (int expected : {1, 0}) {
-        panel->m_strPresetName = expected == 1 ? L"ROCK" : L"Rock";
+        PanelProbe(panel).Preset().name = expected == 1 ? L"ROCK" : L"Rock";
         panel->UpdateData(FALSE);
         EXPECT_EQ(SendMessageW(combo, CB_GETCURSEL, 0, 0), expected);
     }
@@ -177,24 +178,24 @@ TEST_F(RoutingTest, PerSetSliderIsSentAsItsTarget)
     });
     ASSERT_NE(panel, nullptr);
     SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);
-    panel->m_nDebugChannels = 6;
+    PanelProbe(panel).Settings().debugChannels = 6;
     panel->SetParameter(IDC_RENDER_ON, 1);
     panel->SetParameter(IDC_BASS_MODE_PER_SET, 1);
     log.Clear();
     Key(panel, IDC_SET_FRONT_BASS_AMOUNT, VK_RIGHT);
     EXPECT_TRUE(MatchesSequence(log, {"callback(104,1)", "UpdatePanelState", "OnControlChanged(195)"}));
-    EXPECT_EQ(panel->m_nBassAmount, 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_BASS_AMOUNT), 1);
 }
 
 TEST_F(RoutingTest, OutOfRangeCheckStateLoadsAsClear)
 {
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
-    panel->m_nStereoOn = 5;
+    PanelProbe(panel).State(IDC_STEREO) = 5;
     panel->UpdateData(FALSE);
     EXPECT_EQ(Check(panel, IDC_STEREO), BST_UNCHECKED);
-    EXPECT_EQ(panel->m_nStereoOn, 0);
-    panel->m_nStereoOn = 2;
+    EXPECT_EQ(PanelProbe(panel).State(IDC_STEREO), 0);
+    PanelProbe(panel).State(IDC_STEREO) = 2;
     panel->UpdateData(FALSE);
     EXPECT_EQ(Check(panel, IDC_STEREO), BST_INDETERMINATE);
 }
@@ -235,14 +236,14 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
             const std::wstring id = RealEndpoint(2);
             ASSERT_FALSE(id.empty()) << "needs a 2-channel endpoint (the test script provides PulseAudio sinks)";
             ASSERT_EQ(panel->SetProperty(0, kPropertyEndpoint, id.c_str()), 1);
-            ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 2);
+            ASSERT_EQ(PanelProbe(panel).Device().ChannelCount(), 2);
         }
         if (c.device != None) {
-            ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
+            ASSERT_NE(PanelProbe(panel).Device().m_pEndpoint, nullptr) << "needs a real endpoint";
         }
         std::wstring fxKey;
         if (c.sysFxOff) {
-            fxKey = panel->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+            fxKey = PanelProbe(panel).Device().m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
             SetDword(HKEY_LOCAL_MACHINE, fxKey, L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5", 1);
         }
         // The switch is clickable; every other control is disabled, so its command comes as a
@@ -257,9 +258,9 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
             EXPECT_TRUE(shown) << id;
         }
         EXPECT_TRUE(recorder.batches.empty());
-        EXPECT_EQ(panel->m_nRenderOn, 0);
+        EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_ON), 0);
         // The switch shows off whatever the state says.
-        panel->m_nRenderOn = 1;
+        PanelProbe(panel).State(IDC_RENDER_ON) = 1;
         panel->UpdateData(FALSE);
         EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
         if (!fxKey.empty()) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5");
@@ -292,7 +293,7 @@ TEST_F(RoutingTest, RefusedJackPopupWriteSaysSoAndPutsTheBoxBack)
             shown |= t == L"Your change could not be saved because the settings cannot be written.";
         EXPECT_TRUE(shown);
         EXPECT_EQ(Check(panel, IDC_JACK_POPUP), BST_CHECKED);
-        EXPECT_EQ(panel->m_nShowJackPopup, 1);
+        EXPECT_EQ(PanelProbe(panel).State(IDC_JACK_POPUP), 1);
         ASSERT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", stored));
         EXPECT_EQ(stored, 1u);
     }
@@ -316,17 +317,17 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     ASSERT_NE(panel, nullptr);
 
     EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 1));
-    EXPECT_EQ(panel->m_nRenderOff, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_OFF), 0);
     EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
     EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_CHECKED);
     log.Clear();
-    panel->m_bStateChanged = 1;
+    PanelProbe(panel).StateChanged() = 1;
     EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 1));  // no change: the mark is cleared
-    EXPECT_EQ(panel->m_bStateChanged, 0);
+    EXPECT_EQ(PanelProbe(panel).StateChanged(), 0);
     EXPECT_TRUE(MatchesSequence(log, {}));
     // Off: the state changed, so the panel's display runs although effects are off now.
     EXPECT_TRUE(panel->SetParameter(IDC_RENDER_ON, 0));
-    EXPECT_EQ(panel->m_nRenderOff, 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_OFF), 1);
     EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
     EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
     log.Clear();
@@ -334,29 +335,30 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     EXPECT_TRUE(MatchesSequence(log, {}));
     panel->SetParameter(IDC_RENDER_ON, 1);
 
+    CGuiContainerProbe probe(*panel);
     EXPECT_TRUE(panel->SetParameter(IDC_BEAM_CONFERENCE, 1));
-    EXPECT_EQ(panel->m_nBeamSingle + panel->m_nBeamConference * 2 + panel->m_nBeamAuto * 4, 2);
+    EXPECT_EQ(probe.State(IDC_BEAM_SINGLE) + probe.State(IDC_BEAM_CONFERENCE) * 2 + probe.State(IDC_BEAM_AUTO) * 4, 2);
     EXPECT_TRUE(panel->SetParameter(IDC_BEAM_CONFERENCE, 0));
-    EXPECT_EQ(panel->m_nBeamSingle + panel->m_nBeamConference * 2 + panel->m_nBeamAuto * 4, 1);
+    EXPECT_EQ(probe.State(IDC_BEAM_SINGLE) + probe.State(IDC_BEAM_CONFERENCE) * 2 + probe.State(IDC_BEAM_AUTO) * 4, 1);
 
-    panel->m_bPresetModified = 1;
+    PanelProbe(panel).Preset().modified = 1;
     EXPECT_TRUE(panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 3));
-    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 0);
     log.Clear();
     EXPECT_TRUE(panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 3));
     EXPECT_TRUE(MatchesSequence(log, {}));  // the second time is no change
 
     EXPECT_TRUE(panel->SetParameter(IDP_USE_CAPTURE_PRESETS, 7));
-    EXPECT_EQ(panel->m_nPresetSet, 2);
+    EXPECT_EQ(PanelProbe(panel).Preset().set, 2);
 
     PresetTable(2).Add(CSinglePreset{{{103, 1}}, {}, L"Speech", 0});
-    panel->m_strPresetName = L"Speech";
-    panel->m_bPresetModified = 1;
+    PanelProbe(panel).Preset().name = L"Speech";
+    PanelProbe(panel).Preset().modified = 1;
     WriteCurrentPresetIndex(panel->PresetContextOf(), 0);
     ASSERT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), 0);
     EXPECT_TRUE(panel->SetParameter(IDP_PRESET_INDEX, -1));
-    EXPECT_EQ(panel->m_strPresetName, L"");
-    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(PanelProbe(panel).Preset().name, L"");
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 0);
     EXPECT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), -1);  // the stored index is gone
 
     EXPECT_FALSE(panel->SetParameter(123, 0));
@@ -364,7 +366,7 @@ TEST_F(RoutingTest, HostParametersChangeStateWithoutCallingBack)
     // initialisation string, so the general key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(panel->m_hWnd, 0, 1, nullptr), 1);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(panel->m_hWnd, 0, 2, nullptr), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     EXPECT_FALSE(panel->SetParameter(IDC_SET_FRONT_BASS, 1));
     EXPECT_TRUE(recorder.batches.empty());
 }
@@ -374,8 +376,8 @@ TEST_F(RoutingTest, DeviceStateMessageOnlyFreesItsCopy)
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
     const int before = g_nDeviceIdCopies;
-    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
-    panel->m_audioProperties.m_pClient->OnDeviceStateChanged(L"{0.0.0.00000000}.{x}", 4);
+    ASSERT_NE(PanelProbe(panel).Device().m_pClient, nullptr);
+    PanelProbe(panel).Device().m_pClient->OnDeviceStateChanged(L"{0.0.0.00000000}.{x}", 4);
     PumpUntil([&] { return g_nDeviceIdCopies == before; });
     EXPECT_EQ(g_nDeviceIdCopies, before);
     EXPECT_TRUE(MatchesSequence(log, {}));
@@ -399,6 +401,112 @@ TEST_F(RoutingTest, HostCallInsideTheCallbackLeavesTheControlsToTheClick)
     EXPECT_EQ(recorder.batches.size(), 1u);
 }
 
+// Counts the opens of an endpoint's effect properties, where its system-effects switch is read:
+// each is one query of whether the device can run effects. The code linked into this program
+// reaches the registry through its import slot, which the counter takes over while it lives.
+extern "C" decltype(&::RegOpenKeyExW) __imp_RegOpenKeyExW;
+
+class EffectPropertyReads {
+public:
+    EffectPropertyReads() : m_previous(Swap(&Counting)) { s_nReads = 0; }
+    ~EffectPropertyReads() { Swap(m_previous); }
+    EffectPropertyReads(const EffectPropertyReads&) = delete;
+    EffectPropertyReads& operator=(const EffectPropertyReads&) = delete;
+    int Take()
+    {
+        const int n = s_nReads;
+        s_nReads = 0;
+        return n;
+    }
+
+private:
+    using Open = decltype(&::RegOpenKeyExW);
+    static Open Swap(Open next)
+    {
+        DWORD old = 0;
+        VirtualProtect(&__imp_RegOpenKeyExW, sizeof(Open), PAGE_READWRITE, &old);
+        Open previous = __imp_RegOpenKeyExW;
+        __imp_RegOpenKeyExW = next;
+        VirtualProtect(&__imp_RegOpenKeyExW, sizeof(Open), old, &old);
+        return previous;
+    }
+    static LONG WINAPI Counting(HKEY hKey, LPCWSTR pszSubKey, DWORD options, REGSAM access, PHKEY phResult)
+    {
+        const std::wstring sub = pszSubKey ? pszSubKey : L"";
+        const std::wstring tail = L"\\FxProperties";
+        if (sub.size() >= tail.size() && sub.compare(sub.size() - tail.size(), tail.size(), tail) == 0) ++s_nReads;
+        return s_pOriginal(hKey, pszSubKey, options, access, phResult);
+    }
+    static inline int s_nReads = 0;
+    static inline Open s_pOriginal = __imp_RegOpenKeyExW;
+    Open m_previous;
+};
+
+// A click asks once whether the device can run effects, however many steps of its handling
+// (the check, the data exchange, the refresh, the page's own display, its tips) need to know.
+TEST_F(RoutingTest, ClickAsksForTheDeviceStateOnce)
+{
+    struct Case {
+        const char* code;
+        DWORD channels;  // "DebugChannels"
+        int nSwitchId;
+        int nCheckId;    // 0: none on the page
+    };
+    const Case cases[] = {
+        {"ZP40", 2, IDC_RENDER_ON, IDC_STEREO},  {"ZP20", 6, IDC_RENDER_ON, IDC_SURROUND},
+        {"ZP21", 2, IDC_RENDER_ON, 0},           {"ZP23", 2, IDC_EQ_ON, 0},
+        {"ZP42", 2, IDC_CAPTURE_ON, IDC_CAPTURE_NOISE_REDUCTION}, {"ZP22", 2, IDC_CAPTURE_ON, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
+        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), c.code, 0, CallbackRecorder::Callback, &recorder);
+        CGuiContainer* page = FindPanel(h);
+        ASSERT_NE(page, nullptr);
+        const bool bEndpoint = PanelProbe(page).Device().m_pEndpoint != nullptr;
+        ASSERT_NE(page->GetDlgItem(c.nSwitchId), nullptr);
+        EffectPropertyReads reads;
+        // The switch on, off and on again (the page's own display runs within the click), then
+        // a check box of the running page.
+        for (int i = 0; i < 3; ++i) {
+            Click(page, c.nSwitchId);
+            EXPECT_EQ(reads.Take(), bEndpoint ? 1 : 0) << "switch click " << i;
+        }
+        if (c.nCheckId) {
+            ASSERT_TRUE(IsWindowEnabled(page->GetDlgItem(c.nCheckId)));
+            Click(page, c.nCheckId);
+            EXPECT_EQ(reads.Take(), bEndpoint ? 1 : 0) << "check box click";
+        }
+        KelvarCrvGUI_Uninitialize(h);
+    }
+}
+
+// The one reading is the command's own: a host that moves the page to another endpoint inside
+// its callback has the click's refresh read that endpoint.
+TEST_F(RoutingTest, EndpointFollowedInsideTheCallbackIsReadAfresh)
+{
+    const std::wstring id = RealEndpoint(2);
+    ASSERT_FALSE(id.empty()) << "needs a 2-channel endpoint (the test script provides PulseAudio sinks)";
+    CTestPanel* panel = Open("ZP24", RenderControls);
+    ASSERT_NE(panel, nullptr);
+    panel->SetParameter(IDC_RENDER_ON, 1);
+    ASSERT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    const wchar_t kSysFxOff[] = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
+    std::wstring fxKey;
+    recorder.onBatch = [&](const Pairs&) {
+        if (!fxKey.empty()) return;
+        ASSERT_EQ(panel->SetProperty(0, kPropertyEndpoint, id.c_str()), 1);
+        ASSERT_NE(PanelProbe(panel).Device().m_pEndpoint, nullptr);
+        fxKey = PanelProbe(panel).Device().m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+        SetDword(HKEY_LOCAL_MACHINE, fxKey, kSysFxOff, 1);
+    };
+    Click(panel, IDC_STEREO);
+    ASSERT_FALSE(fxKey.empty());
+    EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
+    EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
+    RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), kSysFxOff);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Gliding sliders
 
@@ -418,7 +526,7 @@ TEST_F(RoutingTest, PresetSlidersGlideStepByStep)
     };
     for (const Case& c : cases) {
         SliderSetPos(CWnd::FromHandlePermanent(panel->GetDlgItem(IDC_BASS_AMOUNT)), c.start);
-        panel->m_nBassAmount = c.target;
+        PanelProbe(panel).State(IDC_BASS_AMOUNT) = c.target;
         panel->StartSliderAnimation();
         std::vector<int> shown{Position(panel, IDC_BASS_AMOUNT)};
         // Step on timer 1 as the window does, one message at a time.
@@ -435,19 +543,19 @@ TEST_F(RoutingTest, HandMoveDuringAGlideSendsNothing)
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
     panel->SetParameter(IDC_RENDER_ON, 1);
-    panel->m_nBassAmount = 50;
+    PanelProbe(panel).State(IDC_BASS_AMOUNT) = 50;
     panel->StartSliderAnimation();
     log.Clear();
     Key(panel, IDC_BASS_AMOUNT, VK_RIGHT);
     EXPECT_TRUE(MatchesSequence(log, {"OnControlChanged(104)"}));
-    EXPECT_EQ(panel->m_nBassAmount, 50);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_BASS_AMOUNT), 50);
     // A second start goes on from what the slider shows.
     const int shown = Position(panel, IDC_BASS_AMOUNT);
-    panel->m_nBassAmount = 0;
+    PanelProbe(panel).State(IDC_BASS_AMOUNT) = 0;
     panel->StartSliderAnimation();
-    ASSERT_EQ(panel->m_sliders.GetSize(), 1);
-    EXPECT_EQ(panel->m_sliders[0].m_dStep, (0.0 - shown) / 10);
-    PumpUntil([&] { return panel->m_sliders.IsEmpty(); });
+    ASSERT_EQ(PanelProbe(panel).Sliders().GetSize(), 1);
+    EXPECT_EQ(PanelProbe(panel).Sliders()[0].m_dStep, (0.0 - shown) / 10);
+    PumpUntil([&] { return PanelProbe(panel).Sliders().IsEmpty(); });
     EXPECT_EQ(Position(panel, IDC_BASS_AMOUNT), 0);
 }
 
@@ -464,8 +572,8 @@ TEST_F(RoutingTest, SecondPresetDuringAGlideGoesOnFromTheShownPositions)
     const int shown = Position(panel, IDC_BASS_AMOUNT);
     ASSERT_EQ(shown, 16);  // the start's step and three more, 4 each towards 40
     ASSERT_EQ(panel->ApplyPreset(L"Soft"), 1);
-    ASSERT_EQ(panel->m_sliders.GetSize(), 1);
-    EXPECT_EQ(panel->m_sliders[0].m_dStep, (-20.0 - shown) / 10);
+    ASSERT_EQ(PanelProbe(panel).Sliders().GetSize(), 1);
+    EXPECT_EQ(PanelProbe(panel).Sliders()[0].m_dStep, (-20.0 - shown) / 10);
     std::vector<int> positions{Position(panel, IDC_BASS_AMOUNT)};
     while (panel->IsSliderAnimating(IDC_BASS_AMOUNT) && positions.size() < 20) {
         SendMessageW(panel->m_hWnd, WM_TIMER, kSliderTimerId, 0);
@@ -487,7 +595,7 @@ TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
     ASSERT_NE(panel, nullptr);
     // As a family-1 panel in a render layout (ZP11 itself is family 0, which the output rule
     // leaves alone): internal speakers make 116 and 117 unavailable.
-    panel->m_effectFamily = 1;
+    PanelProbe(panel).Identity().effectFamily = 1;
     panel->SetParameter(IDC_RENDER_ON, 1);
     panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 0);
     PresetTable(0).Add(CSinglePreset{{{107, 1}, {108, 30}, {116, 1}, {117, 1}, {91, 2}}, {}, L"Movies", 1});
@@ -495,10 +603,10 @@ TEST_F(RoutingTest, ApplyingSkipsWhatTheOutputDeviceCannotUse)
     log.Clear();
     EXPECT_EQ(panel->ApplyPreset(L"Movies"), 1);
     EXPECT_TRUE(MatchesSequence(log, {"callback(91,2;107,1;108,30)", Optional("UpdatePanelState")}));
-    EXPECT_EQ(panel->m_nSpaceOn, 0);
-    EXPECT_EQ(panel->m_nBassBoostOn, 0);
-    EXPECT_EQ(panel->m_nStereoOn, 1);
-    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_SPACE), 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_BASS_BOOST), 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_STEREO), 1);
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 0);
     EXPECT_EQ(panel->ApplyPreset(L"Nothing"), 0);
 }
 
@@ -506,7 +614,7 @@ TEST_F(RoutingTest, ApplyingCallsTheHostOnceEvenWithNothingToSend)
 {
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
-    panel->m_effectFamily = 1;  // a render layout: internal speakers leave out 116 and 117
+    PanelProbe(panel).Identity().effectFamily = 1;  // a render layout: internal speakers leave out 116 and 117
     panel->SetParameter(IDC_RENDER_ON, 1);
     panel->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 0);
     PresetTable(0).Add(CSinglePreset{{{116, 1}, {117, 1}}, {}, L"Headphones only", 1});
@@ -539,22 +647,22 @@ TEST_F(RoutingTest, HostTuningIndexWritesTheCurrentPresetIndexOnlyWhileItIsPendi
         SCOPED_TRACE(c.label);
         CTestPanel* panel = Open("ZP11", RenderControls, c.presetSet);
         ASSERT_NE(panel, nullptr);
-        panel->m_nTuningIndex = c.tuning;
+        PanelProbe(panel).State(IDP_TUNING_INDEX) = c.tuning;
         const PresetContext ctx = panel->PresetContextOf();
         const std::wstring valueName = CurrentPresetIndexName(ctx).GetString();
         WriteCurrentPresetIndex(ctx, -1);
-        panel->m_bPresetIndexPending = c.pending;
-        panel->m_bPresetModified = 1;
+        PanelProbe(panel).Preset().indexPending = c.pending;
+        PanelProbe(panel).Preset().modified = 1;
         panel->SetParameter(IDP_TUNING_INDEX, c.value);
-        EXPECT_EQ(panel->m_nTuningIndex, c.value);
+        EXPECT_EQ(PanelProbe(panel).State(IDP_TUNING_INDEX), c.value);
         DWORD stored = 0;
         const bool written = ReadDword(HKEY_CURRENT_USER, ctx.strSettingsPath.GetString(), valueName, stored);
         EXPECT_EQ(written, c.written);
         if (written) {
             EXPECT_EQ(stored, DWORD(c.value));
         }
-        EXPECT_EQ(panel->m_bPresetIndexPending, c.written ? 0 : c.pending);
-        EXPECT_EQ(panel->m_bPresetModified, c.written ? 0 : 1);
+        EXPECT_EQ(PanelProbe(panel).Preset().indexPending, c.written ? 0 : c.pending);
+        EXPECT_EQ(PanelProbe(panel).Preset().modified, c.written ? 0 : 1);
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
     }
 }
@@ -570,17 +678,17 @@ TEST_F(RoutingTest, PropertyChangeRefreshesWhatTheDeviceAllows)
     panel->SetParameter(IDC_RENDER_ON, 1);
     ASSERT_TRUE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
     // The device now reports four channels, which a stereo-only panel cannot use.
-    panel->m_nDebugChannels = 4;
-    panel->m_bPresetIndexPending = 1;
+    PanelProbe(panel).Settings().debugChannels = 4;
+    PanelProbe(panel).Preset().indexPending = 1;
     log.Clear();
     // Announced by the page's own client: the message alone is only a signal.
-    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
-    panel->m_audioProperties.m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
-    ASSERT_TRUE(PumpUntil([&] { return panel->m_bPresetIndexPending == 0; }));
+    ASSERT_NE(PanelProbe(panel).Device().m_pClient, nullptr);
+    PanelProbe(panel).Device().m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
+    ASSERT_TRUE(PumpUntil([&] { return PanelProbe(panel).Preset().indexPending == 0; }));
     EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_STEREO)));
     EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);  // shown off, still on in the state
-    EXPECT_EQ(panel->m_nRenderOn, 1);
-    EXPECT_EQ(panel->m_bPresetIndexPending, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_RENDER_ON), 1);
+    EXPECT_EQ(PanelProbe(panel).Preset().indexPending, 0);
     EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState"}));
     EXPECT_TRUE(recorder.batches.empty());
 }

@@ -21,6 +21,7 @@
 #include "empty_page.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -35,7 +36,7 @@ protected:
         CGuiContainer* panel = OpenEmptyPage(host.hwnd());
         if (panel) {
             panel->InitSkin();
-            layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+            layout.emplace(panel->m_hWnd, &PanelProbe(panel).Canvas().origin, &PanelProbe(panel).Canvas().controls);
         }
         return panel;
     }
@@ -119,7 +120,7 @@ TEST_F(ControlFactoryTest, FixedRolesKeepTheirPlaceAndIdentifier)
     EXPECT_EQ(GetWindow(panel->m_hWnd, GW_CHILD), cases[7].ctrl->m_hWnd);
     EXPECT_EQ(GetWindowLongPtrW(cases[5].ctrl->m_hWnd, GWLP_ID), -1);
     EXPECT_EQ(AddLogoImage(panel, 9, 9, 9, 9, 9, nullptr, nullptr, 8), nullptr);
-    EXPECT_EQ(panel->m_controls.size(), std::size(cases));
+    EXPECT_EQ(PanelProbe(panel).Canvas().controls.size(), std::size(cases));
 }
 
 TEST_F(ControlFactoryTest, RightToLeftStyles)
@@ -319,8 +320,8 @@ protected:
             ASSERT_TRUE(GetControlParams(ctrl, &got));
 
             EXPECT_EQ(got.pBackground, role.background == Background::kDefault ? SkinImage(2000) : given);
-            EXPECT_EQ(got.pBackgroundOrigin,
-                      role.background == Background::kImageAndOrigin ? &givenOrigin : &panel->m_ptBackground);
+            const POINT* pPanelOrigin = &PanelProbe(panel).Canvas().origin;
+            EXPECT_EQ(got.pBackgroundOrigin, role.background == Background::kImageAndOrigin ? &givenOrigin : pPanelOrigin);
 
             for (int group = 0; group < 4; ++group)
                 for (int state = 0; state < 6; ++state) {
@@ -433,8 +434,8 @@ TEST_F(ControlFactoryTest, LayoutScopeLeavesNoPanelBehindIt)
     ASSERT_NE(hB, nullptr);
     CGuiContainer* a = FindPanel(hA);
     CGuiContainer* b = FindPanel(hB);
-    const POINT* originOfA = &a->m_ptBackground;
-    const POINT* originOfB = &b->m_ptBackground;
+    const POINT* originOfA = &PanelProbe(a).Canvas().origin;
+    const POINT* originOfB = &PanelProbe(b).Canvas().origin;
     {
         CLayoutScope layoutA = a->LayoutScope();
         {
@@ -448,14 +449,14 @@ TEST_F(ControlFactoryTest, LayoutScopeLeavesNoPanelBehindIt)
         ASSERT_NE(inA, nullptr);
         EXPECT_EQ(ParamsOf(inA).pBackgroundOrigin, originOfA);
     }
-    const size_t keptByA = a->m_controls.size();
+    const size_t keptByA = PanelProbe(a).Canvas().controls.size();
     EXPECT_EQ(KelvarCrvGUI_Uninitialize(hB), 1);
 
     // Outside every layout a builder points at no panel.
     CWnd* loose = AddCheckBox(a, 110, 0, 80, 190, 29);
     ASSERT_NE(loose, nullptr);
     EXPECT_EQ(ParamsOf(loose).pBackgroundOrigin, nullptr);
-    EXPECT_EQ(a->m_controls.size(), keptByA);
+    EXPECT_EQ(PanelProbe(a).Canvas().controls.size(), keptByA);
     delete loose;
 }
 

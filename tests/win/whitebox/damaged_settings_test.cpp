@@ -35,6 +35,7 @@
 #include "dialog_driving.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -253,8 +254,8 @@ protected:
         DeleteProductKeys();
         HWND probe = KelvarCrvGUI_Initialize(host.hwnd(), "ZP21", 0, nullptr, nullptr);
         if (CGuiContainer* p = FindPanel(probe))
-            if (p->m_audioProperties.m_pEndpoint)
-                fxKey = (p->m_audioProperties.m_pEndpoint->m_strEndpointKey + L"\\FxProperties").str();
+            if (PanelProbe(p).Device().m_pEndpoint)
+                fxKey = (PanelProbe(p).Device().m_pEndpoint->m_strEndpointKey + L"\\FxProperties").str();
         KelvarCrvGUI_Uninitialize(probe);
         if (!fxKey.empty()) {
             fxOriginal.bytes.resize(64);
@@ -362,7 +363,7 @@ protected:
 
         const bool sysFxOff = &s == fxSetting && Taken(s.read, stored) && AsDword(stored.bytes) != 0;
         const bool available =
-            !sysFxOff && ChannelsSuitPanel(panel->m_effectFamily, panel->m_panelLayout, panel->OutputChannelCount());
+            !sysFxOff && ChannelsSuitPanel(panel->EffectFamily(), panel->PanelLayout(), panel->OutputChannelCount());
         HWND sw = panel->GetDlgItem(page.switchId);
         ASSERT_NE(sw, nullptr);
         rec.batches.clear();
@@ -406,7 +407,7 @@ protected:
         // The render page's current preset, with the output device type that makes it kept.
         auto currentName = [](const Setting&, const Stored&, CGuiContainer* p) {
             p->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
-            p->FillPresetList(p->m_nPresetSet);
+            p->FillPresetList(PanelProbe(p).Preset().set);
             return GetCurrentPresetName(p->PresetContextOf());
         };
 
@@ -414,16 +415,17 @@ protected:
             {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioGUIType", Read::DwordOnly,
              dword(0x04050607), {mainRender, simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030201));  // else the codec vendor's
+                 // else the codec vendor's
+                 EXPECT_EQ(guiType(PanelProbe(p).Identity().guiTypeInfo), dwordOr(s, st, 0x00030201));
              }},
             {"GUI type, codec-vendor key", HKEY_LOCAL_MACHINE, kCodecVendor, L"VexaAudioGUIType", Read::DwordOnly,
              dword(0x04050607), {mainRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 EXPECT_EQ(guiType(p->m_guiTypeInfo), dwordOr(s, st, 0x00030100));
+                 EXPECT_EQ(guiType(PanelProbe(p).Identity().guiTypeInfo), dwordOr(s, st, 0x00030100));
              }},
             {"Tuning", HKEY_LOCAL_MACHINE, kGeneralKey, L"Tuning", Read::Dword, dword(1), {mainRender, equaliser},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 EXPECT_EQ(DWORD(p->m_nTuning), dwordOr(s, st, 0));
+                 EXPECT_EQ(DWORD(PanelProbe(p).Settings().tuning), dwordOr(s, st, 0));
              }},
             {"DebugChannels", HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", Read::Dword, dword(2),
              {mainRender, captureMain},
@@ -431,13 +433,13 @@ protected:
                  // A count no endpoint has reads as not set: the device's count is used.
                  const DWORD v = dwordOr(s, st, 0);
                  const int taken = v >= 1 && v <= 32 ? static_cast<int>(v) : 0;
-                 EXPECT_EQ(p->m_nDebugChannels, taken);
-                 EXPECT_EQ(p->OutputChannelCount(), taken ? taken : p->m_audioProperties.ChannelCount());
+                 EXPECT_EQ(PanelProbe(p).Settings().debugChannels, taken);
+                 EXPECT_EQ(p->OutputChannelCount(), taken ? taken : PanelProbe(p).Device().ChannelCount());
              }},
             {"VexaAudioOptions", HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", Read::Dword, dword(0x32),
              {mainRender, captureMain},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 EXPECT_EQ(DWORD(p->m_nOptions), dwordOr(s, st, 0));
+                 EXPECT_EQ(DWORD(PanelProbe(p).Settings().options), dwordOr(s, st, 0));
              }},
             {"DebugDPI", HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugDPI", Read::Dword, dword(192), {mainRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
@@ -457,7 +459,7 @@ protected:
              }},
             {"ShowJackPopup", HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", Read::Dword, dword(0), {mainRender},
              [=](const Setting& s, const Stored& st, CGuiContainer* p) {
-                 EXPECT_EQ(DWORD(p->m_nShowJackPopup), dwordOr(s, st, 1));
+                 EXPECT_EQ(DWORD(PanelProbe(p).State(IDC_JACK_POPUP)), dwordOr(s, st, 1));
              }},
             {"LangID", HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", Read::DwordOnly, dword(0x0407), {simpleRender},
              [=](const Setting& s, const Stored& st, CGuiContainer*) {
@@ -513,7 +515,8 @@ protected:
                      const std::string ansi(endpointId.begin(), endpointId.end());
                      const bool bound = Taken(s.read, st) &&
                                         std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
-                     EXPECT_EQ(p->m_strSettingsPath, CString((std::wstring(kGeneralKey) + (bound ? L"\\Stream2" : L"")).c_str()));
+                     EXPECT_EQ(PanelProbe(p).Settings().path,
+                               CString((std::wstring(kGeneralKey) + (bound ? L"\\Stream2" : L"")).c_str()));
                  },
                  ";APORenderGFX;" + std::string(endpointId.begin(), endpointId.end())});
         }

@@ -24,6 +24,7 @@
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -39,7 +40,7 @@ protected:
         CGuiContainer* panel = FindPanel(page);
         ASSERT_NE(panel, nullptr);
         EXPECT_EQ(KelvarCrvGUI_SetParameter(page, IDC_STEREO, round % 2), 1);
-        EXPECT_EQ(panel->m_nStereoOn, round % 2);
+        EXPECT_EQ(PanelProbe(panel).State(IDC_STEREO), round % 2);
         const size_t batches = rec.batches.size();
         {
             ModalWatcher watcher;
@@ -88,7 +89,7 @@ TEST_F(FakeDeviceLossTest, PageKeepsWorkingWhileItsEndpointIsGoneAndFollowsItBac
         ASSERT_NE(page, nullptr);
         ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, L"b"), 1);
         CGuiContainer* panel = FindPanel(page);
-        ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 8);
+        ASSERT_EQ(PanelProbe(panel).Device().ChannelCount(), 8);
         KelvarCrvGUI_SetParameter(page, IDC_RENDER_ON, 1);
         ExpectPageWorks(page, rec, 0);
 
@@ -110,9 +111,9 @@ TEST_F(FakeDeviceLossTest, PageKeepsWorkingWhileItsEndpointIsGoneAndFollowsItBac
         ExpectPageWorks(page, rec, 2);
         // The host points the page at the endpoint again while it is gone: no device.
         ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, L"b"), 1);
-        EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 0);
-        EXPECT_EQ(panel->m_audioProperties.m_pEndpoint, nullptr);
-        EXPECT_TRUE(panel->m_audioProperties.IsRegistered());
+        EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 0);
+        EXPECT_EQ(PanelProbe(panel).Device().m_pEndpoint, nullptr);
+        EXPECT_TRUE(PanelProbe(panel).Device().IsRegistered());
         ExpectPageWorks(page, rec, 3);
 
         // Back: the next property change opens it again.
@@ -122,9 +123,9 @@ TEST_F(FakeDeviceLossTest, PageKeepsWorkingWhileItsEndpointIsGoneAndFollowsItBac
             fake.NotifyDeviceStateChanged(L"b", DEVICE_STATE_ACTIVE);
             fake.NotifyPropertyValueChanged(L"b");
         });
-        EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 8);
-        ASSERT_NE(panel->m_audioProperties.m_pEndpoint, nullptr);
-        EXPECT_EQ(panel->m_audioProperties.m_pEndpoint->m_strEndpointGuid, L"{b}");
+        EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 8);
+        ASSERT_NE(PanelProbe(panel).Device().m_pEndpoint, nullptr);
+        EXPECT_EQ(PanelProbe(panel).Device().m_pEndpoint->m_strEndpointGuid, L"{b}");
         ExpectPageWorks(page, rec, 4);
         EXPECT_EQ(KelvarCrvGUI_Uninitialize(page), 1);
         EXPECT_EQ(fake.RegisteredClients(), 0u);
@@ -259,7 +260,7 @@ TEST_F(PulseDeviceLossTest, PageKeepsWorkingWhenItsSinkIsUnloadedAndLoadedAgain)
     ASSERT_NE(page, nullptr);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, id.c_str()), 1);
     CGuiContainer* panel = FindPanel(page);
-    ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 8);
+    ASSERT_EQ(PanelProbe(panel).Device().ChannelCount(), 8);
     KelvarCrvGUI_SetParameter(page, IDC_RENDER_ON, 1);
 
     ASSERT_EQ(RunUnixShell(folder, kUnloadSink8), 0);
@@ -268,12 +269,12 @@ TEST_F(PulseDeviceLossTest, PageKeepsWorkingWhenItsSinkIsUnloadedAndLoadedAgain)
     PumpMessages(1500);  // time for Wine to tell of it, if it does
     const std::string afterUnload = heard.Summary(), viewGone = SystemView(id);
     // The page re-reads its endpoint as on a property change, and is pointed at it anew.
-    ASSERT_NE(panel->m_audioProperties.m_pClient, nullptr);
-    panel->m_audioProperties.m_pClient->OnPropertyValueChanged(id.c_str(), PROPERTYKEY{});
+    ASSERT_NE(PanelProbe(panel).Device().m_pClient, nullptr);
+    PanelProbe(panel).Device().m_pClient->OnPropertyValueChanged(id.c_str(), PROPERTYKEY{});
     PumpMessages(20);
     ExpectPageWorks(page, rec, 1);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, id.c_str()), 1);
-    const int channelsGone = panel->m_audioProperties.ChannelCount();
+    const int channelsGone = PanelProbe(panel).Device().ChannelCount();
     ExpectPageWorks(page, rec, 2);
 
     ASSERT_EQ(RunUnixShell(folder, kLoadSink8), 0);
@@ -283,7 +284,7 @@ TEST_F(PulseDeviceLossTest, PageKeepsWorkingWhenItsSinkIsUnloadedAndLoadedAgain)
     const std::string afterLoad = heard.Summary(), viewBack = SystemView(id);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(page, 0, 1, id.c_str()), 1);
     ExpectPageWorks(page, rec, 3);
-    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 8);
+    EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 8);
     EXPECT_EQ(KelvarCrvGUI_Uninitialize(page), 1);
     system->UnregisterEndpointNotificationCallback(&heard);
 

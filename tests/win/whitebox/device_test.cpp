@@ -19,6 +19,7 @@
 #include "fake_enumerator.h"
 #include "afx_printers.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -64,11 +65,11 @@ TEST_F(DeviceTest, ChannelCountOfRealEndpointsReachesTheHost)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20;APORenderGFX;ignored", 0, CallbackRecorder::Callback, &rec);
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    const int defaultChannels = panel->m_audioProperties.ChannelCount();
+    const int defaultChannels = PanelProbe(panel).Device().ChannelCount();
     EXPECT_GT(defaultChannels, 0);
     ASSERT_EQ(rec.batches.size(), 1u);
     EXPECT_EQ(rec.batches[0], (Pairs{{200, defaultChannels}}));
-    EXPECT_NE(panel->m_audioProperties.m_pEndpoint, nullptr);
+    EXPECT_NE(PanelProbe(panel).Device().m_pEndpoint, nullptr);
     KelvarCrvGUI_Uninitialize(h);
 
     // Endpoints named through the host's property.
@@ -82,9 +83,9 @@ TEST_F(DeviceTest, ChannelCountOfRealEndpointsReachesTheHost)
         HWND p = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
         ASSERT_EQ(KelvarCrvGUI_SetProperty(p, 0, 1, id.c_str()), 1);
         CGuiContainer* pp = FindPanel(p);
-        EXPECT_EQ(pp->m_audioProperties.ChannelCount(), channels);
-        EXPECT_STREQ(pp->m_audioProperties.m_strDeviceId, id.c_str());
-        EXPECT_TRUE(pp->m_audioProperties.IsRegistered());
+        EXPECT_EQ(PanelProbe(pp).Device().ChannelCount(), channels);
+        EXPECT_STREQ(PanelProbe(pp).Device().m_strDeviceId, id.c_str());
+        EXPECT_TRUE(PanelProbe(pp).Device().IsRegistered());
         KelvarCrvGUI_Uninitialize(p);
     }
 }
@@ -128,10 +129,10 @@ TEST_F(FakeDeviceTest, EndpointThatDoesNotExistLeavesNoDevice)
 {
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    ASSERT_EQ(panel->m_audioProperties.ChannelCount(), 2);
+    ASSERT_EQ(PanelProbe(panel).Device().ChannelCount(), 2);
 
     KelvarCrvGUI_SetProperty(h, 0, 1, L"no such device");
-    const CAudioProperties& d = panel->m_audioProperties;
+    const CAudioProperties& d = PanelProbe(panel).Device();
     EXPECT_EQ(d.m_pPropertyStore, nullptr);
     EXPECT_EQ(d.m_pEndpoint, nullptr);
     for (BYTE b : d.m_deviceFormat) EXPECT_EQ(b, 0);
@@ -176,7 +177,7 @@ TEST_F(FakeDeviceTest, NotificationsFromAnotherThreadArriveOnTheUiThread)
     EXPECT_EQ(g_nDeviceIdCopies.load(), 3);
     EXPECT_EQ(panel->updates, 0);  // nothing ran on the notification thread
     ASSERT_TRUE(PumpUntil([&] { return g_nDeviceIdCopies.load() == 0 && panel->updates == 1; }));
-    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 6);
+    EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 6);
     EXPECT_EQ(panel->unplugged, std::vector<std::wstring>{L"a"});
     EXPECT_EQ(panel->active, std::vector<std::wstring>{L"a"});
 
@@ -231,7 +232,7 @@ TEST_F(FakeDeviceTest, PropertyChangesWaitingForThePanelAreOneMessage)
     fake.SetFormat(L"a", DeviceFormat(8));
     fake.FirePropertyValueChanged(L"a");
     ASSERT_TRUE(PumpUntil([&] { return panel->updates == before + 2; }));
-    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 8);
+    EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 8);
     panel->DestroyWindow();
     delete panel;
 }
@@ -328,9 +329,9 @@ TEST_F(FakeDeviceTest, ClientLetGoPostsNothingToTheLiveWindow)
     ASSERT_NE(panel, nullptr);
 
     const DeviceEnumeratorFactory fakeFactory = SetDeviceEnumeratorFactory(NoEnumerator);
-    panel->m_audioProperties.Unregister();
+    PanelProbe(panel).Device().Unregister();
     SetDeviceEnumeratorFactory(fakeFactory);
-    EXPECT_FALSE(panel->m_audioProperties.IsRegistered());
+    EXPECT_FALSE(PanelProbe(panel).Device().IsRegistered());
     ASSERT_EQ(fake.RegisteredClients(), 1u);
     fake.FireDeviceStateChanged(L"a", DEVICE_STATE_ACTIVE);
     PumpMessages(30);
@@ -394,9 +395,9 @@ TEST_F(DeviceTest, NoEnumeratorLeavesThePanelWithoutDevice)
     SetDeviceEnumeratorFactory(nullptr);
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    EXPECT_EQ(panel->m_audioProperties.ChannelCount(), 0);
-    EXPECT_EQ(panel->m_audioProperties.m_pEndpoint, nullptr);
-    EXPECT_FALSE(panel->m_audioProperties.IsRegistered());
+    EXPECT_EQ(PanelProbe(panel).Device().ChannelCount(), 0);
+    EXPECT_EQ(PanelProbe(panel).Device().m_pEndpoint, nullptr);
+    EXPECT_FALSE(PanelProbe(panel).Device().IsRegistered());
     KelvarCrvGUI_Uninitialize(h);
 }
 

@@ -60,6 +60,7 @@
 #include "process_resources.h"
 #include "progress_watchdog.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -545,7 +546,7 @@ void Exploration::Tell(const std::function<void()>& notify)
 
 int Exploration::MasterId() const
 {
-    if (m_panel && m_panel->m_panelLayout == 3) return IDC_CAPTURE_ON;
+    if (m_panel && m_panel->PanelLayout() == 3) return IDC_CAPTURE_ON;
     if (m_page && !::GetDlgItem(m_page, IDC_RENDER_ON) && ::GetDlgItem(m_page, IDC_EQ_ON)) return IDC_EQ_ON;
     return IDC_RENDER_ON;
 }
@@ -582,7 +583,7 @@ bool Exploration::HostAllows() const
         if (m_hostState.count(id) == 0 || m_hostState.at(id) != value) return false;
     // Presets store the recording mode and the capture-disabled mark, so an applied preset
     // sets them as the host would.
-    return m_panel->m_nRecordingMode == 0 && m_panel->m_nCaptureDisabled == 0;
+    return PanelProbe(m_panel).State(IDP_RECORDING_MODE) == 0 && PanelProbe(m_panel).State(IDP_CAPTURE_DISABLED) == 0;
 }
 
 // Effects that are off by design while the host allows everything: a mode of an effect that is
@@ -595,7 +596,7 @@ bool Exploration::DesignedOff(int id) const
     };
     if (id == IDC_LEVELER_NORMAL || id == IDC_LEVELER_MIDNIGHT) return !checked(IDC_LEVELER);
     if (id == IDC_BEAM_SINGLE || id == IDC_BEAM_CONFERENCE || id == IDC_BEAM_AUTO) return !checked(IDC_BEAM);
-    const int f = m_panel->m_effectFamily, layout = m_panel->m_panelLayout;
+    const int f = m_panel->EffectFamily(), layout = m_panel->PanelLayout();
     const bool deviceRules = (f == 1 || f == 3 || f == 6 || f == 7) && (layout == 0 || layout == 4);
     if (deviceRules && (id == IDC_SPACE || id == IDC_BASS_BOOST)) return true;
     // EssTamer of the older microphone families is for headsets only.
@@ -608,7 +609,7 @@ bool Exploration::OracleUsable() const
 {
     const DeviceModel& d = m_devices.at(m_followed);
     if (!d.present || !d.sysFx) return false;
-    const int f = m_panel->m_effectFamily, layout = m_panel->m_panelLayout, c = d.channels;
+    const int f = m_panel->EffectFamily(), layout = m_panel->PanelLayout(), c = d.channels;
     const bool even = c == 2 || c == 4 || c == 6 || c == 8;
     if ((f == 5 || f == 6) && (layout == 1 || layout == 2)) return even;
     if ((f == 5 || f == 6) && layout == 4) return even && c != 2;
@@ -618,7 +619,7 @@ bool Exploration::OracleUsable() const
 
 bool Exploration::AcceptsOnlyStereo() const
 {
-    const int f = m_panel->m_effectFamily, layout = m_panel->m_panelLayout;
+    const int f = m_panel->EffectFamily(), layout = m_panel->PanelLayout();
     const bool moreChannels = (f == 5 || f == 6) && (layout == 1 || layout == 2 || layout == 4);
     return layout != 3 && !moreChannels;
 }
@@ -1214,8 +1215,9 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
                 const std::wstring name = named->typed;
                 std::vector<uint8_t> bytes;
                 HKEY key;
-                const std::wstring value = L"Presets" + std::to_wstring(m_panel->m_nPresetSet);
-                if (RegOpenKeyExW(HKEY_CURRENT_USER, m_panel->m_strSettingsPath.GetString(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
+                const std::wstring value = L"Presets" + std::to_wstring(PanelProbe(m_panel).Preset().set);
+                const CString& strPath = PanelProbe(m_panel).Settings().path;
+                if (RegOpenKeyExW(HKEY_CURRENT_USER, strPath.GetString(), 0, KEY_READ, &key) == ERROR_SUCCESS) {
                     DWORD size = 0;
                     if (RegQueryValueExW(key, value.c_str(), nullptr, nullptr, nullptr, &size) == ERROR_SUCCESS) {
                         bytes.resize(size);
@@ -1224,7 +1226,7 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
                     RegCloseKey(key);
                 }
                 bool stored = false;
-                for (const PresetRecord& r : ReadPresetValue(bytes, m_panel->m_effectFamily).records)
+                for (const PresetRecord& r : ReadPresetValue(bytes, m_panel->EffectFamily()).records)
                     stored |= PresetNamesEqual(CString(std::wstring(r.name.begin(), r.name.end()).c_str()), name.c_str());
                 if (!stored) return find("kept", "not in the registry", "saved \"" + Narrow(name) + "\" is not in " + Narrow(value));
                 HWND fresh = KelvarCrvGUI_Initialize(m_host.hwnd(), m_init.c_str(), 0, nullptr, nullptr);

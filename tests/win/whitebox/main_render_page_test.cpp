@@ -24,6 +24,7 @@
 #include "layout_check.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -446,7 +447,7 @@ TEST_F(SpeakerAreaTest, CustomToSimpleOnSevenOneRelaysTheGlobalRows)
     CallbackRecorder recorder;
     CKelvarPluginDlg* page = OpenWith(8, &recorder);
     ASSERT_NE(page, nullptr);
-    ASSERT_NE(page->m_audioProperties.ChannelCount(), 8) << "DebugChannels must be what lays the area out";
+    ASSERT_NE(PanelProbe(page).Device().ChannelCount(), 8) << "DebugChannels must be what lays the area out";
     recorder.batches.clear();
     Set(page, 179, 1);
     EXPECT_EQ(page->m_nShownBassMode, 0);
@@ -527,14 +528,14 @@ TEST_F(SpeakerAreaTest, ChannelCountWithoutLayoutChangesNoControl)
     };
     const std::vector<std::wstring> before = speakerArea();
     recorder.batches.clear();
-    page->m_nDebugChannels = 3;
+    PanelProbe(page).Settings().debugChannels = 3;
     page->UpdatePanelState();
     EXPECT_EQ(page->m_nShownChannels, 3);
     EXPECT_EQ(speakerArea(), before);
     EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");  // 3 channels cannot run it
     EXPECT_EQ(recorder.batches, (std::vector<Pairs>{{{200, 3}}}));
     // Back to 4 channels: the quadraphonic rows.
-    page->m_nDebugChannels = 4;
+    PanelProbe(page).Settings().debugChannels = 4;
     page->UpdatePanelState();
     EXPECT_FALSE(Shown(page->GetDlgItem(180)));
     EXPECT_EQ(TextOf(page->GetDlgItem(103)), L"VexaBass");
@@ -807,12 +808,12 @@ TEST_F(HoverHelpTest, ShownTipGoesWithThePointerItsReasonOrItsPage)
         {"Bass Boost enabled by external speakers", 117, [](CKelvarPluginDlg* p) { Set(p, 90, 2); }},
         {"device no longer suits the page", 117,
          [](CKelvarPluginDlg* p) {
-             p->m_nDebugChannels = 6;
+             PanelProbe(p).Settings().debugChannels = 6;
              Set(p, 90, 1);  // refreshed: Bass Boost would still say why on headphones
          }},
         {"pointer moves over the page, effects off", 117,
          [](CKelvarPluginDlg* p) {
-             p->m_nRenderOn = 0;
+             PanelProbe(p).State(IDC_RENDER_ON) = 0;
              MoveOver(p, 117);
          }},
         {"control disabled, then the pointer leaves it", 204,

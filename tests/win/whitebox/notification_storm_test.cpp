@@ -22,6 +22,7 @@
 #include "afx_printers.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -235,7 +236,7 @@ TEST_F(NotificationStormTest, PagesComingAndGoingUnderEightNotifyingThreads)
     CGuiContainer* page = FindPanel(steady);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(KelvarCrvGUI_SetParameter(steady, IDC_RENDER_ON, 1), 1);
-    EXPECT_EQ(page->m_nRenderOn, 1);
+    EXPECT_EQ(PanelProbe(page).State(IDC_RENDER_ON), 1);
     rec.batches.clear();
     ASSERT_NE(::GetDlgItem(steady, IDC_BASS), nullptr);
     SendMessageW(::GetDlgItem(steady, IDC_BASS), BM_CLICK, 0, 0);

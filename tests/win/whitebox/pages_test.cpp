@@ -33,6 +33,7 @@
 #include "layout_check.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -176,8 +177,8 @@ TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
         ASSERT_NE(page, nullptr);
         std::wstring fxKey;
         if (c.sysFxOff) {
-            ASSERT_NE(page->m_audioProperties.m_pEndpoint, nullptr) << "needs a real endpoint";
-            fxKey = page->m_audioProperties.m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
+            ASSERT_NE(PanelProbe(page).Device().m_pEndpoint, nullptr) << "needs a real endpoint";
+            fxKey = PanelProbe(page).Device().m_pEndpoint->m_strEndpointKey.str() + L"\\FxProperties";
             SetDword(HKEY_LOCAL_MACHINE, fxKey, fxValue, 1);
         }
         HWND h = page->m_hWnd;
@@ -196,10 +197,10 @@ TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
 
         // The device can run them now: a property change of the endpoint shows it.
         if (c.sysFxOff) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), fxValue.c_str());
-        page->m_nDebugChannels = static_cast<int>(c.goodChannels);
+        PanelProbe(page).Settings().debugChannels = static_cast<int>(c.goodChannels);
         // Announced by the page's own client: the message alone is only a signal.
-        ASSERT_NE(page->m_audioProperties.m_pClient, nullptr);
-        page->m_audioProperties.m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
+        ASSERT_NE(PanelProbe(page).Device().m_pClient, nullptr);
+        PanelProbe(page).Device().m_pClient->OnPropertyValueChanged(L"{x}", PROPERTYKEY{});
         PumpUntil([&] { return StatusWord(page) == L"On"; });
         EXPECT_EQ(StatusWord(page), L"On");
         EXPECT_EQ(SendMessageW(page->GetDlgItem(c.masterId), BM_GETCHECK, 0, 0), BST_CHECKED);
@@ -222,7 +223,7 @@ TEST_F(PageLayoutTest, RightToLeftHostMirrorsTheBandsAndTheCanvas)
         EXPECT_EQ(Place(page, IDC_BAND_FIRST).left, c.first);
         EXPECT_EQ(Place(page, IDC_BAND_LAST).left, c.last);
         EXPECT_EQ(Place(page, IDC_BAND_FIRST).top, 160);
-        EXPECT_EQ(page->m_pBackground, SkinImage(c.canvas));
+        EXPECT_EQ(PanelProbe(page).Canvas().background, SkinImage(c.canvas));
         // Each slider and the header show that canvas behind them, with its printed scale.
         for (int id : {IDC_BAND_FIRST, IDC_BAND_LAST, IDC_EQ_ON, IDC_PRESET_LIST}) {
             CrvGuiControlParams params = {};
@@ -245,12 +246,12 @@ TEST_F(PageLayoutTest, ParentBelowTheRootsTopShowsTheCanvasFromThatHeight)
         SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
         auto* below = Open<CKelvarEqPluginDlg>(tabs, "ZP23");
         ASSERT_NE(below, nullptr);
-        EXPECT_EQ(below->m_ptBackground.y, -40);
-        EXPECT_EQ(below->m_ptBackground.x, CDpiScaler::X(-162));
+        EXPECT_EQ(PanelProbe(below).Canvas().origin.y, -40);
+        EXPECT_EQ(PanelProbe(below).Canvas().origin.x, CDpiScaler::X(-162));
         // Straight in the root window: the design's origin.
         auto* top = Open<CKelvarEqPluginDlg>(host.hwnd(), "ZP23");
         ASSERT_NE(top, nullptr);
-        EXPECT_EQ(top->m_ptBackground.y, CDpiScaler::Y(-186));
+        EXPECT_EQ(PanelProbe(top).Canvas().origin.y, CDpiScaler::Y(-186));
         EXPECT_EQ(CDpiScaler::Y(-186), percent == 100 ? -186 : -279);
         KelvarCrvGUI_Uninitialize(below->m_hWnd);
         KelvarCrvGUI_Uninitialize(top->m_hWnd);

@@ -19,6 +19,7 @@
 #include "empty_page.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -60,11 +61,11 @@ TEST_F(PanelTest, CodeSelectsClassAndClassification)
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->IsKindOf(c.cls));
         EXPECT_STREQ(panel->GetRuntimeClass()->m_lpszClassName, c.cls->m_lpszClassName);
-        EXPECT_EQ(panel->m_effectFamily, c.family);
-        EXPECT_EQ(panel->m_panelLayout, c.layout);
-        EXPECT_EQ(panel->m_catalogEdition, 2);
-        EXPECT_EQ(panel->m_nPresetSet, c.presetSet);
-        EXPECT_EQ(panel->m_strGuiType, AfxMultiByteToWide(c.init).Left(4));
+        EXPECT_EQ(panel->EffectFamily(), c.family);
+        EXPECT_EQ(panel->PanelLayout(), c.layout);
+        EXPECT_EQ(panel->CatalogEdition(), 2);
+        EXPECT_EQ(PanelProbe(panel).Preset().set, c.presetSet);
+        EXPECT_EQ(panel->GuiType(), AfxMultiByteToWide(c.init).Left(4));
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
     }
 }
@@ -84,32 +85,32 @@ TEST_F(PanelTest, MicrophoneModeFollowsTheCode)
 TEST_F(PanelTest, UnknownCodeKeepsZeroClassification)
 {
     CKelvarPluginDlg panel(L"QQ99;APORenderGFX;x");
-    EXPECT_EQ(panel.m_strGuiType, L"QQ99");
-    EXPECT_EQ(panel.m_effectFamily, 0);
-    EXPECT_EQ(panel.m_panelLayout, 0);
-    EXPECT_EQ(panel.m_catalogEdition, 0);
+    EXPECT_EQ(panel.GuiType(), L"QQ99");
+    EXPECT_EQ(panel.EffectFamily(), 0);
+    EXPECT_EQ(panel.PanelLayout(), 0);
+    EXPECT_EQ(panel.CatalogEdition(), 0);
 }
 
 TEST_F(PanelTest, InitialStateWithoutRegistry)
 {
     CKelvarPluginDlg panel(L"ZP11;APORenderGFX");
-    EXPECT_EQ(panel.m_nShowJackPopup, 1);
-    EXPECT_EQ(panel.m_nTuning, 0);
-    EXPECT_EQ(panel.m_nDebugChannels, 0);
-    EXPECT_EQ(panel.m_nOptions, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_JACK_POPUP), 1);
+    EXPECT_EQ(PanelProbe(panel).Settings().tuning, 0);
+    EXPECT_EQ(PanelProbe(panel).Settings().debugChannels, 0);
+    EXPECT_EQ(PanelProbe(panel).Settings().options, 0);
     const BYTE defaultType[4] = {0, 1, 3, 0};
-    EXPECT_EQ(memcmp(panel.m_guiTypeInfo, defaultType, 4), 0);
+    EXPECT_EQ(memcmp(PanelProbe(panel).Identity().guiTypeInfo, defaultType, 4), 0);
     // One ";" only: no APO kind name and no endpoint, so the general key.
-    EXPECT_EQ(panel.m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     // The pairs and groups start in their documented positions.
-    EXPECT_EQ(panel.m_nEqOff, 1);
-    EXPECT_EQ(panel.m_nLevelerNormal, 1);
-    EXPECT_EQ(panel.m_nBeamSingle, 1);
-    EXPECT_EQ(panel.m_nBassModeGlobal, 1);
-    EXPECT_EQ(panel.m_nInputDeviceType, -1);
-    EXPECT_EQ(panel.m_nOutputDeviceType, -1);
-    EXPECT_EQ(panel.m_nTuningIndex, -1);
-    EXPECT_EQ(panel.m_pHostCallback, nullptr);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_EQ_OFF), 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_LEVELER_NORMAL), 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_BEAM_SINGLE), 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_BASS_MODE_GLOBAL), 1);
+    EXPECT_EQ(PanelProbe(panel).State(IDP_INPUT_DEVICE_TYPE), -1);
+    EXPECT_EQ(PanelProbe(panel).State(IDP_OUTPUT_DEVICE_TYPE), -1);
+    EXPECT_EQ(PanelProbe(panel).State(IDP_TUNING_INDEX), -1);
+    EXPECT_EQ(PanelProbe(panel).Host().callback, nullptr);
 }
 
 TEST_F(PanelTest, ConstructorReadsInterfaceSettings)
@@ -121,13 +122,13 @@ TEST_F(PanelTest, ConstructorReadsInterfaceSettings)
     SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioGUIType", 0x04030201);
     SetDword(HKEY_LOCAL_MACHINE, kCodecVendorKey, L"VexaAudioGUIType", 0x0A0B0C0D);
     CKelvarPluginDlg panel(L"ZP20");
-    EXPECT_EQ(panel.m_nShowJackPopup, 0);
-    EXPECT_EQ(panel.m_nTuning, 1);
-    EXPECT_EQ(panel.m_nDebugChannels, 6);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_JACK_POPUP), 0);
+    EXPECT_EQ(PanelProbe(panel).Settings().tuning, 1);
+    EXPECT_EQ(PanelProbe(panel).Settings().debugChannels, 6);
     EXPECT_EQ(panel.OutputChannelCount(), 6);
-    EXPECT_EQ(panel.m_nOptions, 0x20);
+    EXPECT_EQ(PanelProbe(panel).Settings().options, 0x20);
     const BYTE expected[4] = {1, 2, 3, 4};
-    EXPECT_EQ(memcmp(panel.m_guiTypeInfo, expected, 4), 0);
+    EXPECT_EQ(memcmp(PanelProbe(panel).Identity().guiTypeInfo, expected, 4), 0);
 }
 
 TEST_F(PanelTest, DwordValuesCountOnlyWithFourBytes)
@@ -141,10 +142,10 @@ TEST_F(PanelTest, DwordValuesCountOnlyWithFourBytes)
     SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", REG_QWORD, eight, 8);
     SetValue(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", REG_BINARY, two, 2);
     CKelvarPluginDlg panel(L"ZP11");
-    EXPECT_EQ(panel.m_nTuning, 1);
-    EXPECT_EQ(panel.m_nDebugChannels, 0);
-    EXPECT_EQ(panel.m_nOptions, 0);
-    EXPECT_EQ(panel.m_nShowJackPopup, 1);
+    EXPECT_EQ(PanelProbe(panel).Settings().tuning, 1);
+    EXPECT_EQ(PanelProbe(panel).Settings().debugChannels, 0);
+    EXPECT_EQ(PanelProbe(panel).Settings().options, 0);
+    EXPECT_EQ(PanelProbe(panel).State(IDC_JACK_POPUP), 1);
 }
 
 TEST_F(PanelTest, GuiTypeFallsBackToTheCodecVendorKey)
@@ -171,7 +172,7 @@ TEST_F(PanelTest, GuiTypeFallsBackToTheCodecVendorKey)
         SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioGUIType", c.type, &general, c.size);
         if (c.vendorValue) SetDword(HKEY_LOCAL_MACHINE, kCodecVendorKey, L"VexaAudioGUIType", 0x0A0B0C0D);
         CKelvarPluginDlg panel(L"ZP11");
-        EXPECT_EQ(memcmp(panel.m_guiTypeInfo, c.expected, 4), 0);
+        EXPECT_EQ(memcmp(PanelProbe(panel).Identity().guiTypeInfo, c.expected, 4), 0);
     }
 }
 
@@ -197,9 +198,9 @@ TEST_F(PanelTest, PanelLifeWritesNothingUnderTheMachineKeys)
 TEST_F(PanelTest, EqualiserSwitchesToItsPresetSetWhenItInitialises)
 {
     auto* panel = new CKelvarEqPluginDlg(L"ZP23");
-    EXPECT_EQ(panel->m_nPresetSet, 0);
+    EXPECT_EQ(PanelProbe(panel).Preset().set, 0);
     ASSERT_TRUE(panel->CreateChildOf(IDD_PANEL, host.hwnd()));
-    EXPECT_EQ(panel->m_nPresetSet, 1);
+    EXPECT_EQ(PanelProbe(panel).Preset().set, 1);
     delete panel;  // destroys the window it still owns
 }
 
@@ -216,7 +217,7 @@ LRESULT CALLBACK ObservePanelMessages(int code, WPARAM wParam, LPARAM lParam)
     const auto* msg = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
     if (code == HC_ACTION && g_bObserving)
         if (auto* panel = dynamic_cast<CGuiContainer*>(CWnd::FromHandlePermanent(msg->hwnd))) {
-            g_initObservations.push_back({panel->m_pHostCallback, panel->m_pHostUserData});
+            g_initObservations.push_back({PanelProbe(panel).Host().callback, PanelProbe(panel).Host().userData});
             // The dialog's initialisation is over; showing it comes later.
             if (msg->message == WM_INITDIALOG) g_bObserving = false;
         }
@@ -243,8 +244,8 @@ TEST_F(PanelTest, CallbackIsStoredOnlyAfterTheWindowExists)
     }
     CGuiContainer* panel = FindPanel(h);
     ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(panel->m_pHostCallback, &CallbackRecorder::Callback);
-    EXPECT_EQ(panel->m_pHostUserData, &rec);
+    EXPECT_EQ(PanelProbe(panel).Host().callback, &CallbackRecorder::Callback);
+    EXPECT_EQ(PanelProbe(panel).Host().userData, &rec);
     EXPECT_TRUE(rec.batches.empty());  // family 0 sends no creation notification
 }
 
@@ -378,8 +379,8 @@ TEST_F(PanelTest, BackgroundImageIsPaintedAtItsOffset)
 
     CImage background;
     Fill(background, 40, 30, 0xFFFF0000);  // opaque red
-    panel->m_pBackground = &background;
-    panel->m_ptBackground = {-10, -10};
+    PanelProbe(panel).Canvas().background = &background;
+    PanelProbe(panel).Canvas().origin = {-10, -10};
     EXPECT_EQ(PanelPixel(panel->m_hWnd, 5, 5), RGB(255, 0, 0));
     EXPECT_EQ(PanelPixel(panel->m_hWnd, 29, 19), RGB(255, 0, 0));
     EXPECT_EQ(PanelPixel(panel->m_hWnd, 31, 5), plain);  // beyond the image: default erase
@@ -397,7 +398,7 @@ TEST_F(PanelTest, BackgroundImageIsPaintedAtItsOffset)
     DeleteDC(mem);
     ReleaseDC(nullptr, screen);
 
-    panel->m_pBackground = nullptr;
+    PanelProbe(panel).Canvas().background = nullptr;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "afx_printers.h"
 #include "dialog_driving.h"
 #include "test_panel.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -93,12 +94,12 @@ TEST_F(PresetCommandTest, SaveTrimsTheNameAndStoresTheState)
     ASSERT_TRUE(watcher.answered());
     EXPECT_NE(asked.find(L"Custom Preset|"), std::wstring::npos) << asked;
     EXPECT_NE(asked.find(L"Save custom preset as:|"), std::wstring::npos) << asked;
-    EXPECT_EQ(panel->m_strPresetName, L"Evening");
+    EXPECT_EQ(PanelProbe(panel).Preset().name, L"Evening");
     EXPECT_EQ(ComboItems(panel), std::vector<std::wstring>{L"Evening"});
     // The host hears of the saved preset through one control's value.
     EXPECT_TRUE(MatchesSequence(
         log, {Optional("UpdatePanelState"), "callback(103,0)", Optional("UpdatePanelState"), "OnControlChanged(152)"}));
-    EXPECT_EQ(panel->m_bPresetModified, 0);
+    EXPECT_EQ(PanelProbe(panel).Preset().modified, 0);
 
     const std::vector<std::wstring> stored = StoredCustomNames(panel);
     ASSERT_EQ(stored, std::vector<std::wstring>{L"Evening"});
@@ -178,7 +179,7 @@ TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
     // A factory preset: its delete button is disabled, but the command still asks, and yes
     // deletes nothing.
     Select(panel, 0);
-    ASSERT_EQ(panel->m_strPresetName, L"Music");
+    ASSERT_EQ(PanelProbe(panel).Preset().name, L"Music");
     EXPECT_FALSE(IsWindowEnabled(panel->GetDlgItem(IDC_DELETE_PRESET)));
     std::wstring question;
     {
@@ -194,7 +195,7 @@ TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
 
     // The last preset: the new last one becomes current and is applied.
     Select(panel, 2);
-    ASSERT_EQ(panel->m_strPresetName, L"Last");
+    ASSERT_EQ(PanelProbe(panel).Preset().name, L"Last");
     log.Clear();
     {
         ModalWatcher watcher([&](HWND dlg) { Press(dlg, IDYES); });
@@ -202,7 +203,7 @@ TEST_F(PresetCommandTest, DeleteAsksAndNeverDeletesAFactoryPreset)
         ASSERT_TRUE(watcher.answered());
     }
     EXPECT_EQ(TableNames(), (std::vector<std::wstring>{L"Music", L"Mine"}));
-    EXPECT_EQ(panel->m_strPresetName, L"Mine");
+    EXPECT_EQ(PanelProbe(panel).Preset().name, L"Mine");
     EXPECT_EQ(ComboItems(panel), (std::vector<std::wstring>{L"Music", L"Mine"}));
     EXPECT_EQ(StoredCustomNames(panel), std::vector<std::wstring>{L"Mine"});
 }
@@ -223,7 +224,7 @@ TEST_F(PresetCommandTest, DeletingTheOnlyCustomPresetLeavesNoName)
         ASSERT_TRUE(watcher.answered());
     }
     EXPECT_TRUE(PresetTable(0).IsEmpty());
-    EXPECT_EQ(panel->m_strPresetName, L"");
+    EXPECT_EQ(PanelProbe(panel).Preset().name, L"");
     EXPECT_EQ(ReadCurrentPresetIndex(panel->PresetContextOf()), -1);
     EXPECT_TRUE(StoredCustomNames(panel).empty());
 }
@@ -284,13 +285,13 @@ TEST_F(PresetCommandTest, HostFactoryPresetsChangeTheListOfEveryPageOfTheSet)
     // The user chose a factory preset on the first page; the host removes them through the
     // second: neither page lists or shows one any more.
     Select(first, 0);
-    ASSERT_EQ(first->m_strPresetName, L"Music");
+    ASSERT_EQ(PanelProbe(first).Preset().name, L"Music");
     ASSERT_EQ(KelvarCrvGUI_AddPreset(second->m_hWnd, nullptr, 0, nullptr, nullptr), 1);
     for (CGuiContainer* page : {first, second}) {
         EXPECT_EQ(ComboItems(page), std::vector<std::wstring>{L"Mine"});
         const CString shown = AfxGetWindowText(page->GetDlgItem(IDC_PRESET_LIST));
         EXPECT_TRUE(shown.IsEmpty() || shown == L"Mine") << shown;
-        EXPECT_EQ(page->m_strPresetName, shown);
+        EXPECT_EQ(PanelProbe(page).Preset().name, shown);
     }
     EXPECT_EQ(ComboItems(capture), captureList);
     EXPECT_EQ(TableNames(2), std::vector<std::wstring>{L"Voice"});

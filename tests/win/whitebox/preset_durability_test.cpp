@@ -16,6 +16,7 @@
 #include "dialog_driving.h"
 #include "read_only_key.h"
 #include "test_panel.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -197,7 +198,7 @@ TEST_F(PresetDurabilityTest, PagesOnDifferentKeysKeepTheirOwnPresets)
 
     CGuiContainer* dock = TestPanelFixture::Open("ZP11;APORenderDockA;no such endpoint", PresetControls);
     ASSERT_NE(dock, nullptr);
-    ASSERT_EQ(dock->m_strSettingsPath, CString(kDockKey));
+    ASSERT_EQ(PanelProbe(dock).Settings().path, CString(kDockKey));
     dock->SetParameter(IDC_RENDER_ON, 1);
     dock->SetParameter(IDP_OUTPUT_DEVICE_TYPE, 2);
 
@@ -220,7 +221,7 @@ TEST_F(PresetDurabilityTest, PagesOnDifferentKeysKeepTheirOwnPresets)
     EXPECT_EQ(stored(kDockKey), (std::vector<std::u16string>{u"Docked"}));
 
     // Deleting on the first page, after the second saved: from the first page's own presets.
-    ASSERT_EQ(general->m_strPresetName, CString(L"Second"));
+    ASSERT_EQ(PanelProbe(general).Preset().name, CString(L"Second"));
     {
         ModalWatcher watcher([](HWND dlg) { Press(dlg, IDYES); });
         SendMessageW(general->GetDlgItem(IDC_DELETE_PRESET), BM_CLICK, 0, 0);
@@ -320,7 +321,7 @@ TEST_F(PresetDurabilityTest, ARefusedSaveOrDeleteSaysSoAndChangesNothing)
             ASSERT_NE(panel, nullptr);
             const std::vector<std::wstring> listed{L"Kept", L"Doomed"};
             ASSERT_EQ(ComboItems(panel->GetDlgItem(IDC_PRESET_LIST)), listed);
-            ASSERT_EQ(panel->m_strPresetName, CString(L"Doomed"));
+            ASSERT_EQ(PanelProbe(panel).Preset().name, CString(L"Doomed"));
             if (c.command == Command::Save) Change(panel, 0, 44);
             recorder.batches.clear();
             std::wstring message;
@@ -342,7 +343,7 @@ TEST_F(PresetDurabilityTest, ARefusedSaveOrDeleteSaysSoAndChangesNothing)
             EXPECT_NE(message.find(kNotSaved), std::wstring::npos) << std::string(message.begin(), message.end());
             EXPECT_TRUE(recorder.batches.empty());
             EXPECT_EQ(ComboItems(panel->GetDlgItem(IDC_PRESET_LIST)), listed);
-            EXPECT_EQ(panel->m_strPresetName, CString(L"Doomed"));
+            EXPECT_EQ(PanelProbe(panel).Preset().name, CString(L"Doomed"));
             std::vector<std::wstring> table;
             for (int i = 0; i < PresetTable(0).GetSize(); ++i) table.push_back(PresetTable(0)[i].m_strName.str());
             EXPECT_EQ(table, listed);
@@ -477,7 +478,7 @@ TEST_F(PresetDurabilityTest, TwoHostsOnOneKeyLoseNothing)
                 ASSERT_TRUE(Save(panel, L"Mine"));
             } else {
                 Select(panel, L"Doomed");
-                ASSERT_EQ(panel->m_strPresetName, CString(L"Doomed"));
+                ASSERT_EQ(PanelProbe(panel).Preset().name, CString(L"Doomed"));
                 ASSERT_TRUE(Delete(panel));
             }
         };
@@ -523,7 +524,7 @@ TEST(OtherHostChild, DISABLED_SavesOrDeletesOnePreset)
         EXPECT_TRUE(Save(panel, name));
     } else {
         Select(panel, name);
-        EXPECT_EQ(panel->m_strPresetName, CString(name));
+        EXPECT_EQ(PanelProbe(panel).Preset().name, CString(name));
         EXPECT_TRUE(Delete(panel));
     }
     KelvarCrvGUI_Uninitialize(panel->m_hWnd);

@@ -16,6 +16,7 @@
 #include "empty_page.h"
 #include "read_only_key.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 #include <sddl.h>
 
@@ -451,14 +452,14 @@ TEST_F(PresetStoreTest, FillPresetListShowsTheSetAndTakesTheCurrentName)
         combo = AddPresetCombo(panel, 150, 0, 10, 0, 0);
     }
     ASSERT_NE(combo, nullptr);
-    panel->m_nOutputDeviceType = 3;
+    PanelProbe(panel).State(IDP_OUTPUT_DEVICE_TYPE) = 3;
     PresetTable(0).Add(Factory(L"A"));
     StoreValue(HKEY_CURRENT_USER, kGeneralKey, 0, Value({Record(u"Mine")}));
     SetDword(HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex3,0", 0);
 
     panel->FillPresetList(0);
-    EXPECT_EQ(panel->m_nPresetSet, 0);
-    EXPECT_EQ(panel->m_strPresetName, L"A");
+    EXPECT_EQ(PanelProbe(panel).Preset().set, 0);
+    EXPECT_EQ(PanelProbe(panel).Preset().name, L"A");
     ASSERT_EQ(SendMessageW(combo->m_hWnd, CB_GETCOUNT, 0, 0), 2);
     wchar_t text[64] = {};
     SendMessageW(combo->m_hWnd, CB_GETLBTEXT, 1, reinterpret_cast<LPARAM>(text));

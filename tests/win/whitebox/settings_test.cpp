@@ -18,6 +18,7 @@
 #include "afx_printers.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -275,7 +276,7 @@ TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(h, 0, 1, mic.id.c_str()), 1);
-    CMyEndpoint* endpoint = FindPanel(h)->m_audioProperties.m_pEndpoint;
+    CMyEndpoint* endpoint = PanelProbe(FindPanel(h)).Device().m_pEndpoint;
     ASSERT_NE(endpoint, nullptr);
     EXPECT_EQ(endpoint->m_endpointKind, kEndpointCapture);
     EXPECT_EQ(endpoint->m_strEndpointGuid, mic.guid.c_str());
@@ -311,7 +312,7 @@ TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
         SCOPED_TRACE(init);
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);
-        const CAudioProperties& device = FindPanel(h)->m_audioProperties;
+        const CAudioProperties& device = PanelProbe(FindPanel(h)).Device();
         ASSERT_NE(device.m_pEndpoint, nullptr);
         EXPECT_EQ(device.m_pEndpoint->m_endpointKind, kEndpointRender);
         EXPECT_EQ(device.m_pEndpoint->m_strEndpointGuid, speakers.guid.c_str());
@@ -332,7 +333,7 @@ TEST_F(SettingsTest, ShowingAPanelCreatesOnlyItsUserSettingsKey)
     ASSERT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderDockA;dev", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(FindPanel(h)->m_nShowJackPopup, 1);
+    EXPECT_EQ(PanelProbe(FindPanel(h)).State(IDC_JACK_POPUP), 1);
     EXPECT_TRUE(KeyExists(HKEY_CURRENT_USER, kDockGeneral + L"\\Stream2"));
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, kGeneralKey));
     KelvarCrvGUI_Uninitialize(h);
@@ -372,7 +373,7 @@ TEST_F(SettingsTest, EndpointIdentifiersUseTheThreadCodePage)
     EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L"d\u0439v"), (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;d\xe9v", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
-    EXPECT_EQ(FindPanel(h)->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
+    EXPECT_EQ(PanelProbe(FindPanel(h)).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream4").c_str());
     KelvarCrvGUI_Uninitialize(h);
 }
 
@@ -427,26 +428,26 @@ TEST_F(SettingsTest, PanelTakesItsSettingsKeyFromTheInitString)
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11;APORenderGFX;{0.0.0.00000000}.{a}", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     CGuiContainer* panel = FindPanel(h);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 
     // A new initialisation string from the host moves the settings key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kDockGeneral.c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kDockGeneral.c_str());
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // A non-zero selector changes nothing.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 1, 2, L"ZP11;APORenderDockB;{0.0.0.00000000}.{a}"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(PanelProbe(panel).Settings().path, (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
     // One ";" only: the general key.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX"), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     // A value up to 0xFFFF names a string resource instead (one without separators here),
     // and a null one an empty string.
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, L"ZP11;APORenderGFX;{0.0.0.00000000}.{a}"), 1);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, reinterpret_cast<const void*>(static_cast<uintptr_t>(1088))), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     EXPECT_EQ(KelvarCrvGUI_SetProperty(h, 0, 2, nullptr), 1);
-    EXPECT_EQ(panel->m_strSettingsPath, kGeneralKey);
+    EXPECT_EQ(PanelProbe(panel).Settings().path, kGeneralKey);
     KelvarCrvGUI_Uninitialize(h);
 }
 

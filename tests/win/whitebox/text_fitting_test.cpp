@@ -16,6 +16,7 @@
 #include "afx_printers.h"
 #include "page_fixture.h"
 #include "test_support.h"
+#include "panel_probe.h"
 
 using namespace testing_support;
 
@@ -30,7 +31,7 @@ protected:
         panel = FindPanel(h);
         panel->InitSkin();
         // The builders below work on this panel.
-        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+        layout.emplace(panel->m_hWnd, &PanelProbe(panel).Canvas().origin, &PanelProbe(panel).Canvas().controls);
     }
     void TearDown() override
     {
@@ -44,7 +45,7 @@ protected:
         const LONG ex = GetWindowLongW(panel->m_hWnd, GWL_EXSTYLE);
         SetWindowLongW(panel->m_hWnd, GWL_EXSTYLE, rtl ? (ex | WS_EX_LAYOUTRTL) : (ex & ~WS_EX_LAYOUTRTL));
         layout.reset();
-        layout.emplace(panel->m_hWnd, &panel->m_ptBackground, &panel->m_controls);
+        layout.emplace(panel->m_hWnd, &PanelProbe(panel).Canvas().origin, &PanelProbe(panel).Canvas().controls);
         return AddTitleLabel(panel, 1001, 0, 0, 0, 0);
     }
 
