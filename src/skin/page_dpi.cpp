@@ -2,6 +2,8 @@
 
 #include <map>
 
+#include "afx/afxgdi.h"
+
 namespace {
 
 // One UI thread uses it; only tests fill it.
@@ -35,9 +37,8 @@ int WindowDpi(HWND hWnd)
         const UINT nDpi = pfnGetDpiForWindow(hWnd);
         if (nDpi > 0) return static_cast<int>(nDpi);
     }
-    HDC hdc = ::GetDC(hWnd);
-    const int nDpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-    if (hdc) ::ReleaseDC(hWnd, hdc);
+    CClientDC dc(hWnd);
+    const int nDpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
     return nDpi > 0 ? nDpi : 96;
 }
 
