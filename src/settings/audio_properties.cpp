@@ -11,7 +11,6 @@ CAudioProperties::~CAudioProperties()
 {
     UnregisterNotifications();
     delete m_pEndpoint;
-    if (m_pPropertyStore) m_pPropertyStore->Release();
 }
 
 void CAudioProperties::OpenEndpoint()
@@ -29,7 +28,7 @@ void CAudioProperties::OpenEndpoint()
     if (SUCCEEDED(device->QueryInterface(kIidMMEndpoint, reinterpret_cast<void**>(&endpoint))) && endpoint &&
         SUCCEEDED(endpoint->GetDataFlow(&flow)))
         kind = flow == eCapture ? kEndpointCapture : kEndpointRender;
-    if (FAILED(device->OpenPropertyStore(STGM_READ, &m_pPropertyStore))) m_pPropertyStore = nullptr;
+    if (FAILED(device->OpenPropertyStore(STGM_READ, &m_pPropertyStore))) m_pPropertyStore.Release();
     if (!m_pPropertyStore) return;
 
     CPropVariant guid;
@@ -78,8 +77,7 @@ void CAudioProperties::UnregisterNotifications()
 void CAudioProperties::Unregister()
 {
     UnregisterNotifications();
-    if (m_pPropertyStore) m_pPropertyStore->Release();
-    m_pPropertyStore = nullptr;
+    m_pPropertyStore.Release();
     memset(m_deviceFormat, 0, sizeof(m_deviceFormat));
     delete m_pEndpoint;
     m_pEndpoint = nullptr;
