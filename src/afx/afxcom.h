@@ -1,6 +1,7 @@
 // CComPtr: an owned COM interface pointer, released by its destructor.
 #pragma once
 
+#include <propidl.h>
 #include <unknwn.h>
 
 template <class T>
@@ -31,4 +32,22 @@ public:
     }
 
     T* p = nullptr;
+};
+
+// CPropVariant: a PROPVARIANT cleared by its destructor, so that a throw between the read and
+// the use cannot leak what the property store gave.
+class CPropVariant {
+public:
+    CPropVariant() { PropVariantInit(&v); }
+    ~CPropVariant() { PropVariantClear(&v); }
+    CPropVariant(const CPropVariant&) = delete;
+    CPropVariant& operator=(const CPropVariant&) = delete;
+    // For out-parameters: the value must be empty.
+    PROPVARIANT* operator&()
+    {
+        PropVariantClear(&v);
+        return &v;
+    }
+
+    PROPVARIANT v;
 };

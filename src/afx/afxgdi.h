@@ -102,6 +102,23 @@ private:
     HDC m_hDC;
 };
 
+// CreateCompatibleDC / DeleteDC: a memory DC to blit from. Objects selected into it are
+// deselected first (a CSelectObject declared after it).
+class COwnedDC {
+public:
+    explicit COwnedDC(HDC hCompatible) : m_hDC(::CreateCompatibleDC(hCompatible)) {}
+    ~COwnedDC()
+    {
+        if (m_hDC) ::DeleteDC(m_hDC);
+    }
+    COwnedDC(const COwnedDC&) = delete;
+    COwnedDC& operator=(const COwnedDC&) = delete;
+    operator HDC() const { return m_hDC; }
+
+private:
+    HDC m_hDC;
+};
+
 // BeginPaint / EndPaint.
 class CPaintDC {
 public:

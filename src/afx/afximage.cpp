@@ -1,5 +1,7 @@
 #include "afximage.h"
 
+#include "afxgdi.h"
+
 BOOL CImage::Create(int nWidth, int nHeight, int nBPP, bool bHasAlpha)
 {
     Destroy();
@@ -44,9 +46,10 @@ void* CImage::GetBits() const
 BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
 {
     if (!m_hBitmap || !hDest) return FALSE;
-    HDC hMem = ::CreateCompatibleDC(hDest);
-    if (!hMem) return FALSE;
-    HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);
+    COwnedDC memDC(hDest);
+    if (!memDC) return FALSE;
+    CSelectObject select(memDC, m_hBitmap);
+    const HDC hMem = memDC;
     BOOL ok;
     if (m_bHasAlpha) {
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, bSrcAlpha, AC_SRC_ALPHA};
@@ -54,8 +57,6 @@ BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
     } else {
         ok = ::BitBlt(hDest, xDest, yDest, m_nWidth, m_nHeight, hMem, 0, 0, SRCCOPY);
     }
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
     return ok;
 }
 
@@ -66,9 +67,10 @@ BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE b
     const int nSrcW = rcSrc.right - rcSrc.left, nSrcH = rcSrc.bottom - rcSrc.top;
     if (nDestW <= 0 || nDestH <= 0 || nSrcW <= 0 || nSrcH <= 0) return FALSE;
     if (rcSrc.left < 0 || rcSrc.top < 0 || rcSrc.right > m_nWidth || rcSrc.bottom > m_nHeight) return FALSE;
-    HDC hMem = ::CreateCompatibleDC(hDest);
-    if (!hMem) return FALSE;
-    HGDIOBJ hOld = ::SelectObject(hMem, m_hBitmap);
+    COwnedDC memDC(hDest);
+    if (!memDC) return FALSE;
+    CSelectObject select(memDC, m_hBitmap);
+    const HDC hMem = memDC;
     BOOL ok;
     if (m_bHasAlpha || bSrcAlpha != 0xFF) {
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, bSrcAlpha, static_cast<BYTE>(m_bHasAlpha ? AC_SRC_ALPHA : 0)};
@@ -76,7 +78,5 @@ BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE b
     } else {
         ok = ::StretchBlt(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, SRCCOPY);
     }
-    ::SelectObject(hMem, hOld);
-    ::DeleteDC(hMem);
     return ok;
 }

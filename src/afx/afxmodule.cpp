@@ -47,9 +47,10 @@ DWORD WINAPI ReleaseWhenUiThreadIdle(void* pParam)
     const CReleaseHandoff handoff = *static_cast<CReleaseHandoff*>(pParam);
     delete static_cast<CReleaseHandoff*>(pParam);
     // A message sent to a window of the UI thread is taken only once that thread asks for
-    // messages again, outside this module's code.
-    ::SendMessageW(handoff.hSync, WM_NULL, 0, 0);
-    ::PostMessageW(handoff.hSync, WM_CLOSE, 0, 0);
+    // messages again, outside this module's code. Sent, not posted, the close is done before the
+    // module goes: under the host's manifest "STATIC" is the common controls' class, whose code
+    // may unload with this module.
+    ::SendMessageW(handoff.hSync, WM_CLOSE, 0, 0);
     if (handoff.claim) ReleaseClaim(handoff.claim);
     ::FreeLibraryAndExitThread(handoff.hModule, 0);
     return 0;

@@ -209,6 +209,12 @@ inline void EnableControl(CWnd* pControl, bool bEnable)
     if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
 }
 
+// Shows or hides a control that a page may not have made (null does nothing).
+inline void ShowControl(CWnd* pControl, bool bShow)
+{
+    if (pControl) ::ShowWindow(pControl->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
+}
+
 // The window procedure of windows made by CWnd::CreateEx: routes each message to the object's
 // message map and lets DefWindowProcW handle what the map leaves; detaches the object after
 // WM_NCDESTROY and calls its PostNcDestroy.

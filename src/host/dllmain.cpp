@@ -14,9 +14,10 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID pReserved)
 {
     if (dwReason == DLL_PROCESS_ATTACH) {
         ::DisableThreadLibraryCalls(hInstance);
-        // The common controls stay for the process's life: a tip window of theirs that a page
-        // leaves to the system's clean-up must not outlive their code when the host lets this
-        // module go (already loaded as an import, so nothing loads under the loader lock).
+        // The common controls stay for the process's life: the host's manifest makes even
+        // "STATIC" their class, and a window of theirs still alive when the host lets this
+        // module go (the host's own, made while this module had them loaded) must not outlive
+        // their code (already loaded as an import, so nothing loads under the loader lock).
         HMODULE hCommonControls = nullptr;
         ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, L"comctl32.dll", &hCommonControls);
     }

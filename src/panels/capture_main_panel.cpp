@@ -218,18 +218,15 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
     const bool bBeam = bLive && bSpeakerOut && m_nMicMode == 0 && bNotRecording;
     const bool bBeamModes = bBeam && m_nBeamOn != 0 && bNotRecording;
 
-    auto enable = [](CWnd* pControl, bool bEnable) {
-        if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
-    };
-    if (m_pSaveButton) enable(m_pSaveButton, m_nCaptureDisabled == 0 && ::IsWindowEnabled(m_pSaveButton->m_hWnd));
-    enable(m_pNoiseReduction, bLive);
-    enable(m_pEchoCancel, bLive && bSpeakerOut && bInputOk && bNotRecording);
-    enable(m_pBeam, bBeam);
-    enable(m_pBeamSingle, bBeamModes);
-    enable(m_pBeamConference, bBeamModes);
-    enable(m_pBeamAuto, bBeamModes);
-    enable(m_pSibilance, bLive && m_nMicMode != 2 && (bFamily7 ? bSpeakerOut : !bSpeakerOut));
-    enable(m_pKeyboard, bLive && bSpeakerOut && bNotRecording);
+    if (m_pSaveButton) EnableControl(m_pSaveButton, m_nCaptureDisabled == 0 && ::IsWindowEnabled(m_pSaveButton->m_hWnd));
+    EnableControl(m_pNoiseReduction, bLive);
+    EnableControl(m_pEchoCancel, bLive && bSpeakerOut && bInputOk && bNotRecording);
+    EnableControl(m_pBeam, bBeam);
+    EnableControl(m_pBeamSingle, bBeamModes);
+    EnableControl(m_pBeamConference, bBeamModes);
+    EnableControl(m_pBeamAuto, bBeamModes);
+    EnableControl(m_pSibilance, bLive && m_nMicMode != 2 && (bFamily7 ? bSpeakerOut : !bSpeakerOut));
+    EnableControl(m_pKeyboard, bLive && bSpeakerOut && bNotRecording);
     FollowRowDescriptions();
 }
 

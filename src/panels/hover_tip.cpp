@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "afx/afxgdi.h"
 #include "skin/custom_tooltip.h"
 #include "skin/shared_skin.h"
 
@@ -47,12 +48,11 @@ TTTOOLINFOW PageTool(HWND hPage)
 SIZE TipSizeFor(HWND hTip, const CString& strText)
 {
     RECT rc = {0, 0, kMaxTipWidth, 0};
-    if (HDC hdc = ::GetDC(hTip)) {
-        const HGDIOBJ hOld = ::SelectObject(hdc, reinterpret_cast<HFONT>(::SendMessageW(hTip, WM_GETFONT, 0, 0)));
-        ::DrawTextW(hdc, strText.GetString(), strText.GetLength(), &rc,
+    CClientDC dc(hTip);
+    if (dc) {
+        CSelectObject font(dc, reinterpret_cast<HFONT>(::SendMessageW(hTip, WM_GETFONT, 0, 0)));
+        ::DrawTextW(dc, strText.GetString(), strText.GetLength(), &rc,
                     DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS | DT_EXTERNALLEADING | DT_NOPREFIX);
-        ::SelectObject(hdc, hOld);
-        ::ReleaseDC(hTip, hdc);
     }
     ::SendMessageW(hTip, TTM_ADJUSTRECT, TRUE, reinterpret_cast<LPARAM>(&rc));
     return {rc.right - rc.left, rc.bottom - rc.top};

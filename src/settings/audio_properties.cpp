@@ -11,7 +11,6 @@ CAudioProperties::~CAudioProperties()
 {
     UnregisterNotifications();
     delete m_pEndpoint;
-    if (m_pPropertyStore) m_pPropertyStore->Release();
 }
 
 void CAudioProperties::OpenEndpoint()
@@ -29,18 +28,17 @@ void CAudioProperties::OpenEndpoint()
     if (SUCCEEDED(device->QueryInterface(kIidMMEndpoint, reinterpret_cast<void**>(&endpoint))) && endpoint &&
         SUCCEEDED(endpoint->GetDataFlow(&flow)))
         kind = flow == eCapture ? kEndpointCapture : kEndpointRender;
-    if (FAILED(device->OpenPropertyStore(STGM_READ, &m_pPropertyStore))) m_pPropertyStore = nullptr;
+    if (FAILED(device->OpenPropertyStore(STGM_READ, &m_pPropertyStore))) m_pPropertyStore.Release();
     if (!m_pPropertyStore) return;
 
-    PROPVARIANT guid;
-    PropVariantInit(&guid);
+    CPropVariant guid;
     delete m_pEndpoint;
     m_pEndpoint = nullptr;
-    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEndpointGuid, &guid)) && guid.vt == VT_LPWSTR && guid.pwszVal) {
-        const CString strGuid(guid.pwszVal, static_cast<int>(wcsnlen(guid.pwszVal, kDeviceIdChars - 1)));
+    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEndpointGuid, &guid)) && guid.v.vt == VT_LPWSTR &&
+        guid.v.pwszVal) {
+        const CString strGuid(guid.v.pwszVal, static_cast<int>(wcsnlen(guid.v.pwszVal, kDeviceIdChars - 1)));
         m_pEndpoint = new (std::nothrow) CMyEndpoint(kind, strGuid);
     }
-    PropVariantClear(&guid);
 }
 
 int CAudioProperties::Refresh()
@@ -48,19 +46,17 @@ int CAudioProperties::Refresh()
     if (!m_pPropertyStore) OpenEndpoint();
     if (!m_pPropertyStore) return 0;
 
-    PROPVARIANT format;
-    PropVariantInit(&format);
+    CPropVariant format;
     int changed = 0;
-    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEngineDeviceFormat, &format)) && format.vt == VT_BLOB) {
+    if (SUCCEEDED(m_pPropertyStore->GetValue(kPkeyAudioEngineDeviceFormat, &format)) && format.v.vt == VT_BLOB) {
+        const BLOB& blob = format.v.blob;
         BYTE record[sizeof(m_deviceFormat)] = {};
-        if (format.blob.pBlobData)
-            memcpy(record, format.blob.pBlobData, format.blob.cbSize < sizeof(record) ? format.blob.cbSize : sizeof(record));
+        if (blob.pBlobData) memcpy(record, blob.pBlobData, blob.cbSize < sizeof(record) ? blob.cbSize : sizeof(record));
         if (memcmp(record, m_deviceFormat, sizeof(record)) != 0) {
             memcpy(m_deviceFormat, record, sizeof(record));
             changed = 1;
         }
     }
-    PropVariantClear(&format);
     return changed;
 }
 
@@ -81,8 +77,7 @@ void CAudioProperties::UnregisterNotifications()
 void CAudioProperties::Unregister()
 {
     UnregisterNotifications();
-    if (m_pPropertyStore) m_pPropertyStore->Release();
-    m_pPropertyStore = nullptr;
+    m_pPropertyStore.Release();
     memset(m_deviceFormat, 0, sizeof(m_deviceFormat));
     delete m_pEndpoint;
     m_pEndpoint = nullptr;

@@ -6,6 +6,7 @@
 #include <windows.h>
 #include <mmdeviceapi.h>
 
+#include "afx/afxcom.h"
 #include "settings/endpoint_record.h"
 #include "settings/notification_client.h"
 #include "afx/live_count.h"
@@ -50,7 +51,7 @@ public:
     CNotificationClient* m_pClient = nullptr;
     // The device format, the size of a WAVEFORMATEXTENSIBLE; zero while no endpoint is open.
     BYTE m_deviceFormat[40] = {};
-    IPropertyStore* m_pPropertyStore = nullptr;
+    CComPtr<IPropertyStore> m_pPropertyStore;
     wchar_t m_strDeviceId[kDeviceIdChars] = {};
     CMyEndpoint* m_pEndpoint = nullptr;
     EDataFlow m_dataFlow = eRender;

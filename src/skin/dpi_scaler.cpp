@@ -1,5 +1,6 @@
 #include "dpi_scaler.h"
 
+#include "afx/afxgdi.h"
 #include "afx/afxreg.h"
 #include "settings/registry_layout.h"
 #include "skin/page_dpi.h"
@@ -27,11 +28,13 @@ void CDpiScaler::ComputeScale(HWND hWnd)
 {
     // A regular DLL has no thread main window of its own: the given window decides.
     if (!hWnd || !::IsWindow(hWnd)) return;
-    HDC hdc = ::GetDC(hWnd);
-    if (!hdc) return;
-    int dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
-    int dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
-    ::ReleaseDC(hWnd, hdc);
+    int dpiX, dpiY;
+    {
+        CClientDC dc(hWnd);
+        if (!dc) return;
+        dpiX = ::GetDeviceCaps(dc, LOGPIXELSX);
+        dpiY = ::GetDeviceCaps(dc, LOGPIXELSY);
+    }
     // A window on a monitor of its own DPI (per-monitor aware host) scales by that.
     const int windowDpi = WindowDpi(hWnd);
     if (windowDpi != dpiY) dpiX = dpiY = windowDpi;
@@ -67,8 +70,7 @@ int GetEffectiveDpi()
 {
     const int debugDpi = ReadDebugDpi();
     if (debugDpi != 0) return debugDpi;
-    HDC hdc = ::GetDC(nullptr);
-    const int x = ::GetDeviceCaps(hdc, LOGPIXELSX), y = ::GetDeviceCaps(hdc, LOGPIXELSY);
-    ::ReleaseDC(nullptr, hdc);
+    CClientDC screen(nullptr);
+    const int x = ::GetDeviceCaps(screen, LOGPIXELSX), y = ::GetDeviceCaps(screen, LOGPIXELSY);
     return x < y ? x : y;
 }

@@ -4,6 +4,8 @@
 #include <map>
 #endif
 
+#include "afx/afxgdi.h"
+
 namespace {
 
 #ifdef VEXA_TEST_SEAMS
@@ -42,9 +44,8 @@ int WindowDpi(HWND hWnd)
         const UINT nDpi = pfnGetDpiForWindow(hWnd);
         if (nDpi > 0) return static_cast<int>(nDpi);
     }
-    HDC hdc = ::GetDC(hWnd);
-    const int nDpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
-    if (hdc) ::ReleaseDC(hWnd, hdc);
+    CClientDC dc(hWnd);
+    const int nDpi = dc ? ::GetDeviceCaps(dc, LOGPIXELSY) : 96;
     return nDpi > 0 ? nDpi : 96;
 }
 

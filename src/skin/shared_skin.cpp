@@ -190,9 +190,11 @@ void ReleaseSkinAtUnload()
 {
     if (g_nSkinUsers > 0) return;
     // The timer must not fire into this module once it is gone. A window of another thread
-    // cannot be destroyed from here; it is handed to the system's own procedure instead.
+    // cannot be destroyed from here; it is handed to the system's default procedure instead,
+    // not to its class's: under the host's manifest that is the common controls', which may
+    // unload with this module before the window's thread takes the close.
     if (g_hGraceWnd && !::DestroyWindow(g_hGraceWnd)) {
-        ::SetWindowLongPtrW(g_hGraceWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_pfnGraceBaseProc.load()));
+        ::SetWindowLongPtrW(g_hGraceWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&::DefWindowProcW));
         ::PostMessageW(g_hGraceWnd, WM_CLOSE, 0, 0);
     }
     g_hGraceWnd = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "CrvGuiCompLib.h"
+#include "afx/afxgdi.h"
 #include "settings/registry_layout.h"
 #include "skin/dpi_scaler.h"
 #include "skin/shared_skin.h"
@@ -223,10 +224,9 @@ void CKelvarPluginDlg::BuildDevicePictures(const MainLayoutPlan& plan)
 {
     if (plan.pictures == PicturePlace::None) return;
     int dpiX = 96, dpiY = 96;
-    if (HDC hdc = ::GetDC(nullptr)) {
-        dpiX = ::GetDeviceCaps(hdc, LOGPIXELSX);
-        dpiY = ::GetDeviceCaps(hdc, LOGPIXELSY);
-        ::ReleaseDC(nullptr, hdc);
+    if (CClientDC screen(nullptr); screen) {
+        dpiX = ::GetDeviceCaps(screen, LOGPIXELSX);
+        dpiY = ::GetDeviceCaps(screen, LOGPIXELSY);
     }
     const bool bLarge = UseLargePictures(ReadDebugDpi(), dpiX, dpiY);
     int x = plan.pictureX;

@@ -187,7 +187,7 @@ void CKelvarPluginDlg::ShowDevicePicture(CWnd* pPicture)
     if (!pPicture) return;
     SetWindowRedraw(pPicture->m_hWnd, false);
     for (CWnd* p : m_devicePictures)
-        if (p) ::ShowWindow(p->m_hWnd, p == pPicture ? SW_SHOW : SW_HIDE);
+        ShowControl(p, p == pPicture);
     SetWindowRedraw(pPicture->m_hWnd, true);
     ::RedrawWindow(pPicture->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -28,11 +28,6 @@ void Place(CWnd* pControl, int x, int y, int cx, int cy)
                    SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
-void Show(CWnd* pControl, bool bShow)
-{
-    if (pControl) ::ShowWindow(pControl->m_hWnd, bShow ? SW_SHOW : SW_HIDE);
-}
-
 }  // namespace
 
 bool CKelvarPluginDlg::HasWordWiderThan(const CString& strText, int nPixels)
@@ -210,8 +205,8 @@ void CKelvarPluginDlg::GlobalLayout(int nChannels)
 {
     HidePerSetControls();
     if (nChannels == 4) {
-        Show(SpeakerControl(IDC_SUB_BASS), false);
-        Show(SpeakerControl(IDC_SUB_BASS_AMOUNT), false);
+        ShowControl(SpeakerControl(IDC_SUB_BASS), false);
+        ShowControl(SpeakerControl(IDC_SUB_BASS_AMOUNT), false);
     }
     const int x = nChannels == 4 ? 20 : 17;
     const unsigned measure = nChannels == 4 ? IDS_TREBLE : IDS_SUB_BASS;
@@ -240,15 +235,15 @@ void CKelvarPluginDlg::GlobalLayout(int nChannels)
 
 void CKelvarPluginDlg::PerSetLayout(int nChannels)
 {
-    for (int id : kGlobalControls) Show(Control(id), false);
+    for (int id : kGlobalControls) ShowControl(Control(id), false);
     const std::vector<SpeakerRow> used = PerSetRows(nChannels);
     auto isUsed = [&used](SpeakerRow row) { return std::find(used.begin(), used.end(), row) != used.end(); };
     for (SpeakerRow row : kAllRows) {
         if (isUsed(row)) continue;
         const SpeakerSet& set = SpeakerSetOf(row);
-        Show(m_apRowLabels[static_cast<int>(row)], false);
+        ShowControl(m_apRowLabels[static_cast<int>(row)], false);
         for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider})
-            if (id) Show(SpeakerControl(id), false);
+            if (id) ShowControl(SpeakerControl(id), false);
     }
 
     const int t = m_nBlockTop, x = m_nColumnX, o = m_nTrebleOffset;
@@ -293,8 +288,8 @@ void CKelvarPluginDlg::EnableRows(bool bEnable, int nGroups)
 
 void CKelvarPluginDlg::HidePerSetControls()
 {
-    Show(m_pBassHeader, false);
-    Show(m_pTrebleHeader, false);
-    for (CWnd* pLabel : m_apRowLabels) Show(pLabel, false);
-    for (int id = IDC_SUB_BASS; id <= IDC_SET_FRONT_TREBLE_AMOUNT; ++id) Show(SpeakerControl(id), false);
+    ShowControl(m_pBassHeader, false);
+    ShowControl(m_pTrebleHeader, false);
+    for (CWnd* pLabel : m_apRowLabels) ShowControl(pLabel, false);
+    for (int id = IDC_SUB_BASS; id <= IDC_SET_FRONT_TREBLE_AMOUNT; ++id) ShowControl(SpeakerControl(id), false);
 }

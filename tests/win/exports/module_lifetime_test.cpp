@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <objbase.h>
+#include <windowsx.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -371,6 +374,195 @@ TEST(DllThreadTest, ThreeThreadsCallingTogetherLeaveTheProcessIntact)
     ASSERT_NE(page, nullptr);
     EXPECT_FALSE(PrintClient(page).empty());
     EXPECT_EQ(dll.Uninitialize(page), 1);
+}
+
+
+// The thread's windows, top-level (tips and hidden ones too) and message-only apart: the skin's
+// wait after the last page is the one message-only window the DLL keeps on purpose.
+struct ThreadWindows {
+    std::set<HWND> topLevel, messageOnly;
+
+    static ThreadWindows Now()
+    {
+        ThreadWindows w;
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND h, LPARAM lp) -> BOOL {
+                reinterpret_cast<std::set<HWND>*>(lp)->insert(h);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&w.topLevel));
+        for (HWND h = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); h;
+             h = FindWindowExW(HWND_MESSAGE, h, nullptr, nullptr))
+            if (GetWindowThreadProcessId(h, nullptr) == GetCurrentThreadId()) w.messageOnly.insert(h);
+        return w;
+    }
+    // The windows here that `before` did not have.
+    std::vector<HWND> NewSince(const ThreadWindows& before) const
+    {
+        std::vector<HWND> added;
+        for (HWND h : topLevel)
+            if (!before.topLevel.count(h)) added.push_back(h);
+        for (HWND h : messageOnly)
+            if (!before.messageOnly.count(h)) added.push_back(h);
+        return added;
+    }
+};
+
+std::string ClassOf(HWND h)
+{
+    wchar_t cls[64] = {};
+    GetClassNameW(h, cls, 64);
+    return Narrow(cls);
+}
+
+std::string Describe(const std::vector<HWND>& windows)
+{
+    std::string text;
+    for (HWND h : windows) text += ClassOf(h) + (IsWindowVisible(h) ? " (shown) " : " ");
+    return text;
+}
+
+bool ShownOnThisThread(const wchar_t* cls) { return FindShownWindow(cls) != nullptr; }
+
+std::vector<HWND> ChildrenOf(HWND parent)
+{
+    std::vector<HWND> children;
+    EnumChildWindows(
+        parent,
+        [](HWND h, LPARAM lp) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(lp)->push_back(h);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+LPARAM Centre(HWND h)
+{
+    RECT rc;
+    GetClientRect(h, &rc);
+    return MAKELPARAM(rc.right / 2, rc.bottom / 2);
+}
+
+// What the page is left doing when it is closed: a tip up, a value hint up or its list dropped.
+enum class Left { Nothing, TipShown, HintShown, ListDropped };
+
+// Returns whether the page showed what was asked of it.
+bool LeavePage(HWND page, Left what)
+{
+    for (HWND c : ChildrenOf(page)) {
+        const std::string cls = ClassOf(c);
+        if (what == Left::TipShown) {
+            // An enabled control's own mouse move, and the page's over a disabled one.
+            SendMessageW(c, WM_MOUSEMOVE, 0, Centre(c));
+            POINT pt = {GET_X_LPARAM(Centre(c)), GET_Y_LPARAM(Centre(c))};
+            MapWindowPoints(c, page, &pt, 1);
+            SendMessageW(page, WM_MOUSEMOVE, 0, MAKELPARAM(pt.x, pt.y));
+            if (ShownOnThisThread(L"tooltips_class32")) return true;
+        } else if (what == Left::HintShown && cls == "CrvGuiSlider" && IsWindowEnabled(c)) {
+            SendMessageW(c, WM_LBUTTONDOWN, MK_LBUTTON, Centre(c));
+            SendMessageW(c, WM_MOUSEMOVE, MK_LBUTTON, Centre(c) - 5);
+            if (ShownOnThisThread(L"CrvGuiSliderHint")) return true;
+        } else if (what == Left::ListDropped && cls == "CrvGuiComboBox" && IsWindowEnabled(c)) {
+            SendMessageW(c, CB_SHOWDROPDOWN, TRUE, 0);
+            if (ShownOnThisThread(L"CrvGuiComboList")) return true;
+        }
+    }
+    return what == Left::Nothing;
+}
+
+// A page closed with its tip, value hint or list up takes every window it made with it, at
+// once: the thread keeps only the skin's wait, and once the host lets the DLL go, not that.
+TEST(DllUnloadTest, AClosedPageLeavesNoWindowOfItsMakingBehind)
+{
+    ProductRegistry registry;
+    HostWindow host;
+    const ThreadWindows before = ThreadWindows::Now();
+    DllCopy copy(L"VexaPageWindows.dll");
+    ASSERT_NE(copy.dll.module, nullptr);
+    const Dll dll = copy.dll;
+    int shown[4] = {};
+    for (const char* code : {"ZP40", "ZP24", "ZP20", "ZP01", "ZP21", "ZP23", "ZP44", "ZP45", "ZP42", "ZP43", "ZP41"}) {
+        for (Left what : {Left::Nothing, Left::TipShown, Left::HintShown, Left::ListDropped}) {
+            const char* const kLeft[] = {"", " with a tip up", " with a value hint up", " with its list dropped"};
+            SCOPED_TRACE(std::string(code) + kLeft[static_cast<int>(what)]);
+            const ThreadWindows open = ThreadWindows::Now();
+            HWND page = dll.Initialize(host.hwnd(), code, 0, nullptr, nullptr);
+            ASSERT_NE(page, nullptr);
+            for (int on : {102, 115, 166}) dll.SetParameter(page, on, 1);  // the page's switch
+            PumpMessages(20);
+            shown[static_cast<int>(what)] += LeavePage(page, what);
+            ASSERT_EQ(dll.Uninitialize(page), 1);
+            const ThreadWindows closed = ThreadWindows::Now();
+            EXPECT_EQ(closed.topLevel, open.topLevel) << Describe(closed.NewSince(open));
+            EXPECT_LE(closed.messageOnly.size(), before.messageOnly.size() + 1) << Describe(closed.NewSince(open));
+        }
+    }
+    // Each of them was really up on some pages when the page went.
+    EXPECT_GT(shown[static_cast<int>(Left::TipShown)], 0);
+    EXPECT_GT(shown[static_cast<int>(Left::HintShown)], 0);
+    EXPECT_GT(shown[static_cast<int>(Left::ListDropped)], 0);
+    ASSERT_TRUE(copy.Free());
+    ASSERT_FALSE(copy.Loaded());
+    EXPECT_EQ(Describe(ThreadWindows::Now().NewSince(before)), "");
+}
+
+// Waits, taking only the messages other threads send, for the condition; posted ones stay queued.
+bool UntilTakingSentMessagesOnly(const std::function<bool()>& condition, DWORD timeoutMs)
+{
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_SENDMESSAGE);
+        MSG msg;
+        PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    return true;
+}
+
+std::wstring ModuleOfProcedure(HWND h)
+{
+    HMODULE module = nullptr;
+    wchar_t path[MAX_PATH] = L"";
+    if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                           reinterpret_cast<LPCWSTR>(GetWindowLongPtrW(h, GWLP_WNDPROC)), &module))
+        GetModuleFileNameW(module, path, MAX_PATH);
+    std::wstring name(path);
+    name = name.substr(name.find_last_of(L"\\/") + 1);
+    for (wchar_t& ch : name) ch = towlower(ch);
+    return name;
+}
+
+// The last page goes inside the host's callback after the host let the DLL go, so the DLL is
+// freed on a thread of its own once the host's thread is back in its loop. Whatever window of
+// the host's thread is still there then must be served by the system alone: the common controls
+// the DLL brought in may go with it (the host's manifest makes "STATIC" theirs).
+TEST(DllUnloadTest, WindowsLeftWhenTheDllGoesRunNoCodeThatGoesWithIt)
+{
+    ProductRegistry registry;
+    HostWindow host;
+    const ThreadWindows before = ThreadWindows::Now();
+    DllCopy copy(L"VexaUnloadWindows.dll");
+    ASSERT_NE(copy.dll.module, nullptr);
+    const Dll dll = copy.dll;
+    ASSERT_NE(dll.Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr), nullptr);  // holds the module
+    ASSERT_TRUE(copy.Free());
+    struct Ctx {
+        const Dll* dll;
+        HWND host;
+    } ctx{&dll, host.hwnd()};
+    auto callback = [](const int32_t*, const int32_t*, int32_t, void* user) {
+        auto* c = static_cast<Ctx*>(user);
+        for (HWND w = GetWindow(c->host, GW_CHILD); w; w = GetWindow(c->host, GW_CHILD)) c->dll->Uninitialize(w);
+    };
+    EXPECT_EQ(dll.Initialize(host.hwnd(), "ZP20", 0, callback, &ctx), nullptr);
+    ASSERT_TRUE(UntilTakingSentMessagesOnly([&] { return !copy.Loaded(); }, 2000));
+    for (HWND h : ThreadWindows::Now().NewSince(before)) {
+        SCOPED_TRACE(ClassOf(h));
+        EXPECT_EQ(ModuleOfProcedure(h), L"user32.dll");
+    }
+    EXPECT_TRUE(PumpUntil([&] { return ThreadWindows::Now().NewSince(before).empty(); }, 2000));
 }
 
 }  // namespace
