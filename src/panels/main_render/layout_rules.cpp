@@ -9,10 +9,10 @@
 MainLayout SelectMainLayout(const MainLayoutInputs& in)
 {
     const int f = in.effectFamily;
-    if (in.catalogEdition != 2) return MainLayout::None;
+    if (in.catalogEdition != kThisEdition) return MainLayout::None;
     if (IsSurroundFamily(f) && in.panelLayout == kLayoutMainSurround) return MainLayout::Surround;
     // The rules after the first ask for a main panel, stereo or surround.
-    if (in.panelLayout != 0 && in.panelLayout != 4) return MainLayout::None;
+    if (!IsMainRenderLayout(in.panelLayout)) return MainLayout::None;
     if (f == 7) return MainLayout::Family7;
     if (f == 4 || f == 3) return MainLayout::VolumeFamilies;
     if (in.options & kOptionPanelBit) return MainLayout::OptionPanel;

@@ -197,7 +197,7 @@ void CKelvarPluginDlg::ShowDevicePicture(CWnd* pPicture)
 
 void CKelvarPluginDlg::OnControlChanged(int nControlId)
 {
-    if (m_effectFamily != 5 && m_effectFamily != 6) return;
+    if (!IsSurroundFamily(m_effectFamily)) return;
     const int group = HighlightGroupOf(nControlId, m_nBassModeGlobal == 1);
     if (group == 0) return;
     m_nHighlightChannels = m_nShownChannels;
