@@ -4,7 +4,6 @@
 #include <gdiplus.h>
 
 #include <cstring>
-#include <new>
 
 #include "afx/afxcom.h"
 #include "gdiplus_dib_rows.h"
@@ -78,86 +77,7 @@ void Rewind(IStream* pStream)
 
 }  // namespace
 
-// A rescale on a thread of its own: it draws straight into the section's bits, which nothing
-// else touches until the image's first use has waited for it.
-struct CImageEx::CBackgroundDraw {
-    HINSTANCE hInstance;
-    UINT nId;
-    BYTE* pBits;
-    int nPitch, nWidth, nHeight;
-    HANDLE hDone;
-    HMODULE hModule;  // held by the thread, so that the module outlives its code
-    bool bDrawn;
-};
-
-namespace {
-
-DWORD WINAPI BackgroundDrawProc(void* pParam)
-{
-    auto* d = static_cast<CImageEx::CBackgroundDraw*>(pParam);
-    const HRESULT hrCom = ::CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    {
-        const CResourceStream stream(d->hInstance, d->nId);
-        if (stream.get()) {
-            Gdiplus::Bitmap source(stream.get());
-            Gdiplus::Bitmap scaled(d->nWidth, d->nHeight, d->nPitch, PixelFormat32bppPARGB, d->pBits);
-            if (source.GetLastStatus() == Gdiplus::Ok && scaled.GetLastStatus() == Gdiplus::Ok) {
-                Gdiplus::Graphics g(&scaled);
-                g.SetInterpolationMode(Gdiplus::InterpolationModeHighQualityBicubic);
-                d->bDrawn = g.DrawImage(&source, 0, 0, d->nWidth, d->nHeight) == Gdiplus::Ok;
-            }
-        }
-    }
-    if (SUCCEEDED(hrCom)) ::CoUninitialize();
-    const HMODULE hModule = d->hModule;
-    ::SetEvent(d->hDone);  // d belongs to the waiting thread from here on
-    ::FreeLibraryAndExitThread(hModule, 0);
-    return 0;
-}
-
-}  // namespace
-
-CImageEx::~CImageEx()
-{
-    DropPendingPixels();
-    delete m_pSource;
-}
-
-void CImageEx::DropPendingPixels()
-{
-    m_nPendingId = 0;
-    if (!m_pBackgroundDraw) return;
-    ::WaitForSingleObject(m_pBackgroundDraw->hDone, INFINITE);
-    ::CloseHandle(m_pBackgroundDraw->hDone);
-    delete m_pBackgroundDraw;
-    m_pBackgroundDraw = nullptr;
-}
-
-bool CImageEx::MakePixelsInBackground()
-{
-    if (!m_nPendingId || !m_hBitmap || m_pBackgroundDraw) return false;
-    auto* d = new (std::nothrow) CBackgroundDraw{m_hPendingInstance, m_nPendingId, static_cast<BYTE*>(m_pBits), 0,
-                                                 m_nWidth, m_nHeight, nullptr, nullptr, false};
-    if (!d) return false;
-    // The top row and the step to the next, as GetBits gives them (without making anything).
-    d->nPitch = GetPitch();
-    d->pBits += static_cast<ptrdiff_t>(-d->nPitch) * (m_nHeight - 1);
-    d->hDone = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (d->hDone && ::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                                         reinterpret_cast<LPCWSTR>(&BackgroundDrawProc), &d->hModule)) {
-        HANDLE hThread = ::CreateThread(nullptr, 0, BackgroundDrawProc, d, 0, nullptr);
-        if (hThread) {
-            ::CloseHandle(hThread);
-            m_pBackgroundDraw = d;
-            m_nPendingId = 0;
-            return true;
-        }
-        ::FreeLibrary(d->hModule);
-    }
-    if (d->hDone) ::CloseHandle(d->hDone);
-    delete d;
-    return false;
-}
+CImageEx::~CImageEx() { delete m_pSource; }
 
 void PremultiplyAlpha(CImage& image)
 {
@@ -196,8 +116,8 @@ BOOL DecodeImage(CImage& image, IStream* pStream)
 
 BOOL CImageEx::LoadFromStream(IStream* pStream, bool bRescale)
 {
-    DropPendingPixels();
     Destroy();
+    m_nPendingId = 0;
     if (!pStream) return FALSE;
     Rewind(pStream);
     if (!bRescale || !CDpiScaler::IsScaled()) {
@@ -225,8 +145,8 @@ BOOL CImageEx::LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId)
 {
     int w = 0, h = 0;
     if (!CDpiScaler::IsScaled() || !ReadPngSize(hInstance, nId, w, h)) return LoadFromResource(hInstance, nId);
-    DropPendingPixels();
     Destroy();
+    m_nPendingId = 0;
     // The section at the scaled size now, for the layout; zeroed, it is transparent until drawn.
     if (!Create(ScaleImageExtent(w, CDpiScaler::m_fScaleX), ScaleImageExtent(h, CDpiScaler::m_fScaleY), 32, true))
         return FALSE;
@@ -237,13 +157,6 @@ BOOL CImageEx::LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId)
 
 void CImageEx::MakePixels() const
 {
-    if (m_pBackgroundDraw) {
-        auto* self = const_cast<CImageEx*>(this);
-        const bool bDrawn = (::WaitForSingleObject(m_pBackgroundDraw->hDone, INFINITE), m_pBackgroundDraw->bDrawn);
-        self->DropPendingPixels();
-        if (!bDrawn) self->Destroy();
-        return;
-    }
     if (!m_nPendingId) return;
     const UINT nId = m_nPendingId;
     m_nPendingId = 0;  // first: the drawing reads the bits itself

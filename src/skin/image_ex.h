@@ -27,19 +27,12 @@ public:
     // resource is missing (the image is then empty).
     BOOL LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId);
     // Whether the pixels are still to be made.
-    bool HasPendingPixels() const { return m_nPendingId != 0 || m_pBackgroundDraw != nullptr; }
-    // Starts making the pending pixels on a thread of their own, so that a long rescale runs
-    // while the page is built; their first use waits for it. False when nothing is pending or
-    // no thread can start (the first use then makes them).
-    bool MakePixelsInBackground();
+    bool HasPendingPixels() const { return m_nPendingId != 0; }
     // Loads a PNG stream as the two above do; the stream is read from its start (twice when
     // rescaling).
     BOOL LoadFromStream(IStream* pStream, bool bRescale);
     // Redraws m_pSource at the scaled size; does nothing without it.
     void RescaleToDpi(int nInterpolationMode);
-
-    // What a rescale on another thread needs and gives back.
-    struct CBackgroundDraw;
 
     // The decoded source, kept only while a load rescales.
     Gdiplus::Bitmap* m_pSource = nullptr;
@@ -50,13 +43,10 @@ private:
     // Draws m_pSource over the whole of the (zeroed) DIB section.
     bool DrawSource(int nInterpolationMode);
     void MakePixels() const override;
-    // Forgets the pixels still to be made, after the thread drawing them (if any) is done.
-    void DropPendingPixels();
 
     // The PNG whose pixels are still to be made, 0 for none.
     mutable HINSTANCE m_hPendingInstance = nullptr;
     mutable UINT m_nPendingId = 0;
-    mutable CBackgroundDraw* m_pBackgroundDraw = nullptr;
 };
 
 // blue, green and red become byte × alpha / 255 (truncating); 32-bit images only.

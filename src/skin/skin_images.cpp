@@ -18,10 +18,6 @@ struct CSkinImageStore {
 
 namespace {
 
-// Images of at least this many pixels at the display's scale are rescaled on a thread of their
-// own (the page canvases; every other image is far smaller).
-constexpr long long kBackgroundRescalePixels = 512 * 512;
-
 const SkinImageEntry kTable[] = {
     // backgrounds, separators, label placeholder, check boxes, radios, preset and dialog
     // buttons, combo box, switches, logos, device and speaker-test pictures
@@ -111,12 +107,7 @@ CImageEx* SkinImage(UINT id)
     const SkinImageEntry* e = g_pStore->bLoaded ? FindEntry(id, false) : nullptr;
     if (!e) return nullptr;
     auto* image = new CImageEx;
-    if (e->form == SkinForm::Rescaled) {
-        image->LoadFromResourceOnFirstUse(g_pStore->hSource, id);
-        // A canvas takes longer to rescale than a page to build: it is drawn meanwhile.
-        if (static_cast<long long>(image->GetWidth()) * image->GetHeight() >= kBackgroundRescalePixels)
-            image->MakePixelsInBackground();
-    }
+    if (e->form == SkinForm::Rescaled) image->LoadFromResourceOnFirstUse(g_pStore->hSource, id);
     else image->LoadFromResourceUnscaled(g_pStore->hSource, id);
     g_pStore->images[id] = image;
     return image;
