@@ -27,6 +27,7 @@ void CImage::Destroy()
     m_pBits = nullptr;
     m_nWidth = m_nHeight = m_nBPP = 0;
     m_bHasAlpha = false;
+    m_bPixelsPending = false;  // nothing left to make
 }
 
 int CImage::GetPitch() const
@@ -37,14 +38,14 @@ int CImage::GetPitch() const
 
 void* CImage::GetBits() const
 {
-    MakePixels();
+    if (m_bPixelsPending) MakePixels();
     if (!m_pBits) return nullptr;
     return static_cast<BYTE*>(m_pBits) + static_cast<ptrdiff_t>(-GetPitch()) * (m_nHeight - 1);
 }
 
 BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
 {
-    MakePixels();
+    if (m_bPixelsPending) MakePixels();
     if (!m_hBitmap || !hDest) return FALSE;
     HDC hMem = ::CreateCompatibleDC(hDest);
     if (!hMem) return FALSE;
@@ -63,7 +64,7 @@ BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
 
 BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha) const
 {
-    MakePixels();
+    if (m_bPixelsPending) MakePixels();
     if (!m_hBitmap || !hDest) return FALSE;
     const int nDestW = rcDest.right - rcDest.left, nDestH = rcDest.bottom - rcDest.top;
     const int nSrcW = rcSrc.right - rcSrc.left, nSrcH = rcSrc.bottom - rcSrc.top;

@@ -22,7 +22,7 @@ public:
     int GetPitch() const;
     HBITMAP GetHBITMAP() const
     {
-        MakePixels();
+        if (m_bPixelsPending) MakePixels();
         return m_hBitmap;
     }
     bool HasAlpha() const { return m_bHasAlpha; }
@@ -34,8 +34,8 @@ public:
     BOOL AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha = 0xFF) const;
 
 protected:
-    // Called before anything reads or draws the pixels, so that an image may make them on first
-    // use (a skin image rescaled only once a page paints it); the image itself has them already.
+    // Called before anything reads or draws the pixels while m_bPixelsPending is set, so that
+    // an image may make them on first use (a skin image rescaled only once a page paints it).
     virtual void MakePixels() const {}
 
     HBITMAP m_hBitmap = nullptr;
@@ -44,4 +44,5 @@ protected:
     int m_nHeight = 0;
     int m_nBPP = 0;
     bool m_bHasAlpha = false;
+    mutable bool m_bPixelsPending = false;
 };

@@ -117,7 +117,6 @@ BOOL DecodeImage(CImage& image, IStream* pStream)
 BOOL CImageEx::LoadFromStream(IStream* pStream, bool bRescale)
 {
     Destroy();
-    m_nPendingId = 0;
     if (!pStream) return FALSE;
     Rewind(pStream);
     if (!bRescale || !CDpiScaler::IsScaled()) {
@@ -146,23 +145,22 @@ BOOL CImageEx::LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId)
     int w = 0, h = 0;
     if (!CDpiScaler::IsScaled() || !ReadPngSize(hInstance, nId, w, h)) return LoadFromResource(hInstance, nId);
     Destroy();
-    m_nPendingId = 0;
     // The section at the scaled size now, for the layout; zeroed, it is transparent until drawn.
     if (!Create(ScaleImageExtent(w, CDpiScaler::m_fScaleX), ScaleImageExtent(h, CDpiScaler::m_fScaleY), 32, true))
         return FALSE;
     m_hPendingInstance = hInstance;
     m_nPendingId = nId;
+    m_bPixelsPending = true;
     return TRUE;
 }
 
 void CImageEx::MakePixels() const
 {
-    if (!m_nPendingId) return;
-    const UINT nId = m_nPendingId;
-    m_nPendingId = 0;  // first: the drawing reads the bits itself
+    if (!m_bPixelsPending) return;
+    m_bPixelsPending = false;  // first: the drawing reads the bits itself
     auto* self = const_cast<CImageEx*>(this);
     if (!m_hBitmap) return;
-    const CResourceStream stream(m_hPendingInstance, nId);
+    const CResourceStream stream(m_hPendingInstance, m_nPendingId);
     bool bDrawn = false;
     if (stream.get()) {
         Rewind(stream.get());

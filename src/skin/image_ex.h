@@ -27,7 +27,7 @@ public:
     // resource is missing (the image is then empty).
     BOOL LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId);
     // Whether the pixels are still to be made.
-    bool HasPendingPixels() const { return m_nPendingId != 0; }
+    bool HasPendingPixels() const { return m_bPixelsPending; }
     // Loads a PNG stream as the two above do; the stream is read from its start (twice when
     // rescaling).
     BOOL LoadFromStream(IStream* pStream, bool bRescale);
@@ -44,9 +44,9 @@ private:
     bool DrawSource(int nInterpolationMode);
     void MakePixels() const override;
 
-    // The PNG whose pixels are still to be made, 0 for none.
-    mutable HINSTANCE m_hPendingInstance = nullptr;
-    mutable UINT m_nPendingId = 0;
+    // The PNG whose pixels are still to be made (while m_bPixelsPending).
+    HINSTANCE m_hPendingInstance = nullptr;
+    UINT m_nPendingId = 0;
 };
 
 // blue, green and red become byte × alpha / 255 (truncating); 32-bit images only.
