@@ -29,6 +29,7 @@ void CImage::Destroy()
     m_pBits = nullptr;
     m_nWidth = m_nHeight = m_nBPP = 0;
     m_bHasAlpha = false;
+    m_bPixelsPending = false;  // nothing left to make
 }
 
 int CImage::GetPitch() const
@@ -39,12 +40,14 @@ int CImage::GetPitch() const
 
 void* CImage::GetBits() const
 {
+    if (m_bPixelsPending) MakePixels();
     if (!m_pBits) return nullptr;
     return static_cast<BYTE*>(m_pBits) + static_cast<ptrdiff_t>(-GetPitch()) * (m_nHeight - 1);
 }
 
 BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
 {
+    if (m_bPixelsPending) MakePixels();
     if (!m_hBitmap || !hDest) return FALSE;
     COwnedDC memDC(hDest);
     if (!memDC) return FALSE;
@@ -62,6 +65,7 @@ BOOL CImage::AlphaBlend(HDC hDest, int xDest, int yDest, BYTE bSrcAlpha) const
 
 BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha) const
 {
+    if (m_bPixelsPending) MakePixels();
     if (!m_hBitmap || !hDest) return FALSE;
     const int nDestW = rcDest.right - rcDest.left, nDestH = rcDest.bottom - rcDest.top;
     const int nSrcW = rcSrc.right - rcSrc.left, nSrcH = rcSrc.bottom - rcSrc.top;

@@ -20,7 +20,11 @@ public:
     // Start of the top row, and the signed step from one row to the next.
     void* GetBits() const;
     int GetPitch() const;
-    HBITMAP GetHBITMAP() const { return m_hBitmap; }
+    HBITMAP GetHBITMAP() const
+    {
+        if (m_bPixelsPending) MakePixels();
+        return m_hBitmap;
+    }
     bool HasAlpha() const { return m_bHasAlpha; }
 
     // Draws the whole image at its natural size with the source constant alpha.
@@ -30,10 +34,15 @@ public:
     BOOL AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE bSrcAlpha = 0xFF) const;
 
 protected:
+    // Called before anything reads or draws the pixels while m_bPixelsPending is set, so that
+    // an image may make them on first use (a skin image rescaled only once a page paints it).
+    virtual void MakePixels() const {}
+
     HBITMAP m_hBitmap = nullptr;
     void* m_pBits = nullptr;  // bottom row of the DIB
     int m_nWidth = 0;
     int m_nHeight = 0;
     int m_nBPP = 0;
     bool m_bHasAlpha = false;
+    mutable bool m_bPixelsPending = false;
 };

@@ -49,6 +49,26 @@ private:
     CComPtr<IStream> m_stream;
 };
 
+// The width and height in a PNG's header, without decoding it; false for anything else.
+bool ReadPngSize(HINSTANCE hInstance, UINT nId, int& nWidth, int& nHeight)
+{
+    HRSRC hRes = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), L"PNG");
+    if (!hRes) return false;
+    const DWORD size = ::SizeofResource(hInstance, hRes);
+    HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
+    const auto* p = static_cast<const BYTE*>(hLoaded ? ::LockResource(hLoaded) : nullptr);
+    // Signature, then the first chunk, which must be IHDR: length, type, width, height.
+    static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (!p || size < 24 || memcmp(p, kSignature, 8) != 0 || memcmp(p + 12, "IHDR", 4) != 0) return false;
+    auto be32 = [](const BYTE* q) { return (DWORD(q[0]) << 24) | (DWORD(q[1]) << 16) | (DWORD(q[2]) << 8) | q[3]; };
+    const DWORD w = be32(p + 16), h = be32(p + 20);
+    // A size no skin image has is left to the decoder.
+    if (w == 0 || h == 0 || w > 0x8000 || h > 0x8000) return false;
+    nWidth = static_cast<int>(w);
+    nHeight = static_cast<int>(h);
+    return true;
+}
+
 void Rewind(IStream* pStream)
 {
     LARGE_INTEGER zero = {};
@@ -120,6 +140,42 @@ BOOL CImageEx::LoadFromResource(HINSTANCE hInstance, UINT nId)
     return LoadFromStream(stream.get(), true);
 }
 
+BOOL CImageEx::LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId)
+{
+    int w = 0, h = 0;
+    if (!CDpiScaler::IsScaled() || !ReadPngSize(hInstance, nId, w, h)) return LoadFromResource(hInstance, nId);
+    Destroy();
+    // The section at the scaled size now, for the layout; zeroed, it is transparent until drawn.
+    if (!Create(ScaleImageExtent(w, CDpiScaler::m_fScaleX), ScaleImageExtent(h, CDpiScaler::m_fScaleY), 32, true))
+        return FALSE;
+    m_hPendingInstance = hInstance;
+    m_nPendingId = nId;
+    m_bPixelsPending = true;
+    return TRUE;
+}
+
+void CImageEx::MakePixels() const
+{
+    if (!m_bPixelsPending) return;
+    m_bPixelsPending = false;  // first: the drawing reads the bits itself
+    auto* self = const_cast<CImageEx*>(this);
+    if (!m_hBitmap) return;
+    const CResourceStream stream(m_hPendingInstance, m_nPendingId);
+    bool bDrawn = false;
+    if (stream.get()) {
+        Rewind(stream.get());
+        self->m_pSource = Gdiplus::Bitmap::FromStream(stream.get());
+        // Drawn at the size the section was made at, which the scale factors at the load gave,
+        // whatever they are now.
+        bDrawn = m_pSource && m_pSource->GetLastStatus() == Gdiplus::Ok &&
+                 self->DrawSource(Gdiplus::InterpolationModeHighQualityBicubic);
+        delete m_pSource;
+        self->m_pSource = nullptr;
+    }
+    // A PNG that cannot be decoded leaves the image empty, as an eager load does.
+    if (!bDrawn) self->Destroy();
+}
+
 BOOL CImageEx::LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId)
 {
     const CResourceStream stream(hInstance, nId);
@@ -135,18 +191,22 @@ bool CImageEx::Rescale(int nInterpolationMode)
     if (sw == 0 || sh == 0) return false;
     const int w = ScaleImageExtent(static_cast<int>(sw), CDpiScaler::m_fScaleX);
     const int h = ScaleImageExtent(static_cast<int>(sh), CDpiScaler::m_fScaleY);
-    // Drawn premultiplied, the form the DIB section keeps for AlphaBlend, straight into the
-    // section's own (zeroed) rows.
     if (!Create(w, h, 32, true)) return false;
-    Gdiplus::Bitmap scaled(w, h, GetPitch(), PixelFormat32bppPARGB, static_cast<BYTE*>(GetBits()));
-    bool bDrawn = scaled.GetLastStatus() == Gdiplus::Ok;
-    if (bDrawn) {
-        Gdiplus::Graphics g(&scaled);
-        g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(nInterpolationMode));
-        bDrawn = g.DrawImage(m_pSource, 0, 0, w, h) == Gdiplus::Ok;
-    }
+    const bool bDrawn = DrawSource(nInterpolationMode);
     if (!bDrawn) Destroy();
     return bDrawn;
+}
+
+bool CImageEx::DrawSource(int nInterpolationMode)
+{
+    // Drawn premultiplied, the form the DIB section keeps for AlphaBlend, straight into the
+    // section's own (zeroed) rows.
+    const int w = m_nWidth, h = m_nHeight;
+    Gdiplus::Bitmap scaled(w, h, GetPitch(), PixelFormat32bppPARGB, static_cast<BYTE*>(GetBits()));
+    if (scaled.GetLastStatus() != Gdiplus::Ok) return false;
+    Gdiplus::Graphics g(&scaled);
+    g.SetInterpolationMode(static_cast<Gdiplus::InterpolationMode>(nInterpolationMode));
+    return g.DrawImage(m_pSource, 0, 0, w, h) == Gdiplus::Ok;
 }
 
 Gdiplus::Bitmap* ScaleBitmap(Gdiplus::Bitmap* pSource)

@@ -21,6 +21,13 @@ public:
     BOOL LoadFromResource(HINSTANCE hInstance, UINT nId);
     // The same without rescaling.
     BOOL LoadFromResourceUnscaled(HINSTANCE hInstance, UINT nId);
+    // As LoadFromResource, with the same pixels, but while the display is scaled only the
+    // PNG's size is read now: it is decoded and rescaled when its pixels are first read or
+    // drawn, so that a state or picture that is never shown costs no rescale. False when the
+    // resource is missing (the image is then empty).
+    BOOL LoadFromResourceOnFirstUse(HINSTANCE hInstance, UINT nId);
+    // Whether the pixels are still to be made.
+    bool HasPendingPixels() const { return m_bPixelsPending; }
     // Loads a PNG stream as the two above do; the stream is read from its start (twice when
     // rescaling).
     BOOL LoadFromStream(IStream* pStream, bool bRescale);
@@ -33,6 +40,13 @@ public:
 private:
     // RescaleToDpi, telling whether the image now has the scaled size.
     bool Rescale(int nInterpolationMode);
+    // Draws m_pSource over the whole of the (zeroed) DIB section.
+    bool DrawSource(int nInterpolationMode);
+    void MakePixels() const override;
+
+    // The PNG whose pixels are still to be made (while m_bPixelsPending).
+    HINSTANCE m_hPendingInstance = nullptr;
+    UINT m_nPendingId = 0;
 };
 
 // blue, green and red become byte × alpha / 255 (truncating); 32-bit images only.

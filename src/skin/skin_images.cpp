@@ -107,7 +107,7 @@ CImageEx* SkinImage(UINT id)
     const SkinImageEntry* e = g_pStore->bLoaded ? FindEntry(id, false) : nullptr;
     if (!e) return nullptr;
     auto* image = new CImageEx;
-    if (e->form == SkinForm::Rescaled) image->LoadFromResource(g_pStore->hSource, id);
+    if (e->form == SkinForm::Rescaled) image->LoadFromResourceOnFirstUse(g_pStore->hSource, id);
     else image->LoadFromResourceUnscaled(g_pStore->hSource, id);
     g_pStore->images[id] = image;
     return image;

@@ -25,7 +25,9 @@ const SkinImageEntry* SkinImageTable();
 size_t SkinImageCount();
 
 // Opens the set. Each image loads from the current resource instance when it is first asked
-// for, so a page pays for the images it shows and no more; a missing image stays empty.
+// for, so a page pays for the images it shows and no more; a missing image stays empty. A
+// rescaled one has its size then and its pixels when first drawn or read: the states a page
+// does not show cost no rescale.
 void LoadSkinImages();
 // Deletes every image of the set and closes it.
 void FreeSkinImages();

@@ -272,11 +272,13 @@ TEST_F(ButtonTest, RadioGroupsAreOneTabStopAndTheArrowsMoveWithinThem)
 TEST_F(ButtonTest, FocusShowsOnlyAfterTheKeyboard)
 {
     auto normal = SolidImage(16, 16, RGB(0, 0, 200)), focused = SolidImage(16, 16, RGB(200, 0, 0));
+    // The controls keep their images, which outlive them.
+    auto pushImage = SolidImage(16, 16, RGB(230, 230, 230));
     ControlPtr box = Make(CRVGUI_CHECK_BOX, 103);
     ASSERT_TRUE(SetGdiImage(box.get(), 1, 0, normal.get()));
     ASSERT_TRUE(SetGdiImage(box.get(), 1, 4, focused.get()));
     ControlPtr push = Place(parent, CreateButton(parent.wnd(), CRVGUI_PUSH_BUTTON), 104, 20, 60, 120, 24);
-    ASSERT_TRUE(SetGdiImage(push.get(), 0, 0, SolidImage(16, 16, RGB(230, 230, 230)).get()));
+    ASSERT_TRUE(SetGdiImage(push.get(), 0, 0, pushImage.get()));
     SetFocus(parent.hwnd());
     const Pixels pushAlone = Capture(push->m_hWnd);
     // The image is drawn at (0, 0), the mouse away from it (hover has a look of its own).

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,75 @@ TEST_F(SkinTest, ScaledImagesAreTheirPngDrawnAtTheScaledSize)
     }
     EXPECT_GT(compared, 50);
     CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+}
+
+// The set's scaled images have their size at once and their pixels when something first reads
+// or draws them: the same pixels as an image loaded whole, whichever way they are first used.
+TEST_F(SkinTest, SetImagesAreRescaledWhenFirstUsedWithTheSamePixels)
+{
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.5f;
+    HDC screen = GetDC(nullptr);
+    HDC dc = CreateCompatibleDC(screen);
+    HBITMAP target = CreateCompatibleBitmap(screen, 64, 64);
+    HGDIOBJ old = SelectObject(dc, target);
+    const RECT small = {0, 0, 8, 8};
+    struct Case {
+        UINT id;
+        const char* use;
+        std::function<void(const CImage&)> first;
+    };
+    const Case cases[] = {
+        {2000, "bits", [](const CImage& i) { i.GetBits(); }},
+        {2002, "drawn whole", [&](const CImage& i) { i.AlphaBlend(dc, 0, 0); }},
+        {2025, "part drawn", [&](const CImage& i) { i.AlphaBlend(dc, small, small); }},
+        {1006, "handle", [](const CImage& i) { i.GetHBITMAP(); }},
+    };
+    LoadSkinImages();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.use);
+        CImageEx* image = SkinImage(c.id);
+        ASSERT_NE(image, nullptr);
+        CImageEx whole;
+        ASSERT_TRUE(whole.LoadFromResource(GetModuleHandleW(nullptr), c.id));
+        ASSERT_EQ(image->GetWidth(), whole.GetWidth());
+        ASSERT_EQ(image->GetHeight(), whole.GetHeight());
+        EXPECT_TRUE(image->HasPendingPixels());
+        c.first(*image);
+        EXPECT_FALSE(image->HasPendingPixels());
+        for (int y = 0; y < whole.GetHeight(); ++y) {
+            const auto* expected = static_cast<const BYTE*>(whole.GetBits()) + y * whole.GetPitch();
+            const auto* actual = static_cast<const BYTE*>(image->GetBits()) + y * image->GetPitch();
+            ASSERT_EQ(memcmp(expected, actual, static_cast<size_t>(whole.GetWidth()) * 4), 0) << "row " << y;
+        }
+    }
+    FreeSkinImages();
+    SelectObject(dc, old);
+    DeleteObject(target);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    CDpiScaler::m_fScaleX = CDpiScaler::m_fScaleY = 1.0f;
+}
+
+// A page's first paint makes the images it draws, its canvas among them, and leaves the states
+// it does not show to be made when they are.
+TEST_F(SkinTest, APageAtScaleRescalesOnlyWhatItPaints)
+{
+    SetDword(HKEY_LOCAL_MACHINE, kHostKey, L"CplScalingFactor", 150);
+    HWND page = KelvarCrvGUI_Initialize(host.hwnd(), "ZP40", 0, nullptr, nullptr);
+    ASSERT_NE(page, nullptr);
+    RedrawWindow(page, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpMessages(50);
+    ASSERT_EQ(SkinImage(kCanvasImage)->GetWidth(), ScaleImageExtent(1007, 1.5f));
+    EXPECT_FALSE(SkinImage(kCanvasImage)->HasPendingPixels());
+    // The preset buttons' four states each: all asked for by the page (asking again adds
+    // nothing to the set), one of each drawn.
+    const size_t bytes = SkinLoadedPixelBytes();
+    int pending = 0;
+    for (UINT id : {2021u, 2022u, 2023u, 2024u, 2058u, 2059u, 2060u, 2061u}) pending += SkinImage(id)->HasPendingPixels();
+    EXPECT_EQ(SkinLoadedPixelBytes(), bytes);
+    EXPECT_GE(pending, 4);
+    EXPECT_LE(pending, 6);
+    KelvarCrvGUI_Uninitialize(page);
 }
 
 TEST_F(SkinTest, RescaledImageSizesKeepAtLeastOnePixel)
