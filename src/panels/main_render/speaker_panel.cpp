@@ -136,7 +136,10 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     const int mode = m_nBassModeGlobal == 1 ? 1 : 0;
     if (channels == m_nShownChannels && mode == m_nShownBassMode) return;
 
-    SetWindowRedraw(m_hWnd, FALSE);
+    // WM_SETREDRAW TRUE shows a hidden window: a page still being built (or rebuilt with its
+    // drawing off) is laid out as it stands, and shown and painted whole by whoever shows it.
+    const bool bShown = (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (bShown) SetWindowRedraw(m_hWnd, FALSE);
     SpeakerPlan plan = PlanSpeakerArea(mode, channels);
     // The first layout shows a count without a layout of its own (a mono device, say) as
     // stereo, rather than every control where it was made, on top of each other.
@@ -190,7 +193,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     }
 
     // The host may have let the page go inside its callback.
-    if (!::IsWindow(m_hWnd)) return;
+    if (!::IsWindow(m_hWnd) || !bShown) return;
     SetWindowRedraw(m_hWnd, TRUE);
     RECT rcArea;
     ::GetClientRect(m_hWnd, &rcArea);
