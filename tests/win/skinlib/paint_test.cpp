@@ -349,7 +349,8 @@ TEST_F(PaintTest, MirroredCheckBoxLooksOnTheScreenAsItPrints)
 // A setter repaints a shown control by itself; a hidden control, which a page sets up before
 // it shows it, shows its last settings when it is shown. With its drawing turned off
 // (WM_SETREDRAW) a control keeps its pixels, stays as shown or hidden as it is made meanwhile,
-// and shows what changed once drawing is on and it is repainted.
+// and shows what changed once drawing is on and it is repainted; so does a control inside a
+// hidden parent, or a parent whose drawing is off.
 TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
 {
     Prepare(false);
@@ -391,6 +392,19 @@ TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
     EXPECT_EQ(shown(hBox), kBlue);
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, red.get());
     EXPECT_EQ(shown(hBox), kRed) << "a setter after drawing came back on";
+
+    // Inside a hidden parent, or one with its drawing off, a setter leaves the painting to
+    // whoever shows the parent or turns its drawing on again.
+    ShowWindow(parent->hwnd(), SW_HIDE);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, green.get());
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, blue.get());
+    ShowWindow(parent->hwnd(), SW_SHOW);
+    EXPECT_EQ(shown(hBox), kBlue) << "set up inside a hidden parent";
+    SendMessageW(parent->hwnd(), WM_SETREDRAW, FALSE, 0);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, green.get());
+    SendMessageW(parent->hwnd(), WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(parent->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(shown(hBox), kGreen) << "set up while its parent's drawing was off";
 }
 
 }  // namespace
