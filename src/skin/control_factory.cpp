@@ -15,6 +15,7 @@ namespace {
 POINT* g_pBackgroundOrigin = nullptr;
 bool g_bRtl = false;
 CControlSet* g_pControlSet = nullptr;
+bool g_bBuildHidden = false;
 
 constexpr UINT kClearPixel = 1006;
 constexpr COLORREF kTextColour = 0x333333;
@@ -87,7 +88,7 @@ void RightToLeft(CWnd* pCtrl)
 
 CWnd* Show(CWnd* pCtrl)
 {
-    if (pCtrl) ::ShowWindow(pCtrl->m_hWnd, SW_SHOW);
+    if (pCtrl && !g_bBuildHidden) ::ShowWindow(pCtrl->m_hWnd, SW_SHOW);
     return pCtrl;
 }
 
@@ -148,6 +149,10 @@ CLayoutScope::~CLayoutScope()
     g_bRtl = m_bPrevRtl;
     g_pControlSet = m_pPrevControls;
 }
+
+CHiddenBuildScope::CHiddenBuildScope(bool bHidden) : m_bPrevHidden(g_bBuildHidden) { g_bBuildHidden = bHidden; }
+
+CHiddenBuildScope::~CHiddenBuildScope() { g_bBuildHidden = m_bPrevHidden; }
 
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin)
 {

@@ -54,6 +54,19 @@ private:
     CControlSet* m_pPrevControls;
 };
 
+// While one that hides lives, the builders leave what they make hidden: a layout that is about
+// to hide a control makes it so, rather than showing it and hiding it again.
+class CHiddenBuildScope {
+public:
+    explicit CHiddenBuildScope(bool bHidden);
+    ~CHiddenBuildScope();
+    CHiddenBuildScope(const CHiddenBuildScope&) = delete;
+    CHiddenBuildScope& operator=(const CHiddenBuildScope&) = delete;
+
+private:
+    bool m_bPrevHidden;
+};
+
 
 
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
