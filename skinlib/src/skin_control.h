@@ -237,7 +237,7 @@ private:
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
-        std::unique_ptr<CImage> pOwned;     // copy of a GDI+ bitmap
+        std::shared_ptr<CImage> pOwned;     // copy of a GDI+ bitmap, shared with other controls
         Gdiplus::Bitmap* pBitmap = nullptr; // the bitmap copied, as an identity only
         ImageParams params = {{0, 0}, 255};
         bool bParams = false;

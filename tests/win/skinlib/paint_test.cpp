@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -405,6 +406,45 @@ TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
     SendMessageW(parent->hwnd(), WM_SETREDRAW, TRUE, 0);
     RedrawWindow(parent->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     EXPECT_EQ(shown(hBox), kGreen) << "set up while its parent's drawing was off";
+}
+
+// Controls given one GDI+ bitmap share one copy of it: each shows it whatever became of the
+// others, and a new bitmap where one no control holds any more was shows its own pixels.
+TEST_F(PaintTest, ControlsGivenOneBitmapShowItWhateverBecomesOfTheOthers)
+{
+    Prepare(false);
+    auto shown = [](HWND h) {
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        testing_support::PumpMessages(20);
+        return CaptureWindowDc(h).At(5, 5);
+    };
+    // One place for both bitmaps, so that the second has the first one's address.
+    alignas(Gdiplus::Bitmap) unsigned char place[sizeof(Gdiplus::Bitmap)];
+    auto solid = [&place](Gdiplus::ARGB colour) {
+        auto* bitmap = ::new (static_cast<void*>(place)) Gdiplus::Bitmap(10, 10, PixelFormat32bppARGB);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) bitmap->SetPixel(x, y, Gdiplus::Color(colour));
+        return bitmap;
+    };
+
+    Gdiplus::Bitmap* red = solid(0xFFFF0000);
+    ControlPtr first = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 30, 90, 29);
+    ControlPtr second = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 80, 90, 29);
+    ASSERT_TRUE(SetGdiPlusImage(first.get(), CRVGUI_GROUP_OFF, 0, red));
+    ASSERT_TRUE(SetGdiPlusImage(second.get(), CRVGUI_GROUP_OFF, 0, red));
+    EXPECT_EQ(shown(first->m_hWnd), kRed);
+    first.reset();
+    EXPECT_EQ(shown(second->m_hWnd), kRed) << "after the other control went";
+    second.reset();
+    red->~Bitmap();
+
+    Gdiplus::Bitmap* blue = solid(0xFF0000FF);
+    ASSERT_EQ(static_cast<void*>(blue), static_cast<void*>(place));
+    ControlPtr third = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 130, 90, 29);
+    ASSERT_TRUE(SetGdiPlusImage(third.get(), CRVGUI_GROUP_OFF, 0, blue));
+    EXPECT_EQ(shown(third->m_hWnd), kBlue) << "a new bitmap at a gone one's address";
+    third.reset();
+    blue->~Bitmap();
 }
 
 }  // namespace
