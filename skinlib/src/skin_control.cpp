@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <map>
 #include <new>
 #include <unordered_set>
 
@@ -36,6 +37,29 @@ std::unordered_set<const CWnd*>& LiveControls()
 bool ValidSlot(int nGroup, int nState)
 {
     return nGroup >= 0 && nGroup < kImageGroups && nState >= 0 && nState < kStates;
+}
+
+// The copy of a GDI+ bitmap, shared by every control given that bitmap while any of them
+// lives: a page's sliders take the same few bitmaps of the skin, and each copy is a format
+// conversion and a DIB section. The bitmap is the slot's identity as long as a control holds
+// its copy; its size is checked too. One UI thread uses it.
+std::shared_ptr<CImage> SharedCopyOf(Gdiplus::Bitmap* pBitmap)
+{
+    struct Copy {
+        std::weak_ptr<CImage> pImage;
+        UINT cx, cy;
+    };
+    static std::map<Gdiplus::Bitmap*, Copy> copies;
+    const UINT cx = pBitmap->GetWidth(), cy = pBitmap->GetHeight();
+    auto it = copies.find(pBitmap);
+    if (it != copies.end() && it->second.cx == cx && it->second.cy == cy)
+        if (std::shared_ptr<CImage> pShared = it->second.pImage.lock()) return pShared;
+    std::shared_ptr<CImage> pCopy(new (std::nothrow) CImage());
+    if (!pCopy || !CopyBitmapToImage(pBitmap, *pCopy)) return nullptr;
+    // The copies no control holds any more go now: their bitmaps may be gone too.
+    for (auto e = copies.begin(); e != copies.end();) e = e->second.pImage.expired() ? copies.erase(e) : std::next(e);
+    copies[pBitmap] = {pCopy, cx, cy};
+    return pCopy;
 }
 
 }  // namespace
@@ -204,8 +228,8 @@ BOOL CSkinControl::SetBitmap(int nGroup, int nState, Gdiplus::Bitmap* pBitmap)
         Repaint();
         return TRUE;
     }
-    std::unique_ptr<CImage> pCopy(new (std::nothrow) CImage());
-    if (!pCopy || !CopyBitmapToImage(pBitmap, *pCopy)) return FALSE;
+    std::shared_ptr<CImage> pCopy = SharedCopyOf(pBitmap);
+    if (!pCopy) return FALSE;
     slot.pOwned = std::move(pCopy);
     slot.pBitmap = pBitmap;
     slot.pImage = slot.pOwned.get();

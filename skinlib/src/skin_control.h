@@ -183,17 +183,20 @@ protected:
     RECT DrawTwoToneAt(HDC hDC, int nGroup, int nState, int x, int y, COLORREF color) const;
 
     // Invalidates the control without erasing; nothing once its window is gone (an
-    // invalidation of no window would repaint every window), nor while it is hidden: showing
-    // it paints all of it, and a page sets up its controls before it shows them.
+    // invalidation of no window would repaint every window), nor while it or its parent is
+    // hidden: showing either paints all of it, and a page sets up its controls before it
+    // shows itself.
     void Repaint()
     {
         if (IsShown()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
-    // The window exists, has its own WS_VISIBLE (its parents are not asked) and its drawing
-    // is not turned off.
+    // The window exists, it and its parent have their own WS_VISIBLE (further ancestors are
+    // not asked) and its drawing is not turned off.
     bool IsShown() const
     {
-        return m_hWnd && !m_bRedrawOff && (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE);
+        if (!m_hWnd || m_bRedrawOff || !(::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE)) return false;
+        HWND hParent = ::GetParent(m_hWnd);
+        return !hParent || (::GetWindowLongW(hParent, GWL_STYLE) & WS_VISIBLE);
     }
     // Whether WM_SETREDRAW is answered by the control's own flag; the edit leaves it to the
     // system, which then hides the real edit inside with it.
@@ -234,7 +237,7 @@ private:
 
     struct ImageSlot {
         CImage* pImage = nullptr;           // borrowed, or the copy below
-        std::unique_ptr<CImage> pOwned;     // copy of a GDI+ bitmap
+        std::shared_ptr<CImage> pOwned;     // copy of a GDI+ bitmap, shared with other controls
         Gdiplus::Bitmap* pBitmap = nullptr; // the bitmap copied, as an identity only
         ImageParams params = {{0, 0}, 255};
         bool bParams = false;

@@ -1,5 +1,6 @@
 #include "control_factory.h"
 
+#include <algorithm>
 #include <initializer_list>
 
 #include "CrvGuiCompLib.h"
@@ -16,6 +17,9 @@ namespace {
 POINT* g_pBackgroundOrigin = nullptr;
 bool g_bRtl = false;
 CControlSet* g_pControlSet = nullptr;
+bool g_bBuildHidden = false;
+HWND g_hDisabledPage = nullptr;
+std::vector<int> g_keptEnabled;
 
 constexpr UINT kClearPixel = 1006;
 constexpr COLORREF kTextColour = 0x333333;
@@ -46,6 +50,10 @@ CWnd* Create(CreateAtFn create, int nKind, CWnd* pParent, int nId, Rect design, 
     const bool bPlaced = create != ComboBoxAt && create != EditAt;
     CWnd* pCtrl = create(pParent, nKind, &rc, nId);
     if (!pCtrl) return nullptr;
+    // Made disabled in one step: under Wine EnableWindow is several round trips to the server.
+    if (bPlaced && g_hDisabledPage && pParent->m_hWnd == g_hDisabledPage &&
+        std::find(g_keptEnabled.begin(), g_keptEnabled.end(), nId) == g_keptEnabled.end())
+        ::SetWindowLongW(pCtrl->m_hWnd, GWL_STYLE, ::GetWindowLongW(pCtrl->m_hWnd, GWL_STYLE) | WS_DISABLED);
     if (g_pControlSet) g_pControlSet->Keep(pCtrl);
     CWnd::MapForeign(pCtrl);
     // Also when it is the parent already: the call brings the static to the top of its siblings.
@@ -88,7 +96,7 @@ void RightToLeft(CWnd* pCtrl)
 
 CWnd* Show(CWnd* pCtrl)
 {
-    if (pCtrl) ::ShowWindow(pCtrl->m_hWnd, SW_SHOW);
+    if (pCtrl && !g_bBuildHidden) ::ShowWindow(pCtrl->m_hWnd, SW_SHOW);
     return pCtrl;
 }
 
@@ -149,6 +157,23 @@ CLayoutScope::~CLayoutScope()
     g_bRtl = m_bPrevRtl;
     g_pControlSet = m_pPrevControls;
 }
+
+CDisabledBuildScope::CDisabledBuildScope(HWND hPage, std::initializer_list<int> keepEnabled)
+    : m_hPrevPage(g_hDisabledPage), m_prevKept(g_keptEnabled)
+{
+    g_hDisabledPage = hPage;
+    g_keptEnabled = keepEnabled;
+}
+
+CDisabledBuildScope::~CDisabledBuildScope()
+{
+    g_hDisabledPage = m_hPrevPage;
+    g_keptEnabled = m_prevKept;
+}
+
+CHiddenBuildScope::CHiddenBuildScope(bool bHidden) : m_bPrevHidden(g_bBuildHidden) { g_bBuildHidden = bHidden; }
+
+CHiddenBuildScope::~CHiddenBuildScope() { g_bBuildHidden = m_bPrevHidden; }
 
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground, POINT* pOrigin)
 {

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <initializer_list>
 #include <vector>
 
 #include "afx/afximage.h"
@@ -52,6 +53,34 @@ private:
     POINT* m_pPrevOrigin;
     bool m_bPrevRtl;
     CControlSet* m_pPrevControls;
+};
+
+// While one naming a page lives, the buttons, sliders and labels the builders make on that page
+// are made disabled, but for the identifiers kept: a page whose effects are off disables all
+// but its master switch at its first refresh, which then finds them so.
+class CDisabledBuildScope {
+public:
+    CDisabledBuildScope(HWND hPage, std::initializer_list<int> keepEnabled);
+    ~CDisabledBuildScope();
+    CDisabledBuildScope(const CDisabledBuildScope&) = delete;
+    CDisabledBuildScope& operator=(const CDisabledBuildScope&) = delete;
+
+private:
+    HWND m_hPrevPage;
+    std::vector<int> m_prevKept;
+};
+
+// While one that hides lives, the builders leave what they make hidden: a layout that is about
+// to hide a control makes it so, rather than showing it and hiding it again.
+class CHiddenBuildScope {
+public:
+    explicit CHiddenBuildScope(bool bHidden);
+    ~CHiddenBuildScope();
+    CHiddenBuildScope(const CHiddenBuildScope&) = delete;
+    CHiddenBuildScope& operator=(const CHiddenBuildScope&) = delete;
+
+private:
+    bool m_bPrevHidden;
 };
 
 

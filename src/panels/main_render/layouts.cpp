@@ -286,7 +286,11 @@ void CKelvarPluginDlg::BuildSurround()
     BuildTuningButtons();
     SetCaptions();
     if (m_pModeSimple) RadioCheckBoxSetCheck(m_pModeSimple, TRUE);
-    m_pLabelTooltip = new CCustomTooltip;
-    m_pLabelTooltip->Create(m_hWnd);
+    // Only a cut row label has a tip, and which are cut is settled as they are made: a page
+    // whose labels all fit makes no tip window.
+    if (!m_labelTips.empty()) {
+        m_pLabelTooltip = new CCustomTooltip;
+        m_pLabelTooltip->Create(m_hWnd);
+    }
     UpdateSpeakerPanel();
 }

@@ -83,7 +83,13 @@ void CKelvarPluginDlg::BuildPage()
     in.options = static_cast<uint32_t>(m_nOptions);
     in.code = m_strGuiType.GetString();
     m_layout = SelectMainLayout(in);
-    const bool bBuilt = m_layout != MainLayout::None && BuildLayout(m_layout);
+    bool bBuilt = false;
+    {
+        // With the effects off, the first refresh (ShowInitialState) disables every control
+        // but the master switch: they are made so.
+        CDisabledBuildScope disabled(EffectsRun(m_nRenderOn) ? nullptr : m_hWnd, {IDC_RENDER_ON, IDC_RENDER_OFF});
+        bBuilt = m_layout != MainLayout::None && BuildLayout(m_layout);
+    }
     FillPresetList(0);
     RemirrorChildren();
     if (bBuilt) ShowInitialState();

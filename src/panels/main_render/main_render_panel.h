@@ -133,7 +133,7 @@ private:
     void PerSetLayout(int nChannels);
     void EnableRows(bool bEnable, int nGroups);
     void HidePerSetControls();
-    void PlaceLabel(SpeakerRow row, int y, bool bFit);
+    void PlaceLabel(SpeakerRow row, int y, bool bFit, bool bShow = true);
     void CentreOnRow(CWnd* pLabel);
     bool HasWordWiderThan(const CString& strText, int nPixels);
 

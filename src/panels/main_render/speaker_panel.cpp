@@ -20,12 +20,29 @@ constexpr SpeakerRow kAllRows[] = {SpeakerRow::Front, SpeakerRow::Center, Speake
 constexpr int kGlobalControls[] = {IDC_BASS, IDC_BASS_AMOUNT, IDC_SUB_BASS, IDC_SUB_BASS_AMOUNT, IDC_TREBLE,
                                    IDC_TREBLE_AMOUNT};
 
-// Moves and sizes in design units and shows.
-void Place(CWnd* pControl, int x, int y, int cx, int cy)
+// Moves and sizes in design units and shows (unless told not to).
+void Place(CWnd* pControl, int x, int y, int cx, int cy, bool bShow = true)
 {
     if (!pControl) return;
     ::SetWindowPos(pControl->m_hWnd, nullptr, CDpiScaler::X(x), CDpiScaler::Y(y), CDpiScaler::X(cx), CDpiScaler::Y(cy),
-                   SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+                   SWP_NOZORDER | SWP_NOACTIVATE | (bShow ? SWP_SHOWWINDOW : 0));
+}
+
+// The layout UpdateSpeakerPanel gives the area. The first layout shows a count without a
+// layout of its own (a mono device, say) as stereo, rather than every control where it was
+// made, on top of each other.
+SpeakerPlan PlanFor(int mode, int channels, bool bFirst)
+{
+    SpeakerPlan plan = PlanSpeakerArea(mode, channels);
+    if (plan.layout == SpeakerLayout::Unchanged && bFirst) plan = PlanSpeakerArea(mode, 2);
+    return plan;
+}
+
+// The layouts of the Simple mode begin by hiding every per-set control (HidePerSetControls).
+bool HidesPerSetControls(SpeakerLayout layout)
+{
+    return layout == SpeakerLayout::StereoGlobal || layout == SpeakerLayout::Global4 ||
+           layout == SpeakerLayout::Global6 || layout == SpeakerLayout::Global8;
 }
 
 }  // namespace
@@ -43,11 +60,11 @@ bool CKelvarPluginDlg::HasWordWiderThan(const CString& strText, int nPixels)
     return false;
 }
 
-void CKelvarPluginDlg::PlaceLabel(SpeakerRow row, int y, bool bFit)
+void CKelvarPluginDlg::PlaceLabel(SpeakerRow row, int y, bool bFit, bool bShow)
 {
     CWnd* pLabel = m_apRowLabels[static_cast<int>(row)];
     if (!pLabel) return;
-    Place(pLabel, 20, y, m_nRowLabelWidth, 20);
+    Place(pLabel, 20, y, m_nRowLabelWidth, 20, bShow);
     const CString strText = LoadUiString(SpeakerSetOf(row).label);
     // A row label wraps onto a second line; a word longer than the label cannot, so such a
     // label is cut as the Subwoofer one is (Ukrainian "Центральний", say).
@@ -76,12 +93,17 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
     m_nColumnX = CeilToDesign(25, CDpiScaler::m_fScaleX) + 80;
     m_nTrebleOffset = 165;
     const int t = m_nBlockTop, x = m_nColumnX;
+    // What the first layout hides is made hidden: under Wine every show and hide of a control
+    // is several round trips to the server.
+    const int mode = m_nBassModeGlobal == 1 ? 1 : 0;
+    const bool bHidePerSet = HidesPerSetControls(PlanFor(mode, OutputChannelCount(), m_nShownChannels == -1).layout);
+    CHiddenBuildScope hidden(bHidePerSet);
 
     int y = 355;
     for (SpeakerRow row : kAllRows) {
         m_apRowLabels[static_cast<int>(row)] = AddTextLabel(this, -1, 20, y, m_nRowLabelWidth, 20);
         CentreOnRow(m_apRowLabels[static_cast<int>(row)]);
-        PlaceLabel(row, y, row == SpeakerRow::Sub);
+        PlaceLabel(row, y, row == SpeakerRow::Sub, !bHidePerSet);
         y += 40;
     }
     m_pBassHeader = AddTextLabel(this, -1, x, t, 100, 20);
@@ -103,6 +125,8 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
     };
     y = t + 40;
     for (const GlobalRow& g : globals) {
+        // Of the global rows only the sub bass one is a per-set control.
+        CHiddenBuildScope globalRow(bHidePerSet && g.check == IDC_SUB_BASS);
         *g.ppCheck = AddCheckBox(this, g.check, 20, y, k + 30, 30);
         // Named from the start: a stereo device never lays these rows out again.
         if (*g.ppCheck) ::SetWindowTextW((*g.ppCheck)->m_hWnd, LoadUiString(g.caption));
@@ -131,11 +155,11 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     const int mode = m_nBassModeGlobal == 1 ? 1 : 0;
     if (channels == m_nShownChannels && mode == m_nShownBassMode) return;
 
-    SetWindowRedraw(m_hWnd, FALSE);
-    SpeakerPlan plan = PlanSpeakerArea(mode, channels);
-    // The first layout shows a count without a layout of its own (a mono device, say) as
-    // stereo, rather than every control where it was made, on top of each other.
-    if (plan.layout == SpeakerLayout::Unchanged && m_nShownChannels == -1) plan = PlanSpeakerArea(mode, 2);
+    // WM_SETREDRAW TRUE shows a hidden window: a page still being built (or rebuilt with its
+    // drawing off) is laid out as it stands, and shown and painted whole by whoever shows it.
+    const bool bShown = (::GetWindowLongW(m_hWnd, GWL_STYLE) & WS_VISIBLE) != 0;
+    if (bShown) SetWindowRedraw(m_hWnd, FALSE);
+    const SpeakerPlan plan = PlanFor(mode, channels, m_nShownChannels == -1);
     auto enableGlobals = [this](bool bEnable, bool bSub) {
         for (int id : kGlobalControls)
             if (bSub || (id != IDC_SUB_BASS && id != IDC_SUB_BASS_AMOUNT)) EnableControl(Control(id), bEnable);
@@ -185,7 +209,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
     }
 
     // The host may have let the page go inside its callback.
-    if (!::IsWindow(m_hWnd)) return;
+    if (!::IsWindow(m_hWnd) || !bShown) return;
     SetWindowRedraw(m_hWnd, TRUE);
     RECT rcArea;
     ::GetClientRect(m_hWnd, &rcArea);

@@ -185,6 +185,27 @@ TEST_F(ExportTest, CreationNotificationCarriesDebugChannels)
     }
 }
 
+// The speaker area lays itself out while the page is made: that must not show the page before
+// the creation notification, in which a host may still let it go unseen.
+TEST_F(ExportTest, SurroundPageIsShownOnlyAfterItsCreationNotification)
+{
+    for (DWORD channels : {2u, 4u, 6u, 8u}) {
+        SCOPED_TRACE(channels);
+        SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", channels);
+        CallbackRecorder rec;
+        HostWindow& h = host;
+        std::vector<bool> shownAtCall;
+        rec.onBatch = [&](const Pairs&) {
+            for (HWND child : h.Children()) shownAtCall.push_back(IsWindowVisible(child) != FALSE);
+        };
+        HWND panel = Create("ZP20", CallbackRecorder::Callback, &rec);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(shownAtCall, std::vector<bool>{false});
+        EXPECT_TRUE(IsWindowVisible(panel));
+        EXPECT_EQ(dll.Uninitialize(panel), 1);
+    }
+}
+
 TEST_F(ExportTest, NullCallbackPanelShowsAndSendsNothing)
 {
     SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", 6);

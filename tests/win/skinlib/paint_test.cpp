@@ -4,6 +4,7 @@
 #include <gdiplus.h>
 #include <gtest/gtest.h>
 
+#include <new>
 #include <string>
 
 #include "CrvGuiCompLib.h"
@@ -349,7 +350,8 @@ TEST_F(PaintTest, MirroredCheckBoxLooksOnTheScreenAsItPrints)
 // A setter repaints a shown control by itself; a hidden control, which a page sets up before
 // it shows it, shows its last settings when it is shown. With its drawing turned off
 // (WM_SETREDRAW) a control keeps its pixels, stays as shown or hidden as it is made meanwhile,
-// and shows what changed once drawing is on and it is repainted.
+// and shows what changed once drawing is on and it is repainted; so does a control inside a
+// hidden parent, or a parent whose drawing is off.
 TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
 {
     Prepare(false);
@@ -391,6 +393,58 @@ TEST_F(PaintTest, SettersRepaintShownControlsAndWaitWhileDrawingIsOff)
     EXPECT_EQ(shown(hBox), kBlue);
     SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, red.get());
     EXPECT_EQ(shown(hBox), kRed) << "a setter after drawing came back on";
+
+    // Inside a hidden parent, or one with its drawing off, a setter leaves the painting to
+    // whoever shows the parent or turns its drawing on again.
+    ShowWindow(parent->hwnd(), SW_HIDE);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, green.get());
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, blue.get());
+    ShowWindow(parent->hwnd(), SW_SHOW);
+    EXPECT_EQ(shown(hBox), kBlue) << "set up inside a hidden parent";
+    SendMessageW(parent->hwnd(), WM_SETREDRAW, FALSE, 0);
+    SetGdiImage(box.get(), CRVGUI_GROUP_OFF, 0, green.get());
+    SendMessageW(parent->hwnd(), WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(parent->hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    EXPECT_EQ(shown(hBox), kGreen) << "set up while its parent's drawing was off";
+}
+
+// Controls given one GDI+ bitmap share one copy of it: each shows it whatever became of the
+// others, and a new bitmap where one no control holds any more was shows its own pixels.
+TEST_F(PaintTest, ControlsGivenOneBitmapShowItWhateverBecomesOfTheOthers)
+{
+    Prepare(false);
+    auto shown = [](HWND h) {
+        RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        testing_support::PumpMessages(20);
+        return CaptureWindowDc(h).At(5, 5);
+    };
+    // One place for both bitmaps, so that the second has the first one's address.
+    alignas(Gdiplus::Bitmap) unsigned char place[sizeof(Gdiplus::Bitmap)];
+    auto solid = [&place](Gdiplus::ARGB colour) {
+        auto* bitmap = ::new (static_cast<void*>(place)) Gdiplus::Bitmap(10, 10, PixelFormat32bppARGB);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x) bitmap->SetPixel(x, y, Gdiplus::Color(colour));
+        return bitmap;
+    };
+
+    Gdiplus::Bitmap* red = solid(0xFFFF0000);
+    ControlPtr first = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 30, 90, 29);
+    ControlPtr second = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 80, 90, 29);
+    ASSERT_TRUE(SetGdiPlusImage(first.get(), CRVGUI_GROUP_OFF, 0, red));
+    ASSERT_TRUE(SetGdiPlusImage(second.get(), CRVGUI_GROUP_OFF, 0, red));
+    EXPECT_EQ(shown(first->m_hWnd), kRed);
+    first.reset();
+    EXPECT_EQ(shown(second->m_hWnd), kRed) << "after the other control went";
+    second.reset();
+    red->~Bitmap();
+
+    Gdiplus::Bitmap* blue = solid(0xFF0000FF);
+    ASSERT_EQ(static_cast<void*>(blue), static_cast<void*>(place));
+    ControlPtr third = Make(CreateButton(parent->wnd(), CRVGUI_CHECK_BOX), 40, 130, 90, 29);
+    ASSERT_TRUE(SetGdiPlusImage(third.get(), CRVGUI_GROUP_OFF, 0, blue));
+    EXPECT_EQ(shown(third->m_hWnd), kBlue) << "a new bitmap at a gone one's address";
+    third.reset();
+    blue->~Bitmap();
 }
 
 }  // namespace
