@@ -584,9 +584,8 @@ void CSkinControl::DrawFocusCue(HDC hDC, const RECT& rc, int nCorner) const
 // ---------------------------------------------------------------------------------------------
 // Messages
 
-LRESULT CSkinControl::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinControl::OnMouseMove(UINT, POINT pt, BOOL& bHandled)
 {
-    const POINT pt = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
     RECT rc = {};
     ::GetClientRect(m_hWnd, &rc);
     const bool bInside = ::PtInRect(&rc, pt) != FALSE;
@@ -612,7 +611,7 @@ LRESULT CSkinControl::OnMouseLeave(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CSkinControl::OnSetFocus(WPARAM, LPARAM, BOOL& bHandled)
+LRESULT CSkinControl::OnSetFocus(HWND, BOOL& bHandled)
 {
     m_bFocused = true;
     m_bKeyboardFocus = !m_bMouseFocusing && FocusKeyDown();
@@ -621,7 +620,7 @@ LRESULT CSkinControl::OnSetFocus(WPARAM, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinControl::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
+LRESULT CSkinControl::OnKillFocus(HWND, BOOL& bHandled)
 {
     m_bFocused = false;
     Repaint();
@@ -629,9 +628,9 @@ LRESULT CSkinControl::OnKillFocus(WPARAM, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinControl::OnEnable(WPARAM wParam, LPARAM, BOOL&)
+LRESULT CSkinControl::OnEnable(bool bEnabled, BOOL&)
 {
-    if (!wParam) {
+    if (!bEnabled) {
         CancelInteraction();
         m_bHover = false;
     }
@@ -647,11 +646,11 @@ LRESULT CSkinControl::OnCancelMode(WPARAM, LPARAM, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinControl::OnSetFont(WPARAM wParam, LPARAM lParam, BOOL&)
+LRESULT CSkinControl::OnSetFont(HFONT hFont, bool bRedraw, BOOL&)
 {
-    m_font = CFontHandle(reinterpret_cast<HFONT>(wParam));
+    m_font = CFontHandle(hFont);
     OnMetricsChanged();
-    if (LOWORD(lParam)) Repaint();
+    if (bRedraw) Repaint();
     return 0;
 }
 

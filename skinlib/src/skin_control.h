@@ -66,13 +66,13 @@ public:
 
     BEGIN_MSG_MAP(CSkinControl)
         DOUBLE_BUFFERED_PAINT()
-        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        MOUSE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
         MESSAGE_HANDLER(WM_MOUSELEAVE, OnMouseLeave)
-        MESSAGE_HANDLER(WM_SETFOCUS, OnSetFocus)
-        MESSAGE_HANDLER(WM_KILLFOCUS, OnKillFocus)
-        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+        FOCUS_HANDLER(WM_SETFOCUS, OnSetFocus)
+        FOCUS_HANDLER(WM_KILLFOCUS, OnKillFocus)
+        ENABLE_HANDLER(OnEnable)
         MESSAGE_HANDLER(WM_CANCELMODE, OnCancelMode)
-        MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
+        SETFONT_HANDLER(OnSetFont)
         MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
         MESSAGE_HANDLER(WM_SETTEXT, OnSetText)
         MESSAGE_HANDLER(WM_MOVE, OnMoveOrSize)
@@ -217,13 +217,13 @@ protected:
     bool m_bMouseFocusing = false;  // inside FocusFromMouse's SetFocus
 
 private:
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnMouseMove(UINT nFlags, POINT pt, BOOL& bHandled);
     LRESULT OnMouseLeave(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSetFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKillFocus(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnEnable(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFocus(HWND hOther, BOOL& bHandled);
+    LRESULT OnKillFocus(HWND hOther, BOOL& bHandled);
+    LRESULT OnEnable(bool bEnabled, BOOL& bHandled);
     LRESULT OnCancelMode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFont(HFONT hFont, bool bRedraw, BOOL& bHandled);
     LRESULT OnGetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetText(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMoveOrSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

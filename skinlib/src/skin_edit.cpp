@@ -119,7 +119,7 @@ LRESULT CSkinEdit::OnForward(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL&)
     return m_hEdit ? ::SendMessageW(m_hEdit, uMsg, wParam, lParam) : 0;
 }
 
-LRESULT CSkinEdit::OnSetFont(WPARAM, LPARAM, BOOL& bHandled)
+LRESULT CSkinEdit::OnSetFont(HFONT, bool, BOOL& bHandled)
 {
     bHandled = FALSE;  // kept by the base, which hands it on through OnMetricsChanged
     return 0;
@@ -136,9 +136,9 @@ LRESULT CSkinEdit::OnSetFocus(HWND, BOOL&)
     return 0;
 }
 
-LRESULT CSkinEdit::OnEnable(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinEdit::OnEnable(bool bEnabled, BOOL& bHandled)
 {
-    if (m_hEdit) ::EnableWindow(m_hEdit, wParam ? TRUE : FALSE);
+    if (m_hEdit) ::EnableWindow(m_hEdit, bEnabled ? TRUE : FALSE);
     bHandled = FALSE;
     return 0;
 }

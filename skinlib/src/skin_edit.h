@@ -22,10 +22,10 @@ public:
         MESSAGE_RANGE_HANDLER(WM_SETTEXT, WM_GETTEXTLENGTH, OnForward)
         MESSAGE_RANGE_HANDLER(EM_GETSEL, EM_GETIMESTATUS, OnForward)
         MESSAGE_RANGE_HANDLER(WM_CUT, WM_UNDO, OnForward)
-        MESSAGE_HANDLER(WM_SETFONT, OnSetFont)
+        SETFONT_HANDLER(OnSetFont)
         MESSAGE_HANDLER(WM_GETFONT, OnGetFont)
         FOCUS_HANDLER(WM_SETFOCUS, OnSetFocus)
-        MESSAGE_HANDLER(WM_ENABLE, OnEnable)
+        ENABLE_HANDLER(OnEnable)
         MESSAGE_HANDLER(WM_SIZE, OnSize)
         MESSAGE_HANDLER(WM_STYLECHANGED, OnStyleChanged)
         MESSAGE_HANDLER(WM_COMMAND, OnCommand)
@@ -52,10 +52,10 @@ private:
     void PlaceEdit();
 
     LRESULT OnForward(UINT uMsg, WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnSetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnSetFont(HFONT hFont, bool bRedraw, BOOL& bHandled);
     LRESULT OnGetFont(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnSetFocus(HWND hOther, BOOL& bHandled);
-    LRESULT OnEnable(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnEnable(bool bEnabled, BOOL& bHandled);
     LRESULT OnSize(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnStyleChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam, BOOL& bHandled);

@@ -133,6 +133,15 @@ inline POINT AfxPointOf(LPARAM lParam)
 #define CAPTURECHANGED_HANDLER(func) \
     AFX_MSG_ENTRY_(uMsg == WM_CAPTURECHANGED, func(reinterpret_cast<HWND>(lParam), bHandled))
 
+// WM_ENABLE:
+//     LRESULT OnEnable(bool bEnabled, BOOL& bHandled);
+#define ENABLE_HANDLER(func) AFX_MSG_ENTRY_(uMsg == WM_ENABLE, func(wParam != 0, bHandled))
+
+// WM_SETFONT, with whether to redraw at once:
+//     LRESULT OnSetFont(HFONT hFont, bool bRedraw, BOOL& bHandled);
+#define SETFONT_HANDLER(func) \
+    AFX_MSG_ENTRY_(uMsg == WM_SETFONT, func(reinterpret_cast<HFONT>(wParam), LOWORD(lParam) != 0, bHandled))
+
 // WM_WINDOWPOSCHANGING and WM_WINDOWPOSCHANGED:
 //     LRESULT OnWindowPos(WINDOWPOS* pPos, BOOL& bHandled);
 #define WINDOWPOS_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(reinterpret_cast<WINDOWPOS*>(lParam), bHandled))
