@@ -183,9 +183,31 @@ void CGuiContainer::FollowRowDescriptions()
 {
     for (const auto& [pDescription, pControl] : m_rowDescriptions) {
         if (!pDescription->m_hWnd || !pControl->m_hWnd) continue;
-        const bool bEnabled = ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
-        if ((::IsWindowEnabled(pDescription->m_hWnd) != FALSE) != bEnabled) ::EnableWindow(pDescription->m_hWnd, bEnabled);
+        const bool bEnabled = IsControlEnabled(pControl);
+        if (IsControlEnabled(pDescription) != bEnabled) EnableControl(pDescription, bEnabled);
     }
+}
+
+std::pair<HWND, bool>* CGuiContainer::PlannedEnable(HWND hControl) const
+{
+    if (!m_pEnablePlan || !hControl) return nullptr;
+    for (auto& entry : *m_pEnablePlan)
+        if (entry.first == hControl) return &entry;
+    return nullptr;
+}
+
+void CGuiContainer::EnableControl(CWnd* pControl, bool bEnable)
+{
+    if (!pControl || !pControl->m_hWnd) return;
+    if (auto* pPlanned = PlannedEnable(pControl->m_hWnd)) pPlanned->second = bEnable;
+    else ::EnableWindow(pControl->m_hWnd, bEnable);
+}
+
+bool CGuiContainer::IsControlEnabled(CWnd* pControl) const
+{
+    if (!pControl || !pControl->m_hWnd) return false;
+    if (const auto* pPlanned = PlannedEnable(pControl->m_hWnd)) return pPlanned->second;
+    return ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
 }
 
 bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const

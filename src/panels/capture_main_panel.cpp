@@ -218,10 +218,8 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
     const bool bBeam = bLive && bSpeakerOut && m_nMicMode == 0 && bNotRecording;
     const bool bBeamModes = bBeam && m_nBeamOn != 0 && bNotRecording;
 
-    auto enable = [](CWnd* pControl, bool bEnable) {
-        if (pControl) ::EnableWindow(pControl->m_hWnd, bEnable);
-    };
-    if (m_pSaveButton) enable(m_pSaveButton, m_nCaptureDisabled == 0 && ::IsWindowEnabled(m_pSaveButton->m_hWnd));
+    auto enable = [this](CWnd* pControl, bool bEnable) { EnableControl(pControl, bEnable); };
+    if (m_pSaveButton) enable(m_pSaveButton, m_nCaptureDisabled == 0 && IsControlEnabled(m_pSaveButton));
     enable(m_pNoiseReduction, bLive);
     enable(m_pEchoCancel, bLive && bSpeakerOut && bInputOk && bNotRecording);
     enable(m_pBeam, bBeam);
