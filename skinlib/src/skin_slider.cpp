@@ -94,7 +94,6 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
     if (bNewText) {
         m_strText = strText;
         m_hFont = hFont;
-        ::SetWindowTextW(m_hWnd, strText);
         m_textSize = MeasureText();
     }
 
@@ -126,14 +125,16 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
     // Moved, its pixels go with it; only new text (or a new size) is painted.
     const bool bResized = nWidth != m_rcShown.right - m_rcShown.left || nHeight != m_rcShown.bottom - m_rcShown.top;
     if (!::EqualRect(&rcPlace, &m_rcShown)) {
-        ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | (bResized ? 0 : SWP_NOSIZE));
+        // Shown, it is already topmost: its place in the z-order stays.
+        ::SetWindowPos(m_hWnd, nullptr, x, y, nWidth, nHeight,
+                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | (bResized ? 0 : SWP_NOSIZE));
         m_rcShown = rcPlace;
     }
     if (bNewText || bResized) {
         const RECT rcAll = {0, 0, nWidth, nHeight};
         PaintNow(rcAll);
         // All of it was just painted, also what the resize invalidated.
-        ::ValidateRect(m_hWnd, nullptr);
+        if (bResized) ::ValidateRect(m_hWnd, nullptr);
     }
 }
 
@@ -163,6 +164,18 @@ void CSliderHint::Render(CMemoryDC& memDC)
 LRESULT CSliderHint::OnNcHitTest(WPARAM, LPARAM, BOOL&) { return HTTRANSPARENT; }
 
 LRESULT CSliderHint::OnMouseActivate(WPARAM, LPARAM, BOOL&) { return MA_NOACTIVATE; }
+
+LRESULT CSliderHint::OnGetText(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    auto* pszBuffer = reinterpret_cast<wchar_t*>(lParam);
+    if (!pszBuffer || wParam == 0) return 0;
+    const size_t nCopied = std::min(static_cast<size_t>(m_strText.GetLength()), static_cast<size_t>(wParam) - 1);
+    std::wmemcpy(pszBuffer, m_strText.GetString(), nCopied);
+    pszBuffer[nCopied] = L'\0';
+    return static_cast<LRESULT>(nCopied);
+}
+
+LRESULT CSliderHint::OnGetTextLength(WPARAM, LPARAM, BOOL&) { return m_strText.GetLength(); }
 
 // ---------------------------------------------------------------------------------------------
 // Slider

@@ -25,6 +25,8 @@ public:
         DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+        MESSAGE_HANDLER(WM_GETTEXT, OnGetText)
+        MESSAGE_HANDLER(WM_GETTEXTLENGTH, OnGetTextLength)
     END_MSG_MAP(CWnd)
 
 private:
@@ -36,6 +38,10 @@ private:
 
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    // The window's text is the value shown, answered from m_strText: setting it on the window
+    // at every step of a drag would be a server round trip under Wine.
+    LRESULT OnGetText(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     CString m_strText;
     HFONT m_hFont = nullptr;  // the slider's, borrowed
