@@ -96,6 +96,7 @@ public:
     END_MSG_MAP(CSkinControl)
 
 protected:
+    void Render(CMemoryDC& memDC) override;
     void PaintContent(HDC hDC, const RECT& rcClient) override;
     void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     bool IsPressed() const override { return m_bDragging; }
@@ -122,6 +123,9 @@ private:
     bool ChangeByUser(int nPos);
     void EndDrag();
     void ShowHint();
+    // The two layers of PaintContent: the track, and the filled part and thumb over it.
+    void PaintTrack(HDC hDC, const RECT& rcClient, int nState);
+    void PaintOverTrack(HDC hDC, const RECT& rcClient, int nState);
 
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -141,6 +145,14 @@ private:
     CString m_strValueUnit;
     bool m_bDragging = false;
     int m_nGrab = 0;  // from the thumb's leading edge to the pointer
+    // While a step of a drag paints itself (MoveTo), the background and the track behind the
+    // thumb are copied from m_pDragBase, drawn once for the drag and again only when the state
+    // or the look (LookChanges) moved on: they do not move with the thumb, and drawing them was
+    // most of a step's painting.
+    bool m_bPaintingStep = false;
+    std::unique_ptr<CMemoryDC> m_pDragBase;
+    int m_nDragBaseState = -1;
+    unsigned m_nDragBaseLook = 0;
     CSliderHint m_hint;
 };
 
