@@ -110,7 +110,7 @@ protected:
     virtual void OnMetricsChanged() {}
 
     // Background and content into a buffer of the client's size, as they look on the screen.
-    void Render(CMemoryDC& memDC);
+    virtual void Render(CMemoryDC& memDC);
     // What lies behind the control: the parent's colour and the part of the background image
     // behind the control, in physical coordinates.
     void PaintBackground(HDC hDC, int nWidth, int nHeight);
@@ -188,8 +188,12 @@ protected:
     // shows itself.
     void Repaint()
     {
+        ++m_nLookChanges;
         if (IsShown()) ::InvalidateRect(m_hWnd, nullptr, FALSE);
     }
+    // Counts the changes of look that Repaint was told of, shown or not: what a control keeps
+    // drawn for later is stale once it moves on.
+    unsigned LookChanges() const { return m_nLookChanges; }
     // The window exists, it and its parent have their own WS_VISIBLE (further ancestors are
     // not asked) and its drawing is not turned off.
     bool IsShown() const
@@ -250,6 +254,7 @@ private:
     CFontHandle m_font;  // from WM_SETFONT
     bool m_bTrackingLeave = false;
     bool m_bRedrawOff = false;  // WM_SETREDRAW FALSE
+    unsigned m_nLookChanges = 0;
     CString m_strAccessibleName;
     bool m_bAccessibleName = false;
     CString m_strAccessibleDescription;

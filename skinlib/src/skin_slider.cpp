@@ -94,7 +94,6 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
     if (bNewText) {
         m_strText = strText;
         m_hFont = hFont;
-        ::SetWindowTextW(m_hWnd, strText);
         m_textSize = MeasureText();
     }
 
@@ -126,14 +125,16 @@ void CSliderHint::Show(HWND hSlider, const RECT& rcThumb, bool bVertical, const 
     // Moved, its pixels go with it; only new text (or a new size) is painted.
     const bool bResized = nWidth != m_rcShown.right - m_rcShown.left || nHeight != m_rcShown.bottom - m_rcShown.top;
     if (!::EqualRect(&rcPlace, &m_rcShown)) {
-        ::SetWindowPos(m_hWnd, HWND_TOPMOST, x, y, nWidth, nHeight, SWP_NOACTIVATE | (bResized ? 0 : SWP_NOSIZE));
+        // Shown, it is already topmost: its place in the z-order stays.
+        ::SetWindowPos(m_hWnd, nullptr, x, y, nWidth, nHeight,
+                       SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOOWNERZORDER | (bResized ? 0 : SWP_NOSIZE));
         m_rcShown = rcPlace;
     }
     if (bNewText || bResized) {
         const RECT rcAll = {0, 0, nWidth, nHeight};
         PaintNow(rcAll);
         // All of it was just painted, also what the resize invalidated.
-        ::ValidateRect(m_hWnd, nullptr);
+        if (bResized) ::ValidateRect(m_hWnd, nullptr);
     }
 }
 
@@ -163,6 +164,18 @@ void CSliderHint::Render(CMemoryDC& memDC)
 LRESULT CSliderHint::OnNcHitTest(WPARAM, LPARAM, BOOL&) { return HTTRANSPARENT; }
 
 LRESULT CSliderHint::OnMouseActivate(WPARAM, LPARAM, BOOL&) { return MA_NOACTIVATE; }
+
+LRESULT CSliderHint::OnGetText(WPARAM wParam, LPARAM lParam, BOOL&)
+{
+    auto* pszBuffer = reinterpret_cast<wchar_t*>(lParam);
+    if (!pszBuffer || wParam == 0) return 0;
+    const size_t nCopied = std::min(static_cast<size_t>(m_strText.GetLength()), static_cast<size_t>(wParam) - 1);
+    std::wmemcpy(pszBuffer, m_strText.GetString(), nCopied);
+    pszBuffer[nCopied] = L'\0';
+    return static_cast<LRESULT>(nCopied);
+}
+
+LRESULT CSliderHint::OnGetTextLength(WPARAM, LPARAM, BOOL&) { return m_strText.GetLength(); }
 
 // ---------------------------------------------------------------------------------------------
 // Slider
@@ -231,8 +244,13 @@ void CSkinSlider::MoveTo(int nPos, bool bPaintNow)
     RECT rc;
     ::UnionRect(&rc, &rcBefore, &rcAfter);
     if (!IsShown()) return;
-    if (bPaintNow) PaintNow(rc);
-    else ::InvalidateRect(m_hWnd, &rc, FALSE);
+    if (bPaintNow) {
+        m_bPaintingStep = m_bDragging;
+        PaintNow(rc);
+        m_bPaintingStep = false;
+    } else {
+        ::InvalidateRect(m_hWnd, &rc, FALSE);
+    }
 }
 
 void CSkinSlider::SetFillStart(int nPixels)
@@ -304,12 +322,66 @@ int CSkinSlider::Along(LPARAM lParam) const
     return m_bVertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
 }
 
+void CSkinSlider::Render(CMemoryDC& memDC)
+{
+    const bool bStep = m_bPaintingStep && !ContrastThemeOn();
+    // A paint inside this one (the parent updating the slider while it answers a message of
+    // this paint) is a whole one.
+    m_bPaintingStep = false;
+    if (!bStep) {
+        CSkinControl::Render(memDC);
+        return;
+    }
+    const int nWidth = memDC.Width(), nHeight = memDC.Height();
+    const RECT rcClient = {0, 0, nWidth, nHeight};
+    const int nState = CurrentState();
+    if (!m_pDragBase || m_pDragBase->Width() != nWidth || m_pDragBase->Height() != nHeight ||
+        m_nDragBaseState != nState || m_nDragBaseLook != LookChanges()) {
+        // Drawn as Render draws them, all of the client area; a change while it is drawn makes
+        // the next step draw it again.
+        m_pDragBase.reset();
+        const unsigned nLook = LookChanges();
+        std::unique_ptr<CMemoryDC> pBase(new (std::nothrow) CMemoryDC(memDC, nWidth, nHeight));
+        if (!pBase || !pBase->IsValid()) {
+            CSkinControl::Render(memDC);
+            return;
+        }
+        PaintBackground(*pBase, nWidth, nHeight);
+        if (IsMirrored()) ::SetLayout(*pBase, LAYOUT_RTL);
+        {
+            CSaveDC save(*pBase);
+            PaintTrack(*pBase, rcClient, nState);
+        }
+        ::SetLayout(*pBase, 0);
+        m_pDragBase = std::move(pBase);
+        m_nDragBaseState = nState;
+        m_nDragBaseLook = nLook;
+    }
+    // The step's area is the buffer's clip.
+    ::BitBlt(memDC, 0, 0, nWidth, nHeight, *m_pDragBase, 0, 0, SRCCOPY);
+    if (IsMirrored()) ::SetLayout(memDC, LAYOUT_RTL);
+    {
+        CSaveDC save(memDC);
+        PaintOverTrack(memDC, rcClient, nState);
+    }
+    ::SetLayout(memDC, 0);
+}
+
 void CSkinSlider::PaintContent(HDC hDC, const RECT& rcClient)
 {
     const int nState = CurrentState();
-    const int nLength = m_bVertical ? rcClient.bottom : rcClient.right;
-    DrawImageAlong(hDC, 0, nState, nLength, m_bVertical);
+    PaintTrack(hDC, rcClient, nState);
+    PaintOverTrack(hDC, rcClient, nState);
+}
 
+void CSkinSlider::PaintTrack(HDC hDC, const RECT& rcClient, int nState)
+{
+    DrawImageAlong(hDC, 0, nState, m_bVertical ? rcClient.bottom : rcClient.right, m_bVertical);
+}
+
+void CSkinSlider::PaintOverTrack(HDC hDC, const RECT& rcClient, int nState)
+{
+    const int nLength = m_bVertical ? rcClient.bottom : rcClient.right;
     const RECT rcThumb = ThumbRect();
     const int nCentre = m_bVertical ? (rcThumb.top + rcThumb.bottom) / 2 : (rcThumb.left + rcThumb.right) / 2;
     const int nStart = m_bFillStartSet ? m_nFillStart : (m_bVertical ? nLength : 0);
@@ -363,6 +435,7 @@ void CSkinSlider::EndDrag()
     if (!m_bDragging) return;
     m_bDragging = false;
     KeepBackBuffer(false);
+    m_pDragBase.reset();
     m_hint.Hide();
     Repaint();
 }
@@ -458,6 +531,7 @@ LRESULT CSkinSlider::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 {
     m_bDragging = false;
     KeepBackBuffer(false);
+    m_pDragBase.reset();
     m_hint.DestroyWindow();
     bHandled = FALSE;
     return 0;

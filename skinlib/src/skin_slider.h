@@ -25,6 +25,8 @@ public:
         DOUBLE_BUFFERED_PAINT()
         MESSAGE_HANDLER(WM_NCHITTEST, OnNcHitTest)
         MESSAGE_HANDLER(WM_MOUSEACTIVATE, OnMouseActivate)
+        MESSAGE_HANDLER(WM_GETTEXT, OnGetText)
+        MESSAGE_HANDLER(WM_GETTEXTLENGTH, OnGetTextLength)
     END_MSG_MAP(CWnd)
 
 private:
@@ -36,6 +38,10 @@ private:
 
     LRESULT OnNcHitTest(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnMouseActivate(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    // The window's text is the value shown, answered from m_strText: setting it on the window
+    // at every step of a drag would be a server round trip under Wine.
+    LRESULT OnGetText(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnGetTextLength(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     CString m_strText;
     HFONT m_hFont = nullptr;  // the slider's, borrowed
@@ -90,6 +96,7 @@ public:
     END_MSG_MAP(CSkinControl)
 
 protected:
+    void Render(CMemoryDC& memDC) override;
     void PaintContent(HDC hDC, const RECT& rcClient) override;
     void PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPalette& palette) override;
     bool IsPressed() const override { return m_bDragging; }
@@ -116,6 +123,9 @@ private:
     bool ChangeByUser(int nPos);
     void EndDrag();
     void ShowHint();
+    // The two layers of PaintContent: the track, and the filled part and thumb over it.
+    void PaintTrack(HDC hDC, const RECT& rcClient, int nState);
+    void PaintOverTrack(HDC hDC, const RECT& rcClient, int nState);
 
     LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
@@ -135,6 +145,14 @@ private:
     CString m_strValueUnit;
     bool m_bDragging = false;
     int m_nGrab = 0;  // from the thumb's leading edge to the pointer
+    // While a step of a drag paints itself (MoveTo), the background and the track behind the
+    // thumb are copied from m_pDragBase, drawn once for the drag and again only when the state
+    // or the look (LookChanges) moved on: they do not move with the thumb, and drawing them was
+    // most of a step's painting.
+    bool m_bPaintingStep = false;
+    std::unique_ptr<CMemoryDC> m_pDragBase;
+    int m_nDragBaseState = -1;
+    unsigned m_nDragBaseLook = 0;
     CSliderHint m_hint;
 };
 

@@ -105,6 +105,9 @@ void CGuiContainer::RefreshPanel()
     }
 
     SetControlsRedraw(false);
+    // A refresh inside another one (a page's rule refreshing) applies its changes at once.
+    std::vector<std::pair<HWND, bool>> plan;
+    const bool bPlans = !m_pEnablePlan;
     for (HWND hChild : Children()) {
         const int id = ::GetDlgCtrlID(hChild);
         if (id == nOnId || id == nOffId) continue;
@@ -119,9 +122,17 @@ void CGuiContainer::RefreshPanel()
         }
         // Under Wine an EnableWindow that changes nothing is still a server round trip (and a
         // WM_CANCELMODE to a disabled window), at every step of a slider drag.
-        if ((::IsWindowEnabled(hChild) != FALSE) != bEnable) ::EnableWindow(hChild, bEnable);
+        if ((::IsWindowEnabled(hChild) != FALSE) == bEnable) continue;
+        if (bPlans) plan.emplace_back(hChild, bEnable);
+        else ::EnableWindow(hChild, bEnable);
     }
+    if (bPlans) m_pEnablePlan = &plan;
     if (bOn || m_bStateChanged) UpdatePanelState();
+    if (bPlans) {
+        m_pEnablePlan = nullptr;
+        for (const auto& [hChild, bEnable] : plan)
+            if (::IsWindow(hChild) && (::IsWindowEnabled(hChild) != FALSE) != bEnable) ::EnableWindow(hChild, bEnable);
+    }
     m_bStateChanged = 0;
     SetControlsRedraw(true);
     UpdateAccessibleDescriptions();

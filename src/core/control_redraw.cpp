@@ -1,9 +1,32 @@
 // Drawing off and on for the controls that a refresh updates: switched on, a control is painted
-// again only when its look changed while drawing was off.
+// again only when its look changed while drawing was off. A refresh's enabling is planned the
+// same way, so that each control changes its enabled state at most once.
 #include "core/gui_container.h"
 
 #include "CrvGuiCompLib.h"
 #include "model/control_ids.h"
+
+std::pair<HWND, bool>* CGuiContainer::PlannedEnable(HWND hControl) const
+{
+    if (!m_pEnablePlan || !hControl) return nullptr;
+    for (auto& entry : *m_pEnablePlan)
+        if (entry.first == hControl) return &entry;
+    return nullptr;
+}
+
+void CGuiContainer::EnableControl(CWnd* pControl, bool bEnable)
+{
+    if (!pControl || !pControl->m_hWnd) return;
+    if (auto* pPlanned = PlannedEnable(pControl->m_hWnd)) pPlanned->second = bEnable;
+    else ::EnableWindow(pControl->m_hWnd, bEnable);
+}
+
+bool CGuiContainer::IsControlEnabled(CWnd* pControl) const
+{
+    if (!pControl || !pControl->m_hWnd) return false;
+    if (const auto* pPlanned = PlannedEnable(pControl->m_hWnd)) return pPlanned->second;
+    return ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
+}
 
 bool CGuiContainer::CControlLook::operator==(const CControlLook& o) const
 {

@@ -94,6 +94,12 @@ public:
     void DescribeRow(CWnd* pDescription, CWnd* pControl);
     // Enables each description as its control is; the pages' state updates end with it.
     void FollowRowDescriptions();
+    // Enable or read a control as the refresh has decided it so far: inside a refresh the
+    // enabling pass only plans its changes, and the page's rules settle them, so a control that
+    // a rule keeps disabled is not enabled and disabled again (at every step of a slider drag).
+    // A null control does nothing, or reads as disabled.
+    void EnableControl(CWnd* pControl, bool bEnable);
+    bool IsControlEnabled(CWnd* pControl) const;
     // The size of the text in g_fontNormal; (0, 0) for an empty text.
     SIZE MeasureText(const CString& strText);
     // Drawing off or on for the controls that a refresh updates. Switched on, a control is
@@ -299,6 +305,10 @@ private:
     LRESULT OnParentNotify(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     // Row descriptions and the controls they describe (DescribeRow).
     std::vector<std::pair<CWnd*, CWnd*>> m_rowDescriptions;
+    // The enabled states that the refresh running now will give the children it changes; it
+    // applies them once the page's state update has run (null: no refresh plans).
+    std::vector<std::pair<HWND, bool>>* m_pEnablePlan = nullptr;
+    std::pair<HWND, bool>* PlannedEnable(HWND hControl) const;
     // The looks taken by the outermost SetControlsRedraw(false); a nested pair repaints all.
     std::vector<CControlLook> m_redrawLooks;
     int m_nRedrawOffDepth = 0;

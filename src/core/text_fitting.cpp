@@ -183,7 +183,7 @@ void CGuiContainer::FollowRowDescriptions()
 {
     for (const auto& [pDescription, pControl] : m_rowDescriptions) {
         if (!pDescription->m_hWnd || !pControl->m_hWnd) continue;
-        const bool bEnabled = ::IsWindowEnabled(pControl->m_hWnd) != FALSE;
-        if ((::IsWindowEnabled(pDescription->m_hWnd) != FALSE) != bEnabled) ::EnableWindow(pDescription->m_hWnd, bEnabled);
+        const bool bEnabled = IsControlEnabled(pControl);
+        if (IsControlEnabled(pDescription) != bEnabled) EnableControl(pDescription, bEnabled);
     }
 }

@@ -218,7 +218,7 @@ void CKelvarCapturePluginDlg::UpdatePanelState()
     const bool bBeam = bLive && bSpeakerOut && m_nMicMode == 0 && bNotRecording;
     const bool bBeamModes = bBeam && m_nBeamOn != 0 && bNotRecording;
 
-    if (m_pSaveButton) EnableControl(m_pSaveButton, m_nCaptureDisabled == 0 && ::IsWindowEnabled(m_pSaveButton->m_hWnd));
+    if (m_pSaveButton) EnableControl(m_pSaveButton, m_nCaptureDisabled == 0 && IsControlEnabled(m_pSaveButton));
     EnableControl(m_pNoiseReduction, bLive);
     EnableControl(m_pEchoCancel, bLive && bSpeakerOut && bInputOk && bNotRecording);
     EnableControl(m_pBeam, bBeam);

@@ -470,12 +470,20 @@ TEST_F(SliderPaintTest, DragStepsLeaveWhatAFullRepaintShows)
             return ThumbAt(c, look, pos).Centre(look.thumb);
         };
         // Single steps both ways, steps of a few pixels, no change, a jump to the far end and
-        // past it (a wider or narrower value), back across the fill's start, past the near end.
-        constexpr int kFar = 1000, kNear = -1000, kCheck = 7777;
+        // past it (a wider or narrower value), back across the fill's start, past the near end;
+        // the track's look changed in the middle of the drag, which the next steps show.
+        constexpr int kFar = 1000, kNear = -1000, kCheck = 7777, kRelook = 8888;
         int along = grab, step = 0;
-        for (int d : {1, 1, 2, -1, 3, 0, 5, kCheck, 40, -7, kFar, kCheck, -3, -60, 9, kNear, kCheck, 2, 2, 25, 13, kCheck}) {
+        for (int d : {1, 1, 2, -1, 3, 0, 5, kCheck, 40, kRelook, -7, 3, kFar, kCheck, -3, -60, 9, kNear, kCheck, 2, 2, 25, 13,
+                      kCheck}) {
             if (d == kCheck) {
                 along = checkAfresh();
+                continue;
+            }
+            if (d == kRelook) {
+                POINT offset = {0, 0};
+                for (int state = 0; state < 5; ++state)
+                    SetImageParamer(slider.get(), CRVGUI_GROUP_TRACK, state, &offset, 0, 128);
                 continue;
             }
             along = d == kFar ? g.length + 50 : d == kNear ? -50 : along + d;

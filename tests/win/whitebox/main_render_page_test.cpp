@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,7 @@
 #include "skin/skin_images.h"
 #include "skin/ui_text.h"
 #include "layout_check.h"
+#include "message_sequence.h"
 #include "page_fixture.h"
 #include "test_support.h"
 #include "panel_probe.h"
@@ -346,6 +348,37 @@ TEST_F(MainPageTest, OutputDeviceTypeDecidesEffectsAndPicture)
     Set(page, 102, 0);
     EXPECT_EQ(TextOf(page->m_pStatusLabel->m_hWnd), L"Off");
     for (int id : {103, 116, 117, 202}) EXPECT_FALSE(Enabled(page->GetDlgItem(id))) << id;
+}
+
+// A refresh gives each control its enabled state once: the enabling pass does not enable what
+// the device rules then disable again (a slider move refreshes at every step).
+TEST_F(MainPageTest, RefreshEnablesOrDisablesEachControlOnce)
+{
+    CKelvarPluginDlg* page = Open("ZP40");
+    ASSERT_NE(page, nullptr);
+    Set(page, 102, 1);
+    Set(page, 90, 1);  // headphones: VexaStereo, Bass Boost and Noise Tracker are ruled out
+    MessageSequence seq;
+    std::vector<std::unique_ptr<MessageWatch>> watches;
+    for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
+        watches.push_back(std::make_unique<MessageWatch>(seq, h, std::to_string(GetDlgCtrlID(h)),
+                                                         std::vector<UINT>{WM_ENABLE}));
+    HWND slider = page->GetDlgItem(104);
+    ASSERT_TRUE(Enabled(slider));
+    const int before = SliderGetPos(CWnd::FromHandlePermanent(slider));
+    SendMessageW(slider, WM_KEYDOWN, VK_RIGHT, 1);
+    ASSERT_NE(SliderGetPos(CWnd::FromHandlePermanent(slider)), before);
+    EXPECT_TRUE(MatchesSequence(seq, {}));
+    EXPECT_FALSE(Enabled(page->GetDlgItem(204)));
+
+    // Speakers: what the rules now allow changes once, Noise Tracker (ruled out for both) not.
+    Set(page, 90, 2);
+    std::map<std::string, int> changes;
+    for (const std::string& e : seq.entries()) ++changes[e];
+    EXPECT_EQ(changes, (std::map<std::string, int>{
+                           {"107: WM_ENABLE(1)", 1}, {"108: WM_ENABLE(1)", 1}, {"116: WM_ENABLE(0)", 1}, {"117: WM_ENABLE(1)", 1}}));
+    EXPECT_FALSE(Enabled(page->GetDlgItem(204)));
+    watches.clear();
 }
 
 // The volume pages' descriptions read as their check boxes do: greyed with them.
