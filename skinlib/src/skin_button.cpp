@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <new>
 

@@ -1,7 +1,5 @@
 #include "skin_combo.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>

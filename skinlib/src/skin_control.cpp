@@ -4,7 +4,6 @@
 
 #include <objbase.h>
 #include <gdiplus.h>
-#include <windowsx.h>
 
 #include "gdiplus_dib_rows.h"
 

@@ -1,7 +1,5 @@
 #include "skin_slider.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cwchar>
@@ -317,10 +315,7 @@ RECT CSkinSlider::ThumbRect() const
     return RECT{nLead, y, nLead + nLength, y + nCross};
 }
 
-int CSkinSlider::Along(LPARAM lParam) const
-{
-    return m_bVertical ? GET_Y_LPARAM(lParam) : GET_X_LPARAM(lParam);
-}
+int CSkinSlider::Along(POINT pt) const { return m_bVertical ? pt.y : pt.x; }
 
 void CSkinSlider::Render(CMemoryDC& memDC)
 {
@@ -447,11 +442,11 @@ void CSkinSlider::CancelInteraction()
     if (bWasDragging && ::GetCapture() == m_hWnd) ::ReleaseCapture();
 }
 
-LRESULT CSkinSlider::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
+LRESULT CSkinSlider::OnLButtonDown(UINT, POINT pt, BOOL&)
 {
     if (!IsEnabled()) return 0;
     FocusFromMouse();
-    const int nAt = Along(lParam);
+    const int nAt = Along(pt);
     const int nLead = ThumbLead(m_nPos), nThumb = ThumbLength();
     m_bDragging = true;
     // It repaints at every step of the drag.
@@ -476,14 +471,14 @@ LRESULT CSkinSlider::OnLButtonDown(WPARAM, LPARAM lParam, BOOL&)
     return 0;
 }
 
-LRESULT CSkinSlider::OnMouseMove(WPARAM, LPARAM lParam, BOOL& bHandled)
+LRESULT CSkinSlider::OnMouseMove(UINT, POINT pt, BOOL& bHandled)
 {
     bHandled = FALSE;  // hover tracking as well
-    if (m_bDragging && !ChangeByUser(PosFromLead(Along(lParam) - m_nGrab))) bHandled = TRUE;
+    if (m_bDragging && !ChangeByUser(PosFromLead(Along(pt) - m_nGrab))) bHandled = TRUE;
     return 0;
 }
 
-LRESULT CSkinSlider::OnLButtonUp(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinSlider::OnLButtonUp(UINT, POINT, BOOL&)
 {
     if (!m_bDragging) return 0;
     EndDrag();  // first, so that losing the capture below ends nothing twice
@@ -491,13 +486,13 @@ LRESULT CSkinSlider::OnLButtonUp(WPARAM, LPARAM, BOOL&)
     return 0;
 }
 
-LRESULT CSkinSlider::OnCaptureChanged(WPARAM, LPARAM, BOOL&)
+LRESULT CSkinSlider::OnCaptureChanged(HWND, BOOL&)
 {
     EndDrag();
     return 0;
 }
 
-LRESULT CSkinSlider::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
+LRESULT CSkinSlider::OnKeyDown(UINT nVirtKey, UINT, BOOL& bHandled)
 {
     if (!IsEnabled() || m_bDragging) return 0;
     // Steps toward the last end of the range; Left and Up, Page Up and Home go toward the
@@ -507,7 +502,7 @@ LRESULT CSkinSlider::OnKeyDown(WPARAM wParam, LPARAM, BOOL& bHandled)
     const int nTowardLast = m_nLast >= m_nFirst ? 1 : -1;
     const bool bMirrored = IsMirrored();
     int nNew = m_nPos;
-    switch (wParam) {
+    switch (nVirtKey) {
     case VK_LEFT: nNew += (bMirrored ? 1 : -1) * nTowardLast; break;
     case VK_RIGHT: nNew += (bMirrored ? -1 : 1) * nTowardLast; break;
     case VK_UP: nNew -= nTowardLast; break;

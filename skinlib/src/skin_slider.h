@@ -85,12 +85,12 @@ public:
     HWND HintWindow() const { return m_hint.m_hWnd; }
 
     BEGIN_MSG_MAP(CSkinSlider)
-        MESSAGE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
-        MESSAGE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
-        MESSAGE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
-        MESSAGE_HANDLER(WM_CAPTURECHANGED, OnCaptureChanged)
-        MESSAGE_HANDLER(WM_KEYDOWN, OnKeyDown)
+        MOUSE_HANDLER(WM_LBUTTONDOWN, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONDBLCLK, OnLButtonDown)
+        MOUSE_HANDLER(WM_LBUTTONUP, OnLButtonUp)
+        MOUSE_HANDLER(WM_MOUSEMOVE, OnMouseMove)
+        CAPTURECHANGED_HANDLER(OnCaptureChanged)
+        KEY_HANDLER(WM_KEYDOWN, OnKeyDown)
         MESSAGE_HANDLER(WM_GETDLGCODE, OnGetDlgCode)
         MESSAGE_HANDLER(WM_DESTROY, OnDestroy)
     END_MSG_MAP(CSkinControl)
@@ -117,7 +117,7 @@ private:
     // Sets the position and repaints what it changes, now or at the next WM_PAINT.
     void MoveTo(int nPos, bool bPaintNow);
     // The coordinate along the length of a client point.
-    int Along(LPARAM lParam) const;
+    int Along(POINT pt) const;
     // Sets a position the user chose and tells the parent once; false when the parent
     // destroyed the slider meanwhile.
     bool ChangeByUser(int nPos);
@@ -127,11 +127,11 @@ private:
     void PaintTrack(HDC hDC, const RECT& rcClient, int nState);
     void PaintOverTrack(HDC hDC, const RECT& rcClient, int nState);
 
-    LRESULT OnLButtonDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnLButtonUp(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnMouseMove(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnCaptureChanged(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
-    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
+    LRESULT OnLButtonDown(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnLButtonUp(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnMouseMove(UINT nFlags, POINT pt, BOOL& bHandled);
+    LRESULT OnCaptureChanged(HWND hNewOwner, BOOL& bHandled);
+    LRESULT OnKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled);
     LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnDestroy(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
