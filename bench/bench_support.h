@@ -99,8 +99,8 @@ inline void DecodeSkinForFloor()
 
 // Per-round ratios of the measurement to its floor, the two run alternately in each round.
 struct RatioSpread {
-    double floorMs, measuredMs;   // medians
-    double median, low, high;     // of the per-round ratios
+    double floorMs, measuredMs;  // medians
+    double median, low, high;    // of the per-round ratios
 };
 
 inline RatioSpread SpreadOf(std::vector<double> floors, std::vector<double> measured)
@@ -114,8 +114,7 @@ inline RatioSpread SpreadOf(std::vector<double> floors, std::vector<double> meas
             ratios.back()};
 }
 
-inline RatioSpread AlternateRatios(int runs, const std::function<void()>& floor,
-                                   const std::function<void()>& measured,
+inline RatioSpread AlternateRatios(int runs, const std::function<void()>& floor, const std::function<void()>& measured,
                                    const std::function<void(int)>& prepare = nullptr)
 {
     std::vector<double> a, b;

@@ -94,10 +94,8 @@ void LoadPageAndFree(HWND host)
 void Report(const char* what, double floorBytes, double measuredBytes)
 {
     std::printf("%-48s %9.1f KB  floor %9.1f KB  ratio ", what, measuredBytes / 1024.0, floorBytes / 1024.0);
-    if (floorBytes >= 64)
-        std::printf("%.2f\n", measuredBytes / floorBytes);
-    else
-        std::printf("-\n");
+    if (floorBytes >= 64) std::printf("%.2f\n", measuredBytes / floorBytes);
+    else std::printf("-\n");
     std::fflush(stdout);
 }
 

@@ -62,9 +62,12 @@ int main()
     for (const auto& p : warm) {
         SetChannels(p.channels);
         const MatchedPage m = MatchOf(host, p.code);
-        const RatioSpread r = AlternateRatios(runs, [&] { MatchedBare(host, m); }, [&] { OpenAndCloseBare(host, p.code); });
-        ReportSpread((std::string("warm ") + p.code + " " + p.what + " (" + std::to_string(m.windows.size()) +
-                      " windows)").c_str(), r, 1.25);
+        const RatioSpread r = AlternateRatios(
+            runs, [&] { MatchedBare(host, m); }, [&] { OpenAndCloseBare(host, p.code); });
+        ReportSpread(
+            (std::string("warm ") + p.code + " " + p.what + " (" + std::to_string(m.windows.size()) + " windows)")
+                .c_str(),
+            r, 1.25);
     }
     SetChannels(2);
     Close(keeper);
@@ -107,8 +110,7 @@ int main()
                 DecodeSkinForFloor();
                 MatchedPainted(host, m);
             },
-            [&] { Close(OpenPainted(host, "ZP40")); },
-            [](int) { EndSkinGracePeriod(); });
+            [&] { Close(OpenPainted(host, "ZP40")); }, [](int) { EndSkinGracePeriod(); });
         ReportSpread((std::string("cold first page ZP40 painted at ") + std::to_string(percent) + " %").c_str(), r,
                      percent == 100 ? 1.1 : 1.4);
     }

@@ -34,8 +34,10 @@ const struct PageClass {
     const char* code;
     const char* what;
 } kPages[] = {
+    // clang-format off
     {"ZP21", "simple playback"}, {"ZP22", "simple microphone"}, {"ZP23", "equaliser"},
     {"ZP42", "microphone"},      {"ZP40", "main playback"},     {"ZP01", "surround"},
+    // clang-format on
 };
 
 double Mb(double bytes) { return bytes / (1024.0 * 1024.0); }
@@ -159,10 +161,7 @@ void PagesAndSkin(HWND host, DWORD percent)
     }
 }
 
-std::string Figure(long long value, bool answered)
-{
-    return answered ? std::to_string(value) : std::string("n/a");
-}
+std::string Figure(long long value, bool answered) { return answered ? std::to_string(value) : std::string("n/a"); }
 
 void Drift(HWND host)
 {
@@ -191,8 +190,7 @@ void Drift(HWND host)
             gdiAnswered |= s.gdi != 0;
             userAnswered |= s.user != 0;
             std::printf("  after %4d cycles: committed %8.3f MB, in use %8.3f MB, %d windows, GDI table %s\n", cycles,
-                        Mb(s.bytes.committed), Mb(s.bytes.inUse), s.windows,
-                        Figure(s.gdiTable, tableWorks).c_str());
+                        Mb(s.bytes.committed), Mb(s.bytes.inUse), s.windows, Figure(s.gdiTable, tableWorks).c_str());
         }
     }
     const double elapsed = seconds();

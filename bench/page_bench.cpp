@@ -45,17 +45,21 @@ int main()
         const char* code;
         const char* what;
     } pages[] = {
+        // clang-format off
         {"ZP21", "simple playback page"}, {"ZP22", "simple microphone page"}, {"ZP23", "equaliser page"},
         {"ZP42", "microphone page"},      {"ZP40", "playback, family 6"},     {"ZP41", "playback, family 7"},
         {"ZP24", "playback, family 1"},   {"ZP11", "playback, compact"},      {"ZP08", "playback, family 0"},
-        {"ZP28", "playback, volume"},     {"ZP01", "playback, surround"},
+        // clang-format on
+        {"ZP28", "playback, volume"},
+        {"ZP01", "playback, surround"},
     };
     double warmFloor = 0;
     for (const auto& p : pages) {
         HWND probe = OpenPainted(host, p.code);
         const int children = probe ? CountChildren(probe) : 0;
         Close(probe);
-        const Pair r = Alternate(runs, [&] { PlainPage(host, children); }, [&] { Close(OpenPainted(host, p.code)); });
+        const Pair r = Alternate(
+            runs, [&] { PlainPage(host, children); }, [&] { Close(OpenPainted(host, p.code)); });
         if (std::string(p.code) == "ZP40") warmFloor = r.floorMs;
         Report((std::string("warm ") + p.code + " " + p.what + " (" + std::to_string(children) + " controls)").c_str(),
                r.floorMs, r.measuredMs);

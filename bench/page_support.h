@@ -18,16 +18,14 @@
 inline const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 inline const wchar_t kScalingKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
 
-inline HWND MakeHost(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 0, int y = 0, int cx = 1100,
-                     int cy = 900)
+inline HWND MakeHost(DWORD style = WS_OVERLAPPEDWINDOW | WS_VISIBLE, int x = 0, int y = 0, int cx = 1100, int cy = 900)
 {
     WNDCLASSW wc = {};
     wc.lpfnWndProc = DefWindowProcW;
     wc.hInstance = GetModuleHandleW(nullptr);
     wc.lpszClassName = L"PageBenchHost";
     RegisterClassW(&wc);
-    return CreateWindowExW(0, wc.lpszClassName, L"bench", style, x, y, cx, cy, nullptr, nullptr, wc.hInstance,
-                           nullptr);
+    return CreateWindowExW(0, wc.lpszClassName, L"bench", style, x, y, cx, cy, nullptr, nullptr, wc.hInstance, nullptr);
 }
 
 inline void Pump()

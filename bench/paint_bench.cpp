@@ -162,8 +162,8 @@ DragResult Drag(const Draggable& d)
     SendMessageW(d.hwnd, WM_LBUTTONUP, 0, At(d.track, d.cross, along));
     UpdateWindow(d.hwnd);
     Pump();
-    r.msPerStep = 1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(freq.QuadPart) /
-                  kDragSteps;
+    r.msPerStep =
+        1000.0 * static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(freq.QuadPart) / kDragSteps;
     return r;
 }
 
@@ -282,13 +282,14 @@ void DragBench(HWND host, const char* code, int sliderId, const char* what, doub
     // The floor: a plain trackbar of the same size beside the page.
     const RECT rcPage = RectIn(page, host);
     HWND plainPage = CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE, rcPage.right,
-                                     rcPage.top, rcPage.right - rcPage.left, rcPage.bottom - rcPage.top, host,
-                                     nullptr, GetModuleHandleW(nullptr), nullptr);
+                                     rcPage.top, rcPage.right - rcPage.left, rcPage.bottom - rcPage.top, host, nullptr,
+                                     GetModuleHandleW(nullptr), nullptr);
     const DWORD dwAxis = s.vertical ? TBS_VERT : TBS_HORZ;
     HWND trackbar = PlainControl(plainPage, TRACKBAR_CLASSW, dwAxis, RectIn(hSlider, page), L"", 100);
     // The skinned slider shows its value beside the thumb while dragged; a trackbar does so
     // with its tooltip, a top-level window moved at every step as the hint is.
-    HWND tippedTrackbar = PlainControl(plainPage, TRACKBAR_CLASSW, dwAxis | TBS_TOOLTIPS, RectIn(hSlider, page), L"", 101);
+    HWND tippedTrackbar =
+        PlainControl(plainPage, TRACKBAR_CLASSW, dwAxis | TBS_TOOLTIPS, RectIn(hSlider, page), L"", 101);
     ShowWindow(tippedTrackbar, SW_HIDE);
     const Draggable plain = TrackbarDraggable(trackbar, s), tipped = TrackbarDraggable(tippedTrackbar, s),
                     skinned = SkinDraggable(s);
@@ -314,12 +315,13 @@ void DragBench(HWND host, const char* code, int sliderId, const char* what, doub
         missedPresses += f.pressMoved + t.pressMoved + p.pressMoved;
     }
     const int steps = kRuns * kDragSteps;
-    std::printf("%s slider %d: moved in %d of %d steps, %d reported to the host (%d callbacks in all); "
-                "trackbar moved in %d, the one with a tip in %d\n",
-                code, count.watchedId, skinMoved, steps, count.watched, count.all, plainMoved, tippedMoved);
+    std::printf(
+        "%s slider %d: moved in %d of %d steps, %d reported to the host (%d callbacks in all); "
+        "trackbar moved in %d, the one with a tip in %d\n",
+        code, count.watchedId, skinMoved, steps, count.watched, count.all, plainMoved, tippedMoved);
     ReportSpread((std::string("drag, per step: ") + what).c_str(), SpreadOf(floorTimes, pageTimes), goal);
-    Report((std::string("drag, per step: ") + what + ", against a trackbar with its tip").c_str(),
-           Median(tippedTimes), Median(pageTimes));
+    Report((std::string("drag, per step: ") + what + ", against a trackbar with its tip").c_str(), Median(tippedTimes),
+           Median(pageTimes));
     if (missedPresses) Fail("a press on the computed thumb moved a slider: it missed the thumb");
     if (skinMoved < steps * 9 / 10 || count.watched != skinMoved) Fail("the slider did not follow the drag");
     if (count.lastValue != SliderGetPos(s.control)) Fail("the host was told another position than the slider shows");

@@ -94,17 +94,15 @@ Pairs BenchPairs()
 int g_callbacks = 0;
 void Callback(const int32_t*, const int32_t*, int32_t, void*) { ++g_callbacks; }
 
-
 // The floor's page: a page-sized child with 43 plain trackbars of the range the sliders have.
 HWND MakePlainPage(HWND host, std::vector<HWND>& bars)
 {
     HWND page = CreateWindowExW(WS_EX_CONTROLPARENT, L"STATIC", nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
                                 636, 545, host, nullptr, GetModuleHandleW(nullptr), nullptr);
     for (int i = 0; i < kPairs; ++i) {
-        HWND bar = CreateWindowExW(0, TRACKBAR_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | TBS_HORZ, 10 + (i % 3) * 205,
-                                   10 + (i / 3) * 36, 200, 32, page,
-                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), GetModuleHandleW(nullptr),
-                                   nullptr);
+        HWND bar = CreateWindowExW(
+            0, TRACKBAR_CLASSW, nullptr, WS_CHILD | WS_VISIBLE | TBS_HORZ, 10 + (i % 3) * 205, 10 + (i / 3) * 36, 200,
+            32, page, reinterpret_cast<HMENU>(static_cast<INT_PTR>(100 + i)), GetModuleHandleW(nullptr), nullptr);
         SendMessageW(bar, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
         bars.push_back(bar);
     }
@@ -232,8 +230,8 @@ int main()
     }
     callbacks = g_callbacks - callbacks;
 
-    std::printf("preset apply: %zu pairs, %d sliders glide, %d host callbacks in %d picks\n", pairs.ids.size(),
-                gliding, callbacks, runs);
+    std::printf("preset apply: %zu pairs, %d sliders glide, %d host callbacks in %d picks\n", pairs.ids.size(), gliding,
+                callbacks, runs);
     int rc = 0;
     if (gliding <= 0 || callbacks != runs) {
         std::printf("preset apply: the glide did not run as expected\n");

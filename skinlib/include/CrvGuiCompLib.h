@@ -188,6 +188,6 @@ CRVGUI_API void SetContrastThemeOverride(int nOn);
 inline HANDLE CrvGuiLinkArea(const RECT& rc)
 {
     const auto part = [](LONG v) { return static_cast<unsigned long long>(v < 0 ? 0 : v > 0xFFFF ? 0xFFFF : v); };
-    return reinterpret_cast<HANDLE>(static_cast<UINT_PTR>(part(rc.left) | part(rc.top) << 16 | part(rc.right) << 32 |
-                                                          part(rc.bottom) << 48));
+    return reinterpret_cast<HANDLE>(
+        static_cast<UINT_PTR>(part(rc.left) | part(rc.top) << 16 | part(rc.right) << 32 | part(rc.bottom) << 48));
 }

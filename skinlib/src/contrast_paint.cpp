@@ -69,7 +69,10 @@ void CSkinButton::PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPa
             // An icon button: its face in outline.
             DrawTwoToneAt(hDC, 0, nState, 0, 0, ink);
         } else {
-            ContrastFrame(hDC, rcClient, bDisabled ? palette.grayText : nState == 2 ? palette.highlight : ink,
+            ContrastFrame(hDC, rcClient,
+                          bDisabled     ? palette.grayText
+                          : nState == 2 ? palette.highlight
+                                        : ink,
                           nState == 2 ? 2 : 1);
             DrawContrastText(hDC, rcClient, text, nState, DT_CENTER | DT_VCENTER | DT_SINGLELINE, ink);
         }
@@ -83,7 +86,9 @@ void CSkinButton::PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPa
 
     const int nGroup = m_nCheck ? 2 : 1;
     const RECT rcBox = ImageRect(nGroup, nState, 0, 0);
-    const COLORREF ink = bDisabled ? palette.grayText : nState == 2 || nState == 3 ? palette.highlight : palette.windowText;
+    const COLORREF ink = bDisabled                    ? palette.grayText
+                         : nState == 2 || nState == 3 ? palette.highlight
+                                                      : palette.windowText;
     const COLORREF fill = bDisabled ? palette.grayText : palette.highlight;
     if (!::IsRectEmpty(&rcBox)) {
         if (m_nKind == kCheckBox) {
@@ -137,7 +142,8 @@ void CSkinSlider::PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPa
     const int nCross = m_bVertical ? rcClient.right : rcClient.bottom;
     const int nCentreCross = m_bVertical ? (rcThumb.left + rcThumb.right) / 2 : (rcThumb.top + rcThumb.bottom) / 2;
     const int nThick = std::max(4, std::min(nCross, static_cast<int>(m_bVertical ? rcThumb.right - rcThumb.left
-                                                                              : rcThumb.bottom - rcThumb.top)) / 2);
+                                                                                 : rcThumb.bottom - rcThumb.top)) /
+                                       2);
     const int nLo = nCentreCross - nThick / 2, nHi = nLo + nThick;
     const RECT rcTrack = m_bVertical ? RECT{nLo, 0, nHi, nLength} : RECT{0, nLo, nLength, nHi};
     const COLORREF ink = bDisabled ? palette.grayText : palette.windowText;
@@ -150,7 +156,9 @@ void CSkinSlider::PaintContrast(HDC hDC, const RECT& rcClient, const CContrastPa
         const RECT rcFill = m_bVertical ? RECT{nLo, nLow, nHi, nHigh} : RECT{nLow, nLo, nHigh, nHi};
         ContrastFill(hDC, rcFill, bDisabled ? palette.grayText : palette.highlight);
     }
-    const COLORREF thumb = bDisabled ? palette.grayText : nState == 2 || nState == 3 ? palette.highlight : palette.windowText;
+    const COLORREF thumb = bDisabled                    ? palette.grayText
+                           : nState == 2 || nState == 3 ? palette.highlight
+                                                        : palette.windowText;
     ContrastFill(hDC, rcThumb, thumb);
     if (ShowsFocus()) {
         RECT rcFocus = rcThumb;
@@ -174,7 +182,8 @@ void CSkinComboBox::PaintContrast(HDC hDC, const RECT& rcClient, const CContrast
     // The arrow that opens the list.
     const int nArrow = std::max(4, nHeight / 4);
     const int xMid = rcClient.right - nHeight / 2, yMid = nHeight / 2;
-    const POINT arrow[] = {{xMid - nArrow, yMid - nArrow / 2}, {xMid + nArrow, yMid - nArrow / 2}, {xMid, yMid + nArrow / 2}};
+    const POINT arrow[] = {
+        {xMid - nArrow, yMid - nArrow / 2}, {xMid + nArrow, yMid - nArrow / 2}, {xMid, yMid + nArrow / 2}};
     COwnedPen pen(::CreatePen(PS_SOLID, 1, ink));
     COwnedBrush brush(::CreateSolidBrush(ink));
     CSelectObject selectPen(hDC, pen);

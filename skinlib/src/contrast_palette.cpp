@@ -26,8 +26,8 @@ void ForceContrastTheme(int nOn) { g_nForcedContrast = (nOn == 0 || nOn == 1) ? 
 
 CContrastPalette CContrastPalette::FromSystem()
 {
-    return {::GetSysColor(COLOR_WINDOW),    ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_HIGHLIGHT),
-            ::GetSysColor(COLOR_HIGHLIGHTTEXT), ::GetSysColor(COLOR_GRAYTEXT),  ::GetSysColor(COLOR_HOTLIGHT)};
+    return {::GetSysColor(COLOR_WINDOW),        ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_HIGHLIGHT),
+            ::GetSysColor(COLOR_HIGHLIGHTTEXT), ::GetSysColor(COLOR_GRAYTEXT),   ::GetSysColor(COLOR_HOTLIGHT)};
 }
 
 void CTwoToneImages::Draw(HDC hDC, const CImage& image, const RECT& rcDest, COLORREF colour)

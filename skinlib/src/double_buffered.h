@@ -25,9 +25,7 @@ protected:
     BOOL ProcessPaintMessage(UINT uMsg, WPARAM wParam, LRESULT& lResult)
     {
         switch (uMsg) {
-        case WM_ERASEBKGND:
-            lResult = 1;
-            return TRUE;
+        case WM_ERASEBKGND: lResult = 1; return TRUE;
         case WM_PAINT: {
             CPaintDC dc(static_cast<T*>(this)->m_hWnd);
             DoPaint(dc, &dc.PaintStruct().rcPaint);
@@ -38,8 +36,7 @@ protected:
             DoPaint(reinterpret_cast<HDC>(wParam), nullptr);
             lResult = 0;
             return TRUE;
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     }
 
@@ -79,7 +76,8 @@ protected:
         RECT rcArea = rcClient;
         if (prcArea) {
             RECT rc = *prcArea;
-            if (bTargetMirrored) rc = {rcClient.right - prcArea->right, prcArea->top, rcClient.right - prcArea->left, prcArea->bottom};
+            if (bTargetMirrored)
+                rc = {rcClient.right - prcArea->right, prcArea->top, rcClient.right - prcArea->left, prcArea->bottom};
             if (!::IntersectRect(&rcArea, &rc, &rcClient)) return;
         }
 

@@ -95,12 +95,9 @@ LONG CSkinButton::AccessibleRole() const
 {
     switch (m_nKind) {
     case kCheckBox:
-    case kSwitch:
-        return ROLE_SYSTEM_CHECKBUTTON;
-    case kRadio:
-        return ROLE_SYSTEM_RADIOBUTTON;
-    default:
-        return ROLE_SYSTEM_PUSHBUTTON;
+    case kSwitch: return ROLE_SYSTEM_CHECKBUTTON;
+    case kRadio: return ROLE_SYSTEM_RADIOBUTTON;
+    default: return ROLE_SYSTEM_PUSHBUTTON;
     }
 }
 
@@ -179,7 +176,8 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
         HWND hParent = ::GetParent(m_hWnd);
         const CImage* pImage = Image(nGroup, nState);
         if (hParent && pImage && (::GetWindowLongPtrW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL))
-            x = std::max(0, static_cast<int>(rcClient.right - pImage->GetWidth() - 2 * GetImageParams(nGroup, nState).ptOffset.x));
+            x = std::max(0, static_cast<int>(rcClient.right - pImage->GetWidth() -
+                                             2 * GetImageParams(nGroup, nState).ptOffset.x));
     }
     const RECT rcImage = DrawImageAt(hDC, nGroup, nState, x, 0);
     // Without text parameters the caption follows the image.
@@ -203,7 +201,8 @@ void CSkinButton::PaintContent(HDC hDC, const RECT& rcClient)
             const UINT nFormat = params.bSet ? params.nFormat : DT_LEFT | DT_VCENTER | DT_SINGLELINE;
             CSelectObject font(hDC, FontFor(nState));
             RECT rcMeasured = rcCalc;
-            ::DrawTextW(hDC, text, -1, &rcMeasured, (nFormat | DT_CALCRECT) & ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM));
+            ::DrawTextW(hDC, text, -1, &rcMeasured,
+                        (nFormat | DT_CALCRECT) & ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM));
             // DT_CALCRECT keeps the left edge: place the measured box where the text is drawn.
             const int nWidth = rcMeasured.right - rcMeasured.left, nHeight = rcMeasured.bottom - rcMeasured.top;
             if (nFormat & DT_CENTER) rcMeasured.left = rcCalc.left + ((rcCalc.right - rcCalc.left) - nWidth) / 2;
@@ -269,10 +268,22 @@ LRESULT CSkinButton::OnKeyDown(UINT nVirtKey, UINT nFlags, BOOL& bHandled)
         HWND hParent = ::GetParent(m_hWnd);
         const bool bMirrored = hParent && (::GetWindowLongW(hParent, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
         switch (nVirtKey) {
-        case VK_LEFT: NoteKeyboardUse(); MoveInGroup(bMirrored); return 0;
-        case VK_RIGHT: NoteKeyboardUse(); MoveInGroup(!bMirrored); return 0;
-        case VK_UP: NoteKeyboardUse(); MoveInGroup(false); return 0;
-        case VK_DOWN: NoteKeyboardUse(); MoveInGroup(true); return 0;
+        case VK_LEFT:
+            NoteKeyboardUse();
+            MoveInGroup(bMirrored);
+            return 0;
+        case VK_RIGHT:
+            NoteKeyboardUse();
+            MoveInGroup(!bMirrored);
+            return 0;
+        case VK_UP:
+            NoteKeyboardUse();
+            MoveInGroup(false);
+            return 0;
+        case VK_DOWN:
+            NoteKeyboardUse();
+            MoveInGroup(true);
+            return 0;
         default: break;
         }
     }

@@ -86,8 +86,8 @@ private:
 
     const int m_nKind;
     int m_nCheck = 0;
-    bool m_bMouseDown = false;   // the left button went down on the control
-    bool m_bSpaceDown = false;   // Space went down while focused
+    bool m_bMouseDown = false;  // the left button went down on the control
+    bool m_bSpaceDown = false;  // Space went down while focused
     bool m_bPressedLook = false;
-    bool m_bDefault = false;     // the dialog's default push button
+    bool m_bDefault = false;  // the dialog's default push button
 };

@@ -132,10 +132,7 @@ int CSkinComboBox::FaceHeight() const
     return FontLineHeight(FontFor(0), 16) + 8;
 }
 
-int CSkinComboBox::ItemHeight() const
-{
-    return m_nItemHeight > 0 ? m_nItemHeight : FontLineHeight(FontFor(0), 16) + 6;
-}
+int CSkinComboBox::ItemHeight() const { return m_nItemHeight > 0 ? m_nItemHeight : FontLineHeight(FontFor(0), 16) + 6; }
 
 int CSkinComboBox::ListWidth() const
 {
@@ -376,7 +373,8 @@ void CSkinComboBox::PaintList(HDC hDC, const RECT& rcList)
         RECT rcText = rcItem;
         rcText.left += nPad;
         rcText.right -= nPad;
-        DrawStateText(hDC, rcText, m_items[i].strText, nState, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        DrawStateText(hDC, rcText, m_items[i].strText, nState,
+                      DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     if (HasScrollBar()) {
         const RECT rcStrip = ListBarRect(rcList);
@@ -401,7 +399,8 @@ void CSkinComboBox::PaintContent(HDC hDC, const RECT& rcClient)
     const int nTextState = bEnabled ? 0 : 1;
     const int nHeight = rcClient.bottom;
     const RECT rcText = {nHeight / 3, 0, std::max(static_cast<int>(rcClient.right) - nHeight, nHeight / 3), nHeight};
-    DrawStateText(hDC, rcText, WindowText(), nTextState, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+    DrawStateText(hDC, rcText, WindowText(), nTextState,
+                  DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
 
     // The ring just inside the face's rounded edge.
     if (!m_bDropped && bEnabled) DrawFocusCue(hDC, rcClient, std::max(4, nHeight / 3));

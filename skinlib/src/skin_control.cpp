@@ -69,13 +69,12 @@ bool RegisterControlClasses()
     if (bRegistered) return true;
     HCURSOR hArrow = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
     const UINT nStyle = CS_HREDRAW | CS_VREDRAW;
-    bRegistered = AfxRegisterWindowClass(kButtonClass, nStyle, hArrow) &&
-                  AfxRegisterWindowClass(kSliderClass, nStyle, hArrow) &&
-                  AfxRegisterWindowClass(kComboBoxClass, nStyle, hArrow) &&
-                  AfxRegisterWindowClass(kComboListClass, nStyle | CS_DROPSHADOW, hArrow) &&
-                  AfxRegisterWindowClass(kStaticClass, nStyle, hArrow) &&
-                  AfxRegisterWindowClass(kEditClass, nStyle, hArrow) &&
-                  AfxRegisterWindowClass(kSliderHintClass, nStyle, hArrow);
+    bRegistered =
+        AfxRegisterWindowClass(kButtonClass, nStyle, hArrow) && AfxRegisterWindowClass(kSliderClass, nStyle, hArrow) &&
+        AfxRegisterWindowClass(kComboBoxClass, nStyle, hArrow) &&
+        AfxRegisterWindowClass(kComboListClass, nStyle | CS_DROPSHADOW, hArrow) &&
+        AfxRegisterWindowClass(kStaticClass, nStyle, hArrow) && AfxRegisterWindowClass(kEditClass, nStyle, hArrow) &&
+        AfxRegisterWindowClass(kSliderHintClass, nStyle, hArrow);
     return bRegistered;
 }
 
@@ -90,8 +89,7 @@ BOOL CopyBitmapToImage(Gdiplus::Bitmap* pBitmap, CImage& image)
     Gdiplus::Rect rect(0, 0, static_cast<INT>(nWidth), static_cast<INT>(nHeight));
     Gdiplus::BitmapData data = {};
     // Premultiplied BGRA is the byte layout of a DIB section drawn with per-pixel alpha.
-    if (pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok)
-        return FALSE;
+    if (pBitmap->LockBits(&rect, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return FALSE;
     const BOOL ok = image.Create(static_cast<int>(nWidth), static_cast<int>(nHeight), 32, true);
     if (ok) CopyLockedRows(image, data);
     pBitmap->UnlockBits(&data);
@@ -419,8 +417,8 @@ void CSkinControl::PaintBackground(HDC hDC, int nWidth, int nHeight)
     // The parent's own colour shows where the image is transparent or missing.
     HBRUSH hBrush = nullptr;
     if (hParent)
-        hBrush = reinterpret_cast<HBRUSH>(
-            ::SendMessageW(hParent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC), reinterpret_cast<LPARAM>(m_hWnd)));
+        hBrush = reinterpret_cast<HBRUSH>(::SendMessageW(hParent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
+                                                         reinterpret_cast<LPARAM>(m_hWnd)));
     const RECT rcAll = {0, 0, nWidth, nHeight};
     ::FillRect(hDC, &rcAll, hBrush ? hBrush : ::GetSysColorBrush(COLOR_3DFACE));
     if (!hParent || !m_pBackground || m_pBackground->IsNull()) return;
@@ -453,9 +451,15 @@ void ClearMargins(const CImage& image, int& nLeft, int& nRight)
     for (int y = 0; y < h; ++y) {
         const BYTE* row = static_cast<const BYTE*>(image.GetBits()) + static_cast<ptrdiff_t>(image.GetPitch()) * y;
         for (int x = 0; x < first; ++x)
-            if (row[4 * x + 3]) { first = x; break; }
+            if (row[4 * x + 3]) {
+                first = x;
+                break;
+            }
         for (int x = w - 1; x > last; --x)
-            if (row[4 * x + 3]) { last = x; break; }
+            if (row[4 * x + 3]) {
+                last = x;
+                break;
+            }
     }
     if (last < first) return;  // nothing visible: placed as a whole
     nLeft = first;
@@ -653,10 +657,7 @@ LRESULT CSkinControl::OnSetFont(HFONT hFont, bool bRedraw, BOOL&)
     return 0;
 }
 
-LRESULT CSkinControl::OnGetFont(WPARAM, LPARAM, BOOL&)
-{
-    return reinterpret_cast<LRESULT>(m_font.GetSafeHandle());
-}
+LRESULT CSkinControl::OnGetFont(WPARAM, LPARAM, BOOL&) { return reinterpret_cast<LRESULT>(m_font.GetSafeHandle()); }
 
 LRESULT CSkinControl::OnSetText(WPARAM wParam, LPARAM lParam, BOOL&)
 {

@@ -240,9 +240,9 @@ private:
     LRESULT OnSetRedraw(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
     struct ImageSlot {
-        CImage* pImage = nullptr;           // borrowed, or the copy below
-        std::shared_ptr<CImage> pOwned;     // copy of a GDI+ bitmap, shared with other controls
-        Gdiplus::Bitmap* pBitmap = nullptr; // the bitmap copied, as an identity only
+        CImage* pImage = nullptr;            // borrowed, or the copy below
+        std::shared_ptr<CImage> pOwned;      // copy of a GDI+ bitmap, shared with other controls
+        Gdiplus::Bitmap* pBitmap = nullptr;  // the bitmap copied, as an identity only
         ImageParams params = {{0, 0}, 255};
         bool bParams = false;
     };

@@ -61,9 +61,9 @@ bool CSkinEdit::CreateEditWindow()
         bFocused = ::GetFocus() == hOld;
     }
     // A child of a mirrored control inherits its mirroring.
-    HWND hNew = ::CreateWindowExW(EditExStyle(), L"EDIT", text.c_str(), EditStyle(), 0, 0, 0, 0, m_hWnd,
-                                  reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), AfxGetInstanceHandle(),
-                                  nullptr);
+    HWND hNew =
+        ::CreateWindowExW(EditExStyle(), L"EDIT", text.c_str(), EditStyle(), 0, 0, 0, 0, m_hWnd,
+                          reinterpret_cast<HMENU>(static_cast<UINT_PTR>(kEditId)), AfxGetInstanceHandle(), nullptr);
     if (!hNew) return hOld != nullptr;
     ::SendMessageW(hNew, WM_SETFONT, reinterpret_cast<WPARAM>(EditFont()), FALSE);
     if (hOld) {
@@ -88,7 +88,8 @@ void CSkinEdit::PlaceEdit()
     ::GetClientRect(m_hWnd, &rc);
     const POINT& off = GetTextParams(0).ptOffset;
     // The text starts at the offset, moved up where the line would not fit below it.
-    const int nTop = std::max(0, std::min(static_cast<int>(off.y), static_cast<int>(rc.bottom) - FontLineHeight(EditFont(), 0)));
+    const int nTop =
+        std::max(0, std::min(static_cast<int>(off.y), static_cast<int>(rc.bottom) - FontLineHeight(EditFont(), 0)));
     const int nLeft = std::max(0, static_cast<int>(off.x));
     const int nWidth = std::max(0, static_cast<int>(rc.right) - 2 * nLeft);
     ::SetWindowPos(m_hEdit, nullptr, nLeft, nTop, nWidth, std::max(0, static_cast<int>(rc.bottom) - nTop),
@@ -125,10 +126,7 @@ LRESULT CSkinEdit::OnSetFont(HFONT, bool, BOOL& bHandled)
     return 0;
 }
 
-LRESULT CSkinEdit::OnGetFont(WPARAM, LPARAM, BOOL&)
-{
-    return m_hEdit ? ::SendMessageW(m_hEdit, WM_GETFONT, 0, 0) : 0;
-}
+LRESULT CSkinEdit::OnGetFont(WPARAM, LPARAM, BOOL&) { return m_hEdit ? ::SendMessageW(m_hEdit, WM_GETFONT, 0, 0) : 0; }
 
 LRESULT CSkinEdit::OnSetFocus(HWND, BOOL&)
 {

@@ -61,7 +61,7 @@ private:
     LRESULT OnCommand(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
     LRESULT OnCtlColor(WPARAM wParam, LPARAM lParam, BOOL& bHandled);
 
-    HWND m_hEdit = nullptr;   // a child: destroyed with this window
+    HWND m_hEdit = nullptr;  // a child: destroyed with this window
     HFONT m_hSetFont = nullptr;
     COwnedBrush m_backgroundBrush;  // what lies behind the edit, made when first asked for
 };

@@ -213,7 +213,8 @@ RECT CSkinSlider::PositionArea() const
     const int nState = CurrentState();
     if (const CImage* pThumb = Image(3, nState)) {
         const POINT offset = GetImageParams(3, nState).ptOffset;
-        const RECT rcDrawn = {rcThumb.left + offset.x, rcThumb.top + offset.y, rcThumb.left + offset.x + pThumb->GetWidth(),
+        const RECT rcDrawn = {rcThumb.left + offset.x, rcThumb.top + offset.y,
+                              rcThumb.left + offset.x + pThumb->GetWidth(),
                               rcThumb.top + offset.y + pThumb->GetHeight()};
         ::UnionRect(&rc, &rc, &rcDrawn);
     }
@@ -511,9 +512,7 @@ LRESULT CSkinSlider::OnKeyDown(UINT nVirtKey, UINT, BOOL& bHandled)
     case VK_NEXT: nNew += nPage * nTowardLast; break;
     case VK_HOME: nNew = m_nFirst; break;
     case VK_END: nNew = m_nLast; break;
-    default:
-        bHandled = FALSE;
-        return 0;
+    default: bHandled = FALSE; return 0;
     }
     NoteKeyboardUse();
     ChangeByUser(nNew);

@@ -52,8 +52,16 @@ public:
     int GetSize() const { return static_cast<int>(m_items.size()); }
     int GetCount() const { return GetSize(); }
     bool IsEmpty() const { return m_items.empty(); }
-    int Add(const T& item) { m_items.push_back(item); return GetSize() - 1; }
-    int Add(T&& item) { m_items.push_back(std::move(item)); return GetSize() - 1; }
+    int Add(const T& item)
+    {
+        m_items.push_back(item);
+        return GetSize() - 1;
+    }
+    int Add(T&& item)
+    {
+        m_items.push_back(std::move(item));
+        return GetSize() - 1;
+    }
     void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
     void InsertAt(int i, const T& item) { m_items.insert(m_items.begin() + i, item); }
     void RemoveAll() { m_items.clear(); }

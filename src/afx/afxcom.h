@@ -19,7 +19,11 @@ public:
         p = nullptr;
     }
     // For out-parameters: the pointer must be empty.
-    T** operator&() { Release(); return &p; }
+    T** operator&()
+    {
+        Release();
+        return &p;
+    }
     T* operator->() const { return p; }
     operator T*() const { return p; }
     explicit operator bool() const { return p != nullptr; }

@@ -78,9 +78,11 @@ BOOL CImage::AlphaBlend(HDC hDest, const RECT& rcDest, const RECT& rcSrc, BYTE b
     BOOL ok;
     if (m_bHasAlpha || bSrcAlpha != 0xFF) {
         BLENDFUNCTION bf = {AC_SRC_OVER, 0, bSrcAlpha, static_cast<BYTE>(m_bHasAlpha ? AC_SRC_ALPHA : 0)};
-        ok = ::AlphaBlend(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, bf);
+        ok =
+            ::AlphaBlend(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, bf);
     } else {
-        ok = ::StretchBlt(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH, SRCCOPY);
+        ok = ::StretchBlt(hDest, rcDest.left, rcDest.top, nDestW, nDestH, hMem, rcSrc.left, rcSrc.top, nSrcW, nSrcH,
+                          SRCCOPY);
     }
     return ok;
 }

@@ -31,10 +31,7 @@ int g_nCallDepth = 0;             // exported calls in progress
 HMODULE g_hHeldModule = nullptr;  // the reference AfxHoldModule took
 bool g_bReleasePending = false;   // the last page went inside an exported call
 
-void ReleaseClaim(uint64_t claim)
-{
-    g_threadClaim.compare_exchange_strong(claim, claim & kClaimCount);
-}
+void ReleaseClaim(uint64_t claim) { g_threadClaim.compare_exchange_strong(claim, claim & kClaimCount); }
 
 struct CReleaseHandoff {
     HWND hSync;
@@ -110,8 +107,7 @@ void AfxHoldModule()
     // An executable that links the layer has nothing to keep loaded.
     if (AfxGetInstanceHandle() == ::GetModuleHandleW(nullptr)) return;
     HMODULE hModule = nullptr;
-    if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&__ImageBase),
-                             &hModule))
+    if (::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&__ImageBase), &hModule))
         g_hHeldModule = hModule;
 }
 

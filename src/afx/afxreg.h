@@ -20,8 +20,8 @@ public:
     LONG Create(HKEY hParent, const wchar_t* pszSubKey, REGSAM access = KEY_READ | KEY_WRITE)
     {
         Close();
-        return ::RegCreateKeyExW(hParent, pszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr,
-                                 &m_hKey, nullptr);
+        return ::RegCreateKeyExW(hParent, pszSubKey, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &m_hKey,
+                                 nullptr);
     }
     void Close()
     {

@@ -40,10 +40,7 @@ CString CString::Mid(int nFirst, int nCount) const
     return CString(m_str.substr(static_cast<size_t>(nFirst), static_cast<size_t>(nCount)));
 }
 
-int CString::CompareNoCase(const wchar_t* psz) const
-{
-    return _wcsicmp(m_str.c_str(), psz ? psz : L"");
-}
+int CString::CompareNoCase(const wchar_t* psz) const { return _wcsicmp(m_str.c_str(), psz ? psz : L""); }
 
 CString& CString::Trim()
 {
@@ -65,7 +62,10 @@ void CString::Format(const wchar_t* pszFormat, ...)
 
 void CString::FormatV(const wchar_t* pszFormat, va_list args)
 {
-    if (!pszFormat) { m_str.clear(); return; }
+    if (!pszFormat) {
+        m_str.clear();
+        return;
+    }
     std::vector<wchar_t> buf(256);
     for (;;) {
         va_list copy;
@@ -76,7 +76,10 @@ void CString::FormatV(const wchar_t* pszFormat, va_list args)
             m_str.assign(buf.data(), static_cast<size_t>(n));
             return;
         }
-        if (buf.size() > (1u << 24)) { m_str.clear(); return; }
+        if (buf.size() > (1u << 24)) {
+            m_str.clear();
+            return;
+        }
         buf.resize(buf.size() * 2);
     }
 }
@@ -86,7 +89,10 @@ BOOL CString::LoadString(UINT nId)
     const wchar_t* p = nullptr;
     // With a zero buffer size LoadStringW hands out a pointer into the resource itself.
     int n = ::LoadStringW(AfxGetResourceHandle(), nId, reinterpret_cast<LPWSTR>(&p), 0);
-    if (n <= 0 || !p) { m_str.clear(); return FALSE; }
+    if (n <= 0 || !p) {
+        m_str.clear();
+        return FALSE;
+    }
     m_str.assign(p, static_cast<size_t>(n));
     return TRUE;
 }

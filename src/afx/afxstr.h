@@ -10,7 +10,10 @@ class CString {
 public:
     CString() = default;
     CString(const wchar_t* psz) : m_str(psz ? psz : L"") {}
-    CString(const wchar_t* pch, int nLength) : m_str(pch ? std::wstring(pch, nLength > 0 ? nLength : 0) : std::wstring()) {}
+    CString(const wchar_t* pch, int nLength)
+        : m_str(pch ? std::wstring(pch, nLength > 0 ? nLength : 0) : std::wstring())
+    {
+    }
     CString(const std::wstring& s) : m_str(s) {}
 
     int GetLength() const { return static_cast<int>(m_str.size()); }
@@ -21,12 +24,36 @@ public:
     const std::wstring& str() const { return m_str; }
     wchar_t GetAt(int i) const { return m_str.at(static_cast<size_t>(i)); }
 
-    CString& operator=(const wchar_t* psz) { m_str = psz ? psz : L""; return *this; }
-    CString& operator+=(const CString& s) { m_str += s.m_str; return *this; }
-    CString& operator+=(const wchar_t* psz) { if (psz) m_str += psz; return *this; }
-    CString& operator+=(wchar_t ch) { m_str += ch; return *this; }
-    friend CString operator+(CString a, const CString& b) { a += b; return a; }
-    friend CString operator+(CString a, const wchar_t* b) { a += b; return a; }
+    CString& operator=(const wchar_t* psz)
+    {
+        m_str = psz ? psz : L"";
+        return *this;
+    }
+    CString& operator+=(const CString& s)
+    {
+        m_str += s.m_str;
+        return *this;
+    }
+    CString& operator+=(const wchar_t* psz)
+    {
+        if (psz) m_str += psz;
+        return *this;
+    }
+    CString& operator+=(wchar_t ch)
+    {
+        m_str += ch;
+        return *this;
+    }
+    friend CString operator+(CString a, const CString& b)
+    {
+        a += b;
+        return a;
+    }
+    friend CString operator+(CString a, const wchar_t* b)
+    {
+        a += b;
+        return a;
+    }
     friend bool operator==(const CString& a, const CString& b) { return a.m_str == b.m_str; }
     friend bool operator!=(const CString& a, const CString& b) { return a.m_str != b.m_str; }
     friend bool operator==(const CString& a, const wchar_t* b) { return a.m_str == (b ? b : L""); }

@@ -130,15 +130,15 @@ std::vector<std::wstring>& RegisteredClasses()
 
 }  // namespace
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                    const RECT& rect, CWnd* pParentWnd, UINT nID)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    CWnd* pParentWnd, UINT nID)
 {
-    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect,
-                    pParentWnd ? pParentWnd->m_hWnd : nullptr, nID);
+    return CreateEx(dwExStyle, lpszClassName, lpszWindowName, dwStyle, rect, pParentWnd ? pParentWnd->m_hWnd : nullptr,
+                    nID);
 }
 
-BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                    const RECT& rect, HWND hParent, UINT nID)
+BOOL CWnd::CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                    HWND hParent, UINT nID)
 {
     if (m_hWnd || !lpszClassName) return FALSE;
     HMENU hMenu = (dwStyle & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)) : nullptr;
@@ -218,8 +218,8 @@ BOOL CDialog::Create(UINT nTemplateId, CWnd* pParentWnd)
     m_nTemplateId = nTemplateId;
     m_pParentWnd = pParentWnd;
     HWND hParent = pParentWnd ? pParentWnd->m_hWnd : nullptr;
-    HWND hWnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nTemplateId), hParent,
-                                     DialogProc, reinterpret_cast<LPARAM>(this));
+    HWND hWnd = ::CreateDialogParamW(AfxGetResourceHandle(), MAKEINTRESOURCEW(nTemplateId), hParent, DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
     // A dialog that destroyed itself during initialisation has already been detached.
     return hWnd != nullptr && m_hWnd == hWnd;
 }
@@ -270,12 +270,19 @@ namespace {
 bool ReturnsResultDirectly(UINT uMsg)
 {
     switch (uMsg) {
-    case WM_CTLCOLORMSGBOX: case WM_CTLCOLOREDIT: case WM_CTLCOLORLISTBOX: case WM_CTLCOLORBTN:
-    case WM_CTLCOLORDLG: case WM_CTLCOLORSCROLLBAR: case WM_CTLCOLORSTATIC: case WM_COMPAREITEM:
-    case WM_VKEYTOITEM: case WM_CHARTOITEM: case WM_QUERYDRAGICON: case WM_INITDIALOG:
-        return true;
-    default:
-        return false;
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC:
+    case WM_COMPAREITEM:
+    case WM_VKEYTOITEM:
+    case WM_CHARTOITEM:
+    case WM_QUERYDRAGICON:
+    case WM_INITDIALOG: return true;
+    default: return false;
     }
 }
 
@@ -360,8 +367,7 @@ HINSTANCE g_hResource = nullptr;
 
 }  // namespace
 
-CWinApp::CWinApp(const wchar_t* pszAppName)
-    : m_pszAppName(pszAppName), m_hInstance(AfxGetInstanceHandle())
+CWinApp::CWinApp(const wchar_t* pszAppName) : m_pszAppName(pszAppName), m_hInstance(AfxGetInstanceHandle())
 {
     g_pApp = this;
 }
@@ -379,10 +385,6 @@ HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInst
 
 void AfxSetResourceHandle(HINSTANCE hInstance) { g_hResource = hInstance; }
 
-
-CAfxModuleStateGuard::CAfxModuleStateGuard() : m_hPrevResource(g_hResource)
-{
-    g_hResource = AfxGetInstanceHandle();
-}
+CAfxModuleStateGuard::CAfxModuleStateGuard() : m_hPrevResource(g_hResource) { g_hResource = AfxGetInstanceHandle(); }
 
 CAfxModuleStateGuard::~CAfxModuleStateGuard() { g_hResource = m_hPrevResource; }

@@ -30,12 +30,12 @@ protected:
 };
 
 #define RUNTIME_CLASS(cls) (&cls::class##cls)
-#define DECLARE_DYNAMIC(cls)                                  \
-public:                                                       \
-    static const CRuntimeClass class##cls;                    \
+#define DECLARE_DYNAMIC(cls)               \
+public:                                    \
+    static const CRuntimeClass class##cls; \
     const CRuntimeClass* GetRuntimeClass() const override;
-#define IMPLEMENT_DYNAMIC(cls, base)                                          \
-    const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)};        \
+#define IMPLEMENT_DYNAMIC(cls, base)                                   \
+    const CRuntimeClass cls::class##cls = {#cls, RUNTIME_CLASS(base)}; \
     const CRuntimeClass* cls::GetRuntimeClass() const { return RUNTIME_CLASS(cls); }
 
 // ---------------------------------------------------------------------------------------------
@@ -55,15 +55,15 @@ public:                                                       \
 //
 // END_MSG_MAP chains to the base class's map.
 
-#define BEGIN_MSG_MAP(cls)                                                                          \
+#define BEGIN_MSG_MAP(cls)                                                                        \
     BOOL ProcessWindowMessage(UINT uMsg, WPARAM wParam, LPARAM lParam, LRESULT& lResult) override \
     {
 
-#define AFX_MSG_ENTRY_(condition, call)   \
-    if (condition) {                      \
-        BOOL bHandled = TRUE;             \
-        lResult = (call);                 \
-        if (bHandled) return TRUE;        \
+#define AFX_MSG_ENTRY_(condition, call) \
+    if (condition) {                    \
+        BOOL bHandled = TRUE;           \
+        lResult = (call);               \
+        if (bHandled) return TRUE;      \
     }
 
 #define MESSAGE_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(wParam, lParam, bHandled))
@@ -76,10 +76,10 @@ public:                                                       \
 // WM_COMMAND from controls whose identifier lies in [idFirst, idLast] with the given
 // notification code (BN_CLICKED, CBN_SELCHANGE, ...):
 //     LRESULT OnCommandClick(UINT nId, BOOL& bHandled);
-#define COMMAND_RANGE_CODE_HANDLER(idFirst, idLast, code, func)                                  \
-    AFX_MSG_ENTRY_(uMsg == WM_COMMAND && HIWORD(wParam) == (code) && LOWORD(wParam) >= (idFirst) && \
-                       LOWORD(wParam) <= (idLast),                                                 \
-                   func(static_cast<UINT>(LOWORD(wParam)), bHandled))
+#define COMMAND_RANGE_CODE_HANDLER(idFirst, idLast, code, func)                                                      \
+    AFX_MSG_ENTRY_(                                                                                                  \
+        uMsg == WM_COMMAND && HIWORD(wParam) == (code) && LOWORD(wParam) >= (idFirst) && LOWORD(wParam) <= (idLast), \
+        func(static_cast<UINT>(LOWORD(wParam)), bHandled))
 
 // A message that names a control by its identifier in wParam and carries nothing in lParam,
 // as the skinned sliders' change message does:
@@ -91,8 +91,8 @@ public:                                                       \
 // nPos is the 16 bits the message carries (sign-extended, since slider ranges go below zero),
 // meaningful only for SB_THUMBPOSITION and SB_THUMBTRACK; read the control for its full value.
 // hWndCtl is null for a window's own scroll bars.
-#define SCROLL_HANDLER(msg, func)                                                                        \
-    AFX_MSG_ENTRY_(uMsg == (msg),                                                                        \
+#define SCROLL_HANDLER(msg, func)                                                                                \
+    AFX_MSG_ENTRY_(uMsg == (msg),                                                                                \
                    func(static_cast<UINT>(LOWORD(wParam)), static_cast<int>(static_cast<short>(HIWORD(wParam))), \
                         reinterpret_cast<HWND>(lParam), bHandled))
 
@@ -113,9 +113,9 @@ inline POINT AfxPointOf(LPARAM lParam)
 
 // WM_MOUSEWHEEL; the point is in screen coordinates:
 //     LRESULT OnMouseWheel(int nDelta, UINT nKeys, POINT ptScreen, BOOL& bHandled);
-#define MOUSEWHEEL_HANDLER(func)                                                                             \
-    AFX_MSG_ENTRY_(uMsg == WM_MOUSEWHEEL,                                                                    \
-                   func(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<UINT>(GET_KEYSTATE_WPARAM(wParam)),     \
+#define MOUSEWHEEL_HANDLER(func)                                                                        \
+    AFX_MSG_ENTRY_(uMsg == WM_MOUSEWHEEL,                                                               \
+                   func(GET_WHEEL_DELTA_WPARAM(wParam), static_cast<UINT>(GET_KEYSTATE_WPARAM(wParam)), \
                         AfxPointOf(lParam), bHandled))
 
 // WM_KEYDOWN, WM_KEYUP, WM_SYSKEYDOWN, WM_SYSKEYUP; nFlags is the high word of the key data
@@ -146,7 +146,7 @@ inline POINT AfxPointOf(LPARAM lParam)
 //     LRESULT OnWindowPos(WINDOWPOS* pPos, BOOL& bHandled);
 #define WINDOWPOS_HANDLER(msg, func) AFX_MSG_ENTRY_(uMsg == (msg), func(reinterpret_cast<WINDOWPOS*>(lParam), bHandled))
 
-#define END_MSG_MAP(base)                                              \
+#define END_MSG_MAP(base)                                             \
     return base::ProcessWindowMessage(uMsg, wParam, lParam, lResult); \
     }
 
@@ -181,11 +181,11 @@ public:
     // AfxRegisterWindowClass) in this module and attaches it before its first message, so the
     // object's message map sees WM_NCCREATE and WM_CREATE. nID is the control identifier of a
     // child window.
-    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                  const RECT& rect, CWnd* pParentWnd, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  CWnd* pParentWnd, UINT nID);
     // The same with a parent (or, for a pop-up, owner) window that has no object here.
-    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle,
-                  const RECT& rect, HWND hWndParent, UINT nID);
+    BOOL CreateEx(DWORD dwExStyle, LPCWSTR lpszClassName, LPCWSTR lpszWindowName, DWORD dwStyle, const RECT& rect,
+                  HWND hWndParent, UINT nID);
 
     BOOL DestroyWindow();
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }

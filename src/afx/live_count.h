@@ -65,7 +65,8 @@ private:
     }
 };
 
-#define VEXA_LIVE_COUNTED(Class) ::CLiveCount<Class> m_liveCount_{#Class}
+#define VEXA_LIVE_COUNTED(Class) \
+    ::CLiveCount<Class> m_liveCount_ { #Class }
 
 #else
 

@@ -6,6 +6,7 @@ namespace {
 
 // Rows of the product family's table that carry the edition-2 bit. The table also repeats
 // twelve of these codes later on; the first match always wins, so the repeats are left out.
+// clang-format off
 const GuiTypeRecord kGuiTypeRows[] = {
     {L"ZP11", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x44b07, 0, {0, 0, 0, 0}, 3, {0, 0}},
     {L"ZP20", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x444b07, 0, {0, 0, 0, 0}, 5, {0, 0}},
@@ -53,6 +54,7 @@ const GuiTypeRecord kGuiTypeRows[] = {
     {L"ZP18", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x48b07, 0, {0, 0, 0, 0}, 4, {0, 0}},
     {L"ZP19", nullptr, nullptr, 1, nullptr, 0, 0, 0, 0x144b07, 0, {0, 0, 0, 0}, 4, {0, 0}},
 };
+// clang-format on
 
 bool SameCode(const wchar_t* a, const wchar_t* b)
 {

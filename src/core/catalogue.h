@@ -15,10 +15,10 @@ struct GuiTypeRecord {
     int32_t dpiVariantCount;     // not read
     int32_t technology;          // 0 render enhancement, 1 volume levelling, 3 voice capture
     int32_t reserved2;
-    uint32_t flags;              // GuiTypeFlag bits
+    uint32_t flags;  // GuiTypeFlag bits
     int32_t reserved3;
     int32_t sizes[4];
-    int32_t generation;          // 1 to 7
+    int32_t generation;  // 1 to 7
     int32_t reserved4[2];
 };
 

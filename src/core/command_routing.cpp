@@ -59,7 +59,8 @@ void CGuiContainer::ShowUnavailableMessage()
     case DeviceProblem::NoDevice: nText = IDS_NO_OUTPUT_DEVICE; break;
     case DeviceProblem::NeedsSurround: nText = IDS_NEEDS_SURROUND_OUTPUT; break;
     case DeviceProblem::NeedsEvenChannels: nText = IDS_NEEDS_EVEN_CHANNELS; break;
-    case DeviceProblem::NeedsStereo: case DeviceProblem::None: break;
+    case DeviceProblem::NeedsStereo:
+    case DeviceProblem::None: break;
     }
     ShowMessage(this, LoadUiString(nText));
 }
@@ -189,14 +190,9 @@ void CGuiContainer::HandleClick(int nId)
                 ShowMessage(this, LoadUiString(IDS_SETTINGS_NOT_SAVED));
             }
             break;
-        case ClickRule::DeletePreset:
-            OnDeletePresetCommand();
-            break;
-        case ClickRule::SavePreset:
-            OnSavePresetCommand();
-            break;
-        case ClickRule::None:
-            break;
+        case ClickRule::DeletePreset: OnDeletePresetCommand(); break;
+        case ClickRule::SavePreset: OnSavePresetCommand(); break;
+        case ClickRule::None: break;
         }
     }
     nId = AliasTarget(nId);

@@ -19,12 +19,13 @@ int AliasTarget(int nId)
 bool IsMasterSwitchId(int nId)
 {
     switch (nId) {
-    case IDC_RENDER_OFF: case IDC_RENDER_ON:
-    case IDC_EQ_OFF: case IDC_EQ_ON:
-    case IDC_CAPTURE_ON: case IDC_CAPTURE_OFF:
-        return true;
-    default:
-        return false;
+    case IDC_RENDER_OFF:
+    case IDC_RENDER_ON:
+    case IDC_EQ_OFF:
+    case IDC_EQ_ON:
+    case IDC_CAPTURE_ON:
+    case IDC_CAPTURE_OFF: return true;
+    default: return false;
     }
 }
 
@@ -47,7 +48,8 @@ DeviceProblem DeviceProblemOf(int nEffectFamily, int nPanelLayout, int nChannels
     if (!bDeviceOpen && nChannels == 0) return DeviceProblem::NoDevice;
     const bool surroundFamily = IsSurroundFamily(nEffectFamily);
     if (surroundFamily && nPanelLayout == kLayoutMainSurround) return DeviceProblem::NeedsSurround;
-    if (surroundFamily && (nPanelLayout == kLayoutEqualiser || nPanelLayout == kLayoutSimpleRender)) return DeviceProblem::NeedsEvenChannels;
+    if (surroundFamily && (nPanelLayout == kLayoutEqualiser || nPanelLayout == kLayoutSimpleRender))
+        return DeviceProblem::NeedsEvenChannels;
     return DeviceProblem::NeedsStereo;
 }
 
@@ -69,8 +71,8 @@ int BeamModeValue(const BeamGroup& group)
 
 bool SetBeamMode(BeamGroup group, int nMode)
 {
-    const bool changed = (group.nSingle && nMode != 1) || (group.nConference && nMode != 0) ||
-                         (group.nAuto && nMode != 2);
+    const bool changed =
+        (group.nSingle && nMode != 1) || (group.nConference && nMode != 0) || (group.nAuto && nMode != 2);
     group.nSingle = nMode == 1;
     group.nConference = nMode == 0;
     group.nAuto = nMode == 2;

@@ -39,13 +39,19 @@ constexpr unsigned char RC = kRenderCapturePresets;
 constexpr unsigned char EQ = kEqualiserPresets;
 constexpr unsigned char NO = kNoPreset;
 
-#define BAND(i) {IDC_BAND_FIRST + i, K::Slider, &Band<i>, nullptr, X::Both, W::NoAnimation, R::None, H::Plain, true, EQ}
+#define BAND(i)                                                                                                \
+    {                                                                                                          \
+        IDC_BAND_FIRST + i, K::Slider, &Band<i>, nullptr, X::Both, W::NoAnimation, R::None, H::Plain, true, EQ \
+    }
+// clang-format off
 #define SET_CHECK(i) {IDC_SPEAKER_SET_FIRST + i, K::Check, &SpeakerSetValue<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
 #define SET_SLIDER(i) {IDC_SPEAKER_SET_FIRST + i, K::Slider, &SpeakerSetValue<i>, nullptr, X::Both, W::PerSetView, R::None, H::Plain, true, RC}
 #define TUNING(i) {IDC_TUNING_FIRST + i, K::Radio, nullptr, nullptr, X::TuningGroup, W::Always, R::Tuning, H::None, false, NO}
+// clang-format on
 
 }  // namespace
 
+// clang-format off
 const ControlRow CControlTableRows::kRows[] = {
     // id                          kind        state                                   partner                                exchange   when            click            host             sent  presets
     {IDC_RENDER_OFF,               K::None,    &Member<&C::m_nRenderOff>,              &Member<&C::m_nRenderOn>,              X::Load,   W::Always,      R::TogglePair,   H::SwitchOff,    true,  NO},
@@ -112,6 +118,7 @@ const ControlRow CControlTableRows::kRows[] = {
     {IDP_RECORDING_MODE,           K::None,    &Member<&C::m_nRecordingMode>,          nullptr,                               X::None,   W::Always,      R::None,         H::Plain,        true,  RC},
     {IDP_ON_BATTERY,               K::None,    &Member<&C::m_nOnBattery>,              nullptr,                               X::None,   W::Always,      R::None,         H::AssignsState, false, NO},
 };
+// clang-format on
 
 #undef BAND
 #undef SET_CHECK

@@ -14,8 +14,7 @@ bool ExchangesNow(const CGuiContainer& panel, ExchangeWhen when)
     case ExchangeWhen::Always: return true;
     case ExchangeWhen::NoAnimation: return panel.GlidingSliderCount() == 0;
     case ExchangeWhen::JackOption: return (panel.Options() & 0x20) != 0;
-    case ExchangeWhen::PerSetView:
-        return IsSurroundFamily(panel.EffectFamily()) && panel.BassModePerSet() != 0;
+    case ExchangeWhen::PerSetView: return IsSurroundFamily(panel.EffectFamily()) && panel.BassModePerSet() != 0;
     case ExchangeWhen::Families67: return panel.EffectFamily() == 6 || panel.EffectFamily() == 7;
     }
     return false;
@@ -25,8 +24,7 @@ bool ExchangesNow(const CGuiContainer& panel, ExchangeWhen when)
 // device cannot run the effects.
 int ShownRadioValue(CGuiContainer& panel, const ControlRow& row, bool bAvailable)
 {
-    if (!bAvailable && row.click == ClickRule::TogglePair)
-        return row.host == HostRule::SwitchOff ? 1 : 0;
+    if (!bAvailable && row.click == ClickRule::TogglePair) return row.host == HostRule::SwitchOff ? 1 : 0;
     return row.state(panel);
 }
 
@@ -105,8 +103,7 @@ void CGuiContainer::DoDataExchange(CDataExchange* pDX)
             if (bSave) m_strPresetName = AfxGetWindowText(hControl);
             else LoadPresetCombo(hControl, m_strPresetName);
             break;
-        case Exchange::None:
-            break;
+        case Exchange::None: break;
         }
     }
 }

@@ -363,5 +363,3 @@ LRESULT CGuiContainer::OnDestroy(WPARAM, LPARAM, BOOL& bHandled)
 
 // ---------------------------------------------------------------------------------------------
 // Host calls
-
-

@@ -31,11 +31,8 @@ bool CGuiContainer::SetParameter(int nId, int nValue)
     const HostRule rule = row ? row->host : HostRule::None;
     bool changed = false;
     switch (rule) {
-    case HostRule::None:
-        break;
-    case HostRule::Plain:
-        changed = Store(row->state(*this), nValue);
-        break;
+    case HostRule::None: break;
+    case HostRule::Plain: changed = Store(row->state(*this), nValue); break;
     case HostRule::MarksState:
         changed = Store(row->state(*this), nValue);
         if (changed) m_bStateChanged = 1;
@@ -60,17 +57,13 @@ bool CGuiContainer::SetParameter(int nId, int nValue)
         m_bStateChanged = changed;
         break;
     // A row's state is the member the identifier names, its partner the other of the pair.
-    case HostRule::Pair:
-        changed = SetPair(row->state(*this), row->partner(*this), nValue);
-        break;
+    case HostRule::Pair: changed = SetPair(row->state(*this), row->partner(*this), nValue); break;
     case HostRule::SwitchOn:
     case HostRule::SwitchOff:
         changed = SetPair(row->state(*this), row->partner(*this), nValue);
         m_bStateChanged = changed;
         break;
-    case HostRule::BeamMode:
-        changed = SetBeamMode({m_nBeamSingle, m_nBeamConference, m_nBeamAuto}, nValue);
-        break;
+    case HostRule::BeamMode: changed = SetBeamMode({m_nBeamSingle, m_nBeamConference, m_nBeamAuto}, nValue); break;
     case HostRule::BeamMember:
         changed = SetBeamMember({m_nBeamSingle, m_nBeamConference, m_nBeamAuto}, nId, nValue);
         break;
@@ -127,12 +120,12 @@ int CGuiContainer::SetProperty(int nSelector, int nKind, const void* pData)
         FillPresetList(m_nPresetSet);
         return 1;
     }
-    default:
-        return 0;
+    default: return 0;
     }
 }
 
-int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wchar_t* pszDisabling, int32_t* pnDontRemind)
+int CGuiContainer::PromptTechnologyChange(const wchar_t* pszEnabling, const wchar_t* pszDisabling,
+                                          int32_t* pnDontRemind)
 {
     CString strText;
     strText.Format(LoadUiString(IDS_TECH_CHANGE_FORMAT), pszEnabling ? pszEnabling : L"",

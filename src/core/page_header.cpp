@@ -76,10 +76,7 @@ void CGuiContainer::ShowInitialState()
     UpdatePanelState();
 }
 
-bool CGuiContainer::IsMirrored() const
-{
-    return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
-}
+bool CGuiContainer::IsMirrored() const { return (::GetWindowLongW(m_hWnd, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0; }
 
 void CGuiContainer::RemirrorChildren()
 {

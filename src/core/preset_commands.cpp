@@ -13,10 +13,7 @@
 
 namespace {
 
-unsigned char PresetSetBit(int nPresetSet)
-{
-    return nPresetSet == 1 ? kEqualiserPresets : kRenderCapturePresets;
-}
+unsigned char PresetSetBit(int nPresetSet) { return nPresetSet == 1 ? kEqualiserPresets : kRenderCapturePresets; }
 
 }  // namespace
 
@@ -36,8 +33,7 @@ int CGuiContainer::ApplyPreset(const CString& strName)
         ids.push_back(id);
         sent.push_back(value);
     }
-    if (m_pHostCallback)
-        m_pHostCallback(ids.data(), sent.data(), static_cast<int32_t>(ids.size()), m_pHostUserData);
+    if (m_pHostCallback) m_pHostCallback(ids.data(), sent.data(), static_cast<int32_t>(ids.size()), m_pHostUserData);
 
     m_bBusy = 0;
     m_bPresetModified = 0;

@@ -1,9 +1,6 @@
 #include "core/slider_step.h"
 
-double GlideStep(int nShown, int nTarget)
-{
-    return (static_cast<double>(nTarget) - nShown) / kGlideSteps;
-}
+double GlideStep(int nShown, int nTarget) { return (static_cast<double>(nTarget) - nShown) / kGlideSteps; }
 
 int NextGlideValue(double& dPosition, double dStep, int nTarget, int& nStepsLeft)
 {

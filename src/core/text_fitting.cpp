@@ -50,7 +50,8 @@ int StartOverhang(HWND hLabel, CFont* pFont, const CString& strText)
     ::GetClientRect(hLabel, &rc);
     const bool bRtl = (::GetWindowLongPtrW(hLabel, GWL_EXSTYLE) & WS_EX_RTLREADING) != 0;
     constexpr int kMargin = 16;
-    const int cx = std::max(1, static_cast<int>(rc.right)), cy = std::max(1, static_cast<int>(rc.bottom)) + CDpiScaler::Y(26);
+    const int cx = std::max(1, static_cast<int>(rc.right)),
+              cy = std::max(1, static_cast<int>(rc.bottom)) + CDpiScaler::Y(26);
     CMemoryDC dc(nullptr, cx + 2 * kMargin, cy + 2 * kMargin);
     if (!dc.IsValid()) return 0;
     const RECT all = {0, 0, dc.Width(), dc.Height()};

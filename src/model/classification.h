@@ -5,7 +5,7 @@
 
 // Which page a catalogue row builds.
 enum PanelLayout : int {
-    kLayoutMainStereo = 0,    // main render page, stereo
+    kLayoutMainStereo = 0,  // main render page, stereo
     kLayoutEqualiser = 1,
     kLayoutSimpleRender = 2,
     kLayoutCapture = 3,
@@ -20,4 +20,7 @@ constexpr int kThisEdition = 2;
 constexpr bool IsSurroundFamily(int nFamily) { return nFamily == 5 || nFamily == 6; }
 
 // A main render page, stereo or surround.
-constexpr bool IsMainRenderLayout(int nLayout) { return nLayout == kLayoutMainStereo || nLayout == kLayoutMainSurround; }
+constexpr bool IsMainRenderLayout(int nLayout)
+{
+    return nLayout == kLayoutMainStereo || nLayout == kLayoutMainSurround;
+}

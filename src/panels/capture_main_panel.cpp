@@ -57,7 +57,8 @@ void CKelvarCapturePluginDlg::ClearPage()
 CKelvarCapturePluginDlg::Layout CKelvarCapturePluginDlg::ChooseLayout() const
 {
     if (m_strGuiType == L"ZP44" || m_strGuiType == L"ZP45") return Layout::C;
-    if (IsFamily(m_effectFamily, {2, 4, 7}) && m_panelLayout == kLayoutCapture && m_catalogEdition == kThisEdition) return Layout::A;
+    if (IsFamily(m_effectFamily, {2, 4, 7}) && m_panelLayout == kLayoutCapture && m_catalogEdition == kThisEdition)
+        return Layout::A;
     return Layout::B;
 }
 
@@ -135,9 +136,7 @@ void CKelvarCapturePluginDlg::BuildEffectRows(Layout layout)
             rowsFrom(225, true);
         }
         break;
-    case Layout::B:
-        rowsFrom(225, false);
-        break;
+    case Layout::B: rowsFrom(225, false); break;
     case Layout::C:
         if (m_nMicMode == 0) {
             beamRow(true);

@@ -44,7 +44,7 @@ public:
     CWnd* m_pSibilanceText = nullptr;
     CWnd* m_pSpeechLogo = nullptr;
     CWnd* m_pSpeechLabel = nullptr;
-    CWnd* m_pKeyboard = nullptr;        // 175
+    CWnd* m_pKeyboard = nullptr;  // 175
     CWnd* m_pKeyboardText = nullptr;
 
     HWND m_hHoverTip = nullptr;

@@ -60,17 +60,14 @@ void CKelvarEqPluginDlg::BuildLayout()
         SliderSetRange(pBand, kBandTop, kBandBottom);
         SliderSetHintValueFactor(pBand, 0.1f);
         // The frequencies are printed on the canvas, not in a label a screen reader could find.
-        static const wchar_t* const kBandNames[kBandCount] = {L"31 Hz",  L"63 Hz", L"125 Hz", L"250 Hz", L"500 Hz",
+        static const wchar_t* const kBandNames[kBandCount] = {L"31 Hz", L"63 Hz", L"125 Hz", L"250 Hz", L"500 Hz",
                                                               L"1 kHz", L"2 kHz", L"4 kHz",  L"8 kHz",  L"16 kHz"};
         SetAccessibleName(pBand, kBandNames[i]);
         SliderSetValueUnit(pBand, L"dB");
     }
 }
 
-void CKelvarEqPluginDlg::UpdatePanelState()
-{
-    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nEqOn));
-}
+void CKelvarEqPluginDlg::UpdatePanelState() { ShowStatusWord(m_pStatusLabel, EffectsRun(m_nEqOn)); }
 
 void CKelvarEqPluginDlg::DumpFactoryPresets()
 {
@@ -92,7 +89,8 @@ LRESULT CKelvarEqPluginDlg::OnEraseBkgnd(WPARAM wParam, LPARAM, BOOL& bHandled)
     }
     const DWORD layout = ::GetLayout(hdc);
     ::SetLayout(hdc, 0);
-    if (m_panelLayout == kLayoutEqualiser && m_catalogEdition == kThisEdition) m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
+    if (m_panelLayout == kLayoutEqualiser && m_catalogEdition == kThisEdition)
+        m_pBackground->AlphaBlend(hdc, m_ptBackground.x, m_ptBackground.y, 0xFF);
     ::SetLayout(hdc, layout);
     return 1;
 }

@@ -22,9 +22,9 @@ UINT ToolInfoSize()
 {
     static const UINT size = [] {
         HMODULE hComCtl = ::GetModuleHandleW(L"comctl32.dll");
-        auto* pGetVersion =
-            hComCtl ? reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void*>(::GetProcAddress(hComCtl, "DllGetVersion")))
-                    : nullptr;
+        auto* pGetVersion = hComCtl ? reinterpret_cast<DLLGETVERSIONPROC>(
+                                          reinterpret_cast<void*>(::GetProcAddress(hComCtl, "DllGetVersion")))
+                                    : nullptr;
         DLLVERSIONINFO info = {};
         info.cbSize = sizeof(info);
         if (pGetVersion && SUCCEEDED(pGetVersion(&info)) && info.dwMajorVersion >= 6)

@@ -47,7 +47,4 @@ void CKelvarBasicPluginDlg_Capture::BuildLayout()
     if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
 }
 
-void CKelvarBasicPluginDlg_Capture::UpdatePanelState()
-{
-    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nCaptureOn));
-}
+void CKelvarBasicPluginDlg_Capture::UpdatePanelState() { ShowStatusWord(m_pStatusLabel, EffectsRun(m_nCaptureOn)); }

@@ -20,6 +20,7 @@ struct FamilyLayout {
     bool bHeading;
 };
 
+// clang-format off
 constexpr FamilyLayout kLayouts[] = {
     {5, 0, IDS_DESC_GENERIC, true},                     // A
     {6, 0, IDS_DESC_VEXAAUDIO_PRO_BY_KELVAR, true},     // A
@@ -29,6 +30,7 @@ constexpr FamilyLayout kLayouts[] = {
     {1, 3, IDS_DESC_GENERIC, true},                     // C, no heading on ZP39
     {0, 7, IDS_DESC_GENERIC, false},                    // D
 };
+// clang-format on
 
 const FamilyLayout* LayoutOf(int nFamily)
 {
@@ -60,7 +62,8 @@ void CKelvarBasicPluginDlg::ClearPage()
 
 void CKelvarBasicPluginDlg::BuildPage()
 {
-    if (m_panelLayout == kLayoutSimpleRender && m_catalogEdition == kThisEdition && LayoutOf(m_effectFamily)) BuildLayout();
+    if (m_panelLayout == kLayoutSimpleRender && m_catalogEdition == kThisEdition && LayoutOf(m_effectFamily))
+        BuildLayout();
     FillPresetList(0);
     if (m_pLogo) {
         RECT rc;
@@ -68,8 +71,7 @@ void CKelvarBasicPluginDlg::BuildPage()
         // The emblem: the logo's left square, less its 2-pixel edge. A mirrored page still
         // draws the logo unmirrored, so there the square lies at the logo's far end.
         m_rcLogoLink = {2, 2, rc.bottom - 4, rc.bottom - 4};
-        if (IsMirrored())
-            m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
+        if (IsMirrored()) m_rcLogoLink = {rc.right - rc.bottom + 4, 2, rc.right - 2, rc.bottom - 4};
         // Under a contrast theme the emblem shows in the link colour.
         ::SetPropW(m_pLogo->m_hWnd, CRVGUI_LINK_AREA_PROPERTY, CrvGuiLinkArea(m_rcLogoLink));
     }
@@ -103,10 +105,7 @@ void CKelvarBasicPluginDlg::BuildLayout()
     if (m_pSwitch) ::SetWindowTextW(m_pSwitch->m_hWnd, L"");
 }
 
-void CKelvarBasicPluginDlg::UpdatePanelState()
-{
-    ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn));
-}
+void CKelvarBasicPluginDlg::UpdatePanelState() { ShowStatusWord(m_pStatusLabel, EffectsRun(m_nRenderOn)); }
 
 bool CKelvarBasicPluginDlg::IsOverLogoMark() const
 {

@@ -121,8 +121,7 @@ bool ReadString(ByteReader& r, const AnsiToUtf16& ansiToUtf16, std::u16string& o
         const size_t count = static_cast<size_t>(length);
         if (!r.Take(count * 2, chars)) return false;
         out.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            out[i] = static_cast<char16_t>(chars[2 * i] | (chars[2 * i + 1] << 8));
+        for (size_t i = 0; i < count; ++i) out[i] = static_cast<char16_t>(chars[2 * i] | (chars[2 * i + 1] << 8));
         return true;
     }
 
@@ -139,8 +138,7 @@ bool ReadString(ByteReader& r, const AnsiToUtf16& ansiToUtf16, std::u16string& o
     return true;
 }
 
-bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16& ansiToUtf16,
-                PresetRecord& record)
+bool ReadRecord(ByteReader& r, int version, int effectFamily, const AnsiToUtf16& ansiToUtf16, PresetRecord& record)
 {
     if (!ReadString(r, ansiToUtf16, record.name)) return false;
 
@@ -240,20 +238,15 @@ constexpr size_t kHeaderSize = 9;  // magic, version, record count
 // does mark U+0085 as C1_SPACE while iswspace does not. The set is written out so that a trimmed
 // name is the same in every build, whatever the host C library thinks.
 constexpr char16_t kNameSpaces[] = {
-    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002,
-    0x2003, 0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F,
-    0x205F, 0x3000,
+    0x0009, 0x000A, 0x000B, 0x000C, 0x000D, 0x0020, 0x00A0, 0x1680, 0x2000, 0x2001, 0x2002, 0x2003,
+    0x2004, 0x2005, 0x2006, 0x2007, 0x2008, 0x2009, 0x200A, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000,
 };
 
-char16_t FoldAsciiLetter(char16_t c)
-{
-    return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c;
-}
+char16_t FoldAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + (u'a' - u'A')) : c; }
 
 }  // namespace
 
-PresetReadResult ReadPresetValue(const uint8_t* data, size_t size, int effectFamily,
-                                 const AnsiToUtf16& ansiToUtf16)
+PresetReadResult ReadPresetValue(const uint8_t* data, size_t size, int effectFamily, const AnsiToUtf16& ansiToUtf16)
 {
     PresetReadResult result;
     if (!data) size = 0;
@@ -301,8 +294,7 @@ PresetReadResult ReadPresetValue(const uint8_t* data, size_t size, int effectFam
     return result;
 }
 
-PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFamily,
-                                 const AnsiToUtf16& ansiToUtf16)
+PresetReadResult ReadPresetValue(const std::vector<uint8_t>& value, int effectFamily, const AnsiToUtf16& ansiToUtf16)
 {
     return ReadPresetValue(value.data(), value.size(), effectFamily, ansiToUtf16);
 }

@@ -108,13 +108,13 @@ private:
     std::vector<value_type> m_pairs;
 };
 
-using PresetValues = SortedPairs<int32_t, int32_t>;           // parameter identifier -> value
+using PresetValues = SortedPairs<int32_t, int32_t>;            // parameter identifier -> value
 using LocalisedNames = SortedPairs<uint16_t, std::u16string>;  // language identifier -> name
 
 // One preset as the value stores it. Whether a preset is a factory or a custom one is not stored:
 // it follows from where the value was read (HKLM factory, HKCU custom).
 struct PresetRecord {
-    std::u16string name;                                 // as stored: neither trimmed nor localised
+    std::u16string name;  // as stored: neither trimmed nor localised
     LocalisedNames localisedNames;
     PresetValues values;
 
@@ -138,8 +138,8 @@ struct PresetReadResult {
     std::vector<PresetRecord> records;  // the records read whole, up to any damage
     bool clean = false;                 // status == Complete
     PresetReadStatus status = PresetReadStatus::Truncated;
-    int version = -1;                   // the version the value declares (0 without magic); -1 if unread
-    size_t wholeBytes = 0;              // offset just past the last whole record (or the header)
+    int version = -1;       // the version the value declares (0 without magic); -1 if unread
+    size_t wholeBytes = 0;  // offset just past the last whole record (or the header)
 };
 
 // Converts single-byte characters of the ANSI code page to UTF-16. The Windows side passes

@@ -9,8 +9,9 @@ bool Within(int v, int lo, int hi) { return v >= lo && v <= hi; }
 // Effects that the output device itself makes meaningless (speakers vs headphones).
 bool UnavailableForOutput(int family, int layout, int output, int id)
 {
-    const bool renderLayout = ((family == 1 || family == 6) && (layout == 0 || layout == 2 || layout == 4)) ||
-                              ((family == 2 || family == 4 || family == 5 || family == 7) && (layout == 0 || layout == 4));
+    const bool renderLayout =
+        ((family == 1 || family == 6) && (layout == 0 || layout == 2 || layout == 4)) ||
+        ((family == 2 || family == 4 || family == 5 || family == 7) && (layout == 0 || layout == 4));
     if (!renderLayout) return false;
     if (output == 0 || output == 7) return id == IDC_SPACE || id == IDC_BASS_BOOST;
     if (output == 1 || output == 3 || output == 5)
@@ -29,17 +30,14 @@ bool SkipPresetValue(int family, int layout, int output, int input, int id)
     const bool d = UnavailableForOutput(family, layout, output, id);
     switch (id) {
     case IDC_BEAM:
-    case IDC_KEYBOARD:
-        return output != 0 || d;
+    case IDC_KEYBOARD: return output != 0 || d;
     case IDC_ECHO_CANCEL:
         if (family == 2 || family == 4) return output != 0 || !(input == 0 || input == 7);
         if (family == 7)
-            return output != 0 || !(input == 0 || input == 2 || input == 4 || input == 6 || input == 7 ||
-                                    Within(input, 40, 59));
+            return output != 0 ||
+                   !(input == 0 || input == 2 || input == 4 || input == 6 || input == 7 || Within(input, 40, 59));
         return d;
-    case IDC_SIBILANCE:
-        return (output == 0 && family == 4) || (output != 0 && family == 7) || d;
-    default:
-        return d;
+    case IDC_SIBILANCE: return (output == 0 && family == 4) || (output != 0 && family == 7) || d;
+    default: return d;
     }
 }

@@ -95,7 +95,8 @@ bool QueryValue(HKEY hKey, int nPresetSet, std::vector<uint8_t>& bytes)
         return false;
     bytes.resize(size);
     DWORD read = size;
-    if (::RegQueryValueExW(hKey, name, nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &read) != ERROR_SUCCESS ||
+    if (::RegQueryValueExW(hKey, name, nullptr, &type, bytes.empty() ? nullptr : bytes.data(), &read) !=
+            ERROR_SUCCESS ||
         type != REG_BINARY)
         return false;
     bytes.resize(read);
@@ -134,7 +135,8 @@ CSinglePreset PresetOf(const PresetContext& ctx, PresetRecord&& record, LANGID l
 void ReadPresets(const PresetContext& ctx, HKEY hRoot, const CString& strKey, int bFactory)
 {
     CRegKey key;
-    const LONG rc = hRoot == HKEY_LOCAL_MACHINE ? key.Open(hRoot, strKey, KEY_READ) : key.Create(hRoot, strKey, KEY_READ);
+    const LONG rc =
+        hRoot == HKEY_LOCAL_MACHINE ? key.Open(hRoot, strKey, KEY_READ) : key.Create(hRoot, strKey, KEY_READ);
     if (rc != ERROR_SUCCESS) return;
     const LANGID language = UiLanguage();
     CPresetTable& table = g_tables[ClampSet(ctx.nPresetSet)];
@@ -407,7 +409,8 @@ bool WriteCurrentPresetIndex(const PresetContext& ctx, int nIndex)
 {
     CRegKey key;
     if (key.Create(HKEY_CURRENT_USER, ctx.strSettingsPath, KEY_ALL_ACCESS) != ERROR_SUCCESS) return false;
-    if (nIndex != -1) return key.SetDWORDValue(CurrentPresetIndexName(ctx), static_cast<DWORD>(nIndex)) == ERROR_SUCCESS;
+    if (nIndex != -1)
+        return key.SetDWORDValue(CurrentPresetIndexName(ctx), static_cast<DWORD>(nIndex)) == ERROR_SUCCESS;
     const LONG rc = ::RegDeleteValueW(key, CurrentPresetIndexName(ctx));
     return rc == ERROR_SUCCESS || rc == ERROR_FILE_NOT_FOUND;
 }

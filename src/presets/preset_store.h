@@ -13,8 +13,8 @@
 // so that a load moves them into the table and a save writes them from it.
 class CSinglePreset {
 public:
-    PresetValues m_values;      // parameter identifier -> value
-    LocalisedNames m_names;     // language -> localised name, as stored
+    PresetValues m_values;   // parameter identifier -> value
+    LocalisedNames m_names;  // language -> localised name, as stored
     CString m_strName;
     int m_bFactory = 0;
 };

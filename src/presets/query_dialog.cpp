@@ -117,8 +117,7 @@ BOOL CQueryDlg::OnInitDialog()
 
     // Mirrored before the controls exist, so that their positions are mirrored with it.
     const bool bRtl = LaysOutRightToLeft(m_pPanel);
-    if (bRtl)
-        ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+    if (bRtl) ::SetWindowLongPtrW(m_hWnd, GWL_EXSTYLE, ::GetWindowLongPtrW(m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
     BuildControls(bRtl);
     UpdateData(FALSE);
 
@@ -220,12 +219,8 @@ LRESULT CQueryDlg::OnButton(UINT nId, BOOL& bHandled)
         return 0;
     case IDCANCEL:
     case IDYES:
-    case IDNO:
-        EndDialog(static_cast<int>(nId));
-        return 0;
-    default:
-        bHandled = FALSE;
-        return 0;
+    case IDNO: EndDialog(static_cast<int>(nId)); return 0;
+    default: bHandled = FALSE; return 0;
     }
 }
 

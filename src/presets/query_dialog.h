@@ -14,6 +14,7 @@ constexpr UINT IDD_QUERY = 1050;
 
 class CQueryDlg : public CDialog {
     VEXA_LIVE_COUNTED(CQueryDlg);
+
 public:
     enum Mode { kMessage = 0, kYesNo = 1, kName = 2 };
 

@@ -15,6 +15,7 @@ constexpr size_t kDeviceIdChars = 260;  // terminator included
 
 class CAudioProperties {
     VEXA_LIVE_COUNTED(CAudioProperties);
+
 public:
     CAudioProperties() = default;
     CAudioProperties(const CAudioProperties&) = delete;

@@ -9,6 +9,7 @@ constexpr int kEndpointCapture = 3;
 
 class CMyEndpoint {
     VEXA_LIVE_COUNTED(CMyEndpoint);
+
 public:
     CMyEndpoint(int nKind, const CString& strGuid);
     virtual ~CMyEndpoint() = default;

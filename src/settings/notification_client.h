@@ -52,6 +52,7 @@ private:
 
 class CNotificationClient final : public IMMNotificationClient, public CPropChangeEvent {
     VEXA_LIVE_COUNTED(CNotificationClient);
+
 public:
     // One reference, the creator's. The window may be null until the panel has one.
     explicit CNotificationClient(HWND hWnd);

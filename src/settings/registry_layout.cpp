@@ -34,8 +34,7 @@ int ReadMachineGeneralDword(const wchar_t* pszName)
 {
     CRegKey key;
     DWORD value = 0;
-    if (key.Open(HKEY_LOCAL_MACHINE, kGeneralKeyPath, KEY_READ) == ERROR_SUCCESS)
-        key.QueryDWORDValue(pszName, value);
+    if (key.Open(HKEY_LOCAL_MACHINE, kGeneralKeyPath, KEY_READ) == ERROR_SUCCESS) key.QueryDWORDValue(pszName, value);
     return static_cast<int>(value);
 }
 
@@ -43,8 +42,8 @@ CString ReadMachineGeneralString(const wchar_t* pszName)
 {
     wchar_t buffer[2049];
     DWORD cb = sizeof(buffer);
-    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kGeneralKeyPath, pszName, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, buffer, &cb) !=
-        ERROR_SUCCESS)
+    if (::RegGetValueW(HKEY_LOCAL_MACHINE, kGeneralKeyPath, pszName, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, buffer,
+                       &cb) != ERROR_SUCCESS)
         return CString();
     return CString(buffer);
 }

@@ -37,8 +37,8 @@ StreamMap BuildStreamMap(uint32_t kind)
         CRegKey key;
         if (key.Open(HKEY_LOCAL_MACHINE, path, KEY_READ) != ERROR_SUCCESS) continue;
         DWORD size = 0;
-        if (::RegQueryValueExW(key, L"Property1", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
-            size == 0 || size >= kRegistryPathChars)
+        if (::RegQueryValueExW(key, L"Property1", nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS || size == 0 ||
+            size >= kRegistryPathChars)
             continue;
         BYTE bytes[kRegistryPathChars] = {};
         DWORD read = sizeof(bytes) - 1;  // the last byte stays zero

@@ -13,12 +13,14 @@ struct KindName {
     bool dock;
 };
 
+// clang-format off
 const KindName kKindNames[] = {
     {L"APORenderGFX", 0, false},       {L"APORenderA", 0, false},         {L"ExternalModule", 0, false},
     {L"APOQXCaptureLFX", 4, false},    {L"APOQXCaptureA", 4, false},      {L"APORenderB", 6, false},
     {L"APORenderDockA", 8, true},      {L"APORenderDockB", 9, true},      {L"APOQXCaptureDock", 12, true},
     {L"APOQXCaptureDockA", 12, true},  {L"APOQXCaptureB", 13, false},     {L"APOQXCaptureDockB", 14, true},
 };
+// clang-format on
 
 const KindName* FindKindName(const std::wstring& kindName)
 {
@@ -29,9 +31,21 @@ const KindName* FindKindName(const std::wstring& kindName)
 
 // Product folder of each effect kind; null where the kind has no module.
 const wchar_t* const kModuleFolders[15] = {
-    L"VexaAudio",       nullptr,          L"VexaVolumeSD",     nullptr,         L"VexaVoice",
-    L"VexaSpeech",      L"VexaAudio_B",   L"VexaVoice_PSS",    L"VexaAudio_DockA", L"VexaAudio_DockB",
-    nullptr,            L"VexaAudio",     L"VexaVoice_Dock_A", L"VexaVoice_B",   L"VexaVoice_Dock_B",
+    L"VexaAudio",
+    nullptr,
+    L"VexaVolumeSD",
+    nullptr,
+    L"VexaVoice",
+    L"VexaSpeech",
+    L"VexaAudio_B",
+    L"VexaVoice_PSS",
+    L"VexaAudio_DockA",
+    L"VexaAudio_DockB",
+    nullptr,
+    L"VexaAudio",
+    L"VexaVoice_Dock_A",
+    L"VexaVoice_B",
+    L"VexaVoice_Dock_B",
 };
 
 }  // namespace

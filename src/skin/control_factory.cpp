@@ -39,8 +39,8 @@ CWnd* EditAt(CWnd* pParent, int nKind, const RECT*, int) { return CreateEdit(pPa
 
 // A created control with the common steps done: kept, mapped, moved, numbered, on its background.
 // Buttons, sliders and statics are made at their place and with their id in one step.
-CWnd* Create(CreateAtFn create, int nKind, CWnd* pParent, int nId, Rect design, CImage* pBackground,
-             POINT* pOrigin, bool bStatic = false, bool bScaleSize = true)
+CWnd* Create(CreateAtFn create, int nKind, CWnd* pParent, int nId, Rect design, CImage* pBackground, POINT* pOrigin,
+             bool bStatic = false, bool bScaleSize = true)
 {
     if (!pParent) return nullptr;
     const int cx = bScaleSize ? CDpiScaler::X(design.cx) : design.cx;
@@ -62,7 +62,8 @@ CWnd* Create(CreateAtFn create, int nKind, CWnd* pParent, int nId, Rect design, 
         ::MoveWindow(pCtrl->m_hWnd, rc.left, rc.top, cx, cy, TRUE);
         ::SetWindowLongPtrW(pCtrl->m_hWnd, GWLP_ID, nId);
     }
-    SetBackgroundImage(pCtrl, pBackground ? pBackground : SkinImage(kCanvasImage), pOrigin ? pOrigin : g_pBackgroundOrigin);
+    SetBackgroundImage(pCtrl, pBackground ? pBackground : SkinImage(kCanvasImage),
+                       pOrigin ? pOrigin : g_pBackgroundOrigin);
     return pCtrl;
 }
 
@@ -206,7 +207,8 @@ CWnd* StartRadioGroup(CWnd* pRadio)
 
 CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_DELETE_PRESET, {460, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl =
+        Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_DELETE_PRESET, {460, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2021, 2022, 2023, 2024});
     // A picture button: screen readers get what its question dialog is called.
@@ -216,7 +218,8 @@ CWnd* AddDeletePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pB
 
 CWnd* AddSavePresetButton(CWnd* pParent, int, int, int y, int, int, CImage* pBackground, POINT*)
 {
-    CWnd* pCtrl = Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_SAVE_PRESET, {503, y, 38, 32}, pBackground, nullptr);
+    CWnd* pCtrl =
+        Create(CreateButtonAt, CRVGUI_PUSH_BUTTON, pParent, IDC_SAVE_PRESET, {503, y, 38, 32}, pBackground, nullptr);
     if (!pCtrl) return nullptr;
     Images(pCtrl, 0, {2058, 2059, 2060, 2061});
     SetAccessibleName(pCtrl, LoadUiString(IDS_SAVE_SETTINGS));
@@ -278,8 +281,8 @@ CWnd* AddTextLabel(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage*
 
 CWnd* AddLargePicture(CWnd* pParent, int, int x, int y, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 271, 225}, nullptr, nullptr, true,
-                         false);
+    CWnd* pCtrl =
+        Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, -1, {x, y, 271, 225}, nullptr, nullptr, true, false);
     if (!pCtrl) return nullptr;
     LabelStyle(pCtrl);
     RightToLeft(pCtrl);
@@ -348,7 +351,8 @@ CWnd* AddWideSeparator(CWnd* pParent, int, int, int y, int, int, CImage*, POINT*
 
 CWnd* AddTitleLabel(CWnd* pParent, int, int, int, int, int, CImage*, POINT*)
 {
-    CWnd* pCtrl = Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, IDC_TEXT_LABEL, {0, 37, 580, 20}, nullptr, nullptr, true);
+    CWnd* pCtrl =
+        Create(CreateStaticAt, CRVGUI_STATIC_PLAIN, pParent, IDC_TEXT_LABEL, {0, 37, 580, 20}, nullptr, nullptr, true);
     if (!pCtrl) return nullptr;
     SetGdiImage(pCtrl, 0, 0, SkinImage(kClearPixel));
     SetTextParamer(pCtrl, 0, 0xFFFFFF, nullptr, SkinFont(g_fontTitle), DT_WORDBREAK);
@@ -363,8 +367,10 @@ CWnd* AddLogoImage(CWnd* pParent, int, int, int, int, int, CImage*, POINT*, int 
         UINT image;
     };
     static const Logo kLogos[] = {
+        // clang-format off
         {{0, 0, 187, 27}, 2044}, {{0, 0, 187, 27}, 1833},  {{0, 0, 170, 27}, 2065}, {{20, 15, 410, 31}, 2075},
         {{575, 15, 61, 61}, 2076}, {{0, 0, 206, 27}, 2066}, {{0, 0, 206, 27}, 2070},
+        // clang-format on
     };
     if (nLogo < 1 || nLogo > 7) return nullptr;
     const Logo& logo = kLogos[nLogo - 1];
@@ -383,7 +389,8 @@ CWnd* AddPicture(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* p
 
 CWnd* AddNameEdit(CWnd* pParent, int, int, int, int, int, CImage* pBackground, POINT* pOrigin)
 {
-    CWnd* pCtrl = Create(EditAt, CRVGUI_EDIT_SINGLE_LINE, pParent, IDC_QUERY_NAME, {57, 85, 365, 27}, pBackground, pOrigin);
+    CWnd* pCtrl =
+        Create(EditAt, CRVGUI_EDIT_SINGLE_LINE, pParent, IDC_QUERY_NAME, {57, 85, 365, 27}, pBackground, pOrigin);
     if (!pCtrl) return nullptr;
     POINT offset = Offset(10, 6);
     SetTextParamer(pCtrl, 0, kTextColour, &offset, SkinFont(g_fontLarge), DT_NOPREFIX);
@@ -411,9 +418,18 @@ void SetSpeakerPicture(CWnd* pPicture, int nLayout, int nIndex)
     UINT first = 0;
     int count = 0;
     switch (nLayout) {
-    case 4: first = 1943; count = 4; break;
-    case 6: first = 1947; count = 6; break;
-    case 8: first = 1953; count = 7; break;
+    case 4:
+        first = 1943;
+        count = 4;
+        break;
+    case 6:
+        first = 1947;
+        count = 6;
+        break;
+    case 8:
+        first = 1953;
+        count = 7;
+        break;
     default: return;
     }
     if (!pPicture || nIndex < 0 || nIndex >= count) return;

@@ -83,8 +83,6 @@ private:
     bool m_bPrevHidden;
 };
 
-
-
 CWnd* AddCheckBox(CWnd* pParent, int nId, int x, int y, int cx, int cy, CImage* pBackground = nullptr,
                   POINT* pOrigin = nullptr);
 // Always on the default background.

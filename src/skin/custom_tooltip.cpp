@@ -65,11 +65,8 @@ LRESULT CALLBACK TipLookProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
         if (pos && !(pos->flags & SWP_NOSIZE)) ShapeTip(hWnd);
         return result;
     }
-    case WM_NCDESTROY:
-        ::RemoveWindowSubclass(hWnd, TipLookProc, kLookSubclassId);
-        break;
-    default:
-        break;
+    case WM_NCDESTROY: ::RemoveWindowSubclass(hWnd, TipLookProc, kLookSubclassId); break;
+    default: break;
     }
     return ::DefSubclassProc(hWnd, uMsg, wParam, lParam);
 }
@@ -97,8 +94,7 @@ CCustomTooltip::~CCustomTooltip() { Release(); }
 
 void CCustomTooltip::Release()
 {
-    if (m_bSubclassed && m_hOwner && ::IsWindow(m_hOwner))
-        ::RemoveWindowSubclass(m_hOwner, OwnerProc, kSubclassId);
+    if (m_bSubclassed && m_hOwner && ::IsWindow(m_hOwner)) ::RemoveWindowSubclass(m_hOwner, OwnerProc, kSubclassId);
     m_bSubclassed = false;
     if (m_hTooltip && ::IsWindow(m_hTooltip)) ::DestroyWindow(m_hTooltip);
     m_hTooltip = nullptr;
@@ -108,10 +104,10 @@ void CCustomTooltip::Release()
 BOOL CCustomTooltip::Create(HWND hOwner)
 {
     Release();
-    m_hTooltip = ::CreateWindowExW(WS_EX_TRANSPARENT, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_NOANIMATE | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hOwner, nullptr,
-                                   ::GetModuleHandleW(nullptr), nullptr);
+    m_hTooltip =
+        ::CreateWindowExW(WS_EX_TRANSPARENT, TOOLTIPS_CLASSW, nullptr,
+                          WS_POPUP | TTS_NOANIMATE | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT, CW_USEDEFAULT,
+                          CW_USEDEFAULT, CW_USEDEFAULT, hOwner, nullptr, ::GetModuleHandleW(nullptr), nullptr);
     if (m_hTooltip) {
         if (hOwner && IsRtl(hOwner))
             ::SetWindowLongW(m_hTooltip, GWL_EXSTYLE, ::GetWindowLongW(m_hTooltip, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
@@ -119,7 +115,8 @@ BOOL CCustomTooltip::Create(HWND hOwner)
         // The labels' font: the system's tooltip font neither scales with the skin nor has
         // every script of the string tables.
         if (SkinFont(g_fontNormal)->GetSafeHandle())
-            ::SendMessageW(m_hTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont(g_fontNormal)->GetSafeHandle()), FALSE);
+            ::SendMessageW(m_hTooltip, WM_SETFONT, reinterpret_cast<WPARAM>(SkinFont(g_fontNormal)->GetSafeHandle()),
+                           FALSE);
         ApplySkinTipLook(m_hTooltip);
     }
     m_hOwner = hOwner;
@@ -173,7 +170,8 @@ void CCustomTooltip::PlaceTip()
     ::SetWindowPos(m_hTooltip, nullptr, rc.left, y, 0, 0, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOSIZE);
 }
 
-LRESULT CALLBACK CCustomTooltip::OwnerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR dwRefData)
+LRESULT CALLBACK CCustomTooltip::OwnerProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                           DWORD_PTR dwRefData)
 {
     auto* self = reinterpret_cast<CCustomTooltip*>(dwRefData);
     switch (uMsg) {
@@ -202,8 +200,7 @@ LRESULT CALLBACK CCustomTooltip::OwnerProc(HWND hWnd, UINT uMsg, WPARAM wParam, 
         }
         break;
     }
-    default:
-        break;
+    default: break;
     }
     return ::DefSubclassProc(hWnd, uMsg, wParam, lParam);
 }

@@ -15,6 +15,7 @@ constexpr int kTipGap = 2;
 
 class CCustomTooltip {
     VEXA_LIVE_COUNTED(CCustomTooltip);
+
 public:
     CCustomTooltip() = default;
     virtual ~CCustomTooltip();

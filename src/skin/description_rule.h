@@ -4,7 +4,7 @@
 #include <string>
 
 struct DescriptionInputs {
-    std::wstring code;    // the GUI-type code
+    std::wstring code;  // the GUI-type code
     int effectFamily = 0;
     int panelLayout = 0;
     int catalogEdition = 0;

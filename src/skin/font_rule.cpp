@@ -23,7 +23,7 @@ bool CustomFaceUsable(bool customFaceInstalled, unsigned short language)
 SkinFontChoice ChooseSkinFonts(bool customFaceInstalled, unsigned short language)
 {
     if (CustomFaceUsable(customFaceInstalled, language))
-        return {L"Velin For Ostrel 100",
-                {12, kWeightNormal}, {10, kWeightNormal}, {11, kWeightBold}, {13, kWeightNormal}};
+        return {
+            L"Velin For Ostrel 100", {12, kWeightNormal}, {10, kWeightNormal}, {11, kWeightBold}, {13, kWeightNormal}};
     return {L"Segoe UI", {10, kWeightNormal}, {11, kWeightNormal}, {11, kWeightBold}, {13, kWeightNormal}};
 }

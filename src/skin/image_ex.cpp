@@ -100,8 +100,9 @@ BOOL DecodeImage(CImage& image, IStream* pStream)
     Gdiplus::Bitmap bitmap(pStream);
     if (bitmap.GetLastStatus() != Gdiplus::Ok) return FALSE;
     const UINT w = bitmap.GetWidth(), h = bitmap.GetHeight();
-    if (w == 0 || h == 0 || !image.Create(static_cast<int>(w), static_cast<int>(h), 32,
-                                          Gdiplus::IsAlphaPixelFormat(bitmap.GetPixelFormat())))
+    if (w == 0 || h == 0 ||
+        !image.Create(static_cast<int>(w), static_cast<int>(h), 32,
+                      Gdiplus::IsAlphaPixelFormat(bitmap.GetPixelFormat())))
         return FALSE;
     Gdiplus::Rect all(0, 0, static_cast<INT>(w), static_cast<INT>(h));
     Gdiplus::BitmapData data;

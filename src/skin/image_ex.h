@@ -13,6 +13,7 @@ class Bitmap;
 
 class CImageEx : public CImage {
     VEXA_LIVE_COUNTED(CImageEx);
+
 public:
     CImageEx() = default;
     ~CImageEx() override;

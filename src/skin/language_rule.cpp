@@ -15,6 +15,7 @@ struct TwoScripts {
     unsigned primary;
     unsigned secondScript[8];  // sublanguage numbers, 0-terminated (0 is always the first script)
 };
+// clang-format off
 const TwoScripts kTwoScripts[] = {
     {0x04, {0x01, 0x03, 0x05, 0x1F}},                    // Chinese: Traditional for TW, HK, MO, Hant
     {0x1A, {0x03, 0x07, 0x08, 0x0A, 0x0C, 0x19, 0x1B}},  // Croatian/Serbian/Bosnian: Cyrillic
@@ -24,6 +25,7 @@ const TwoScripts kTwoScripts[] = {
     {0x50, {0x02, 0x03, 0x1F}},                          // Mongolian: Mongolian script
     {0x59, {0x02, 0x1F}},                                // Sindhi: Arabic
 };
+// clang-format on
 
 int ScriptOf(unsigned short language)
 {
@@ -68,8 +70,8 @@ unsigned short ChooseStringTable(unsigned short requested, const unsigned short*
     const unsigned primary = Primary(requested);
     if (primary != kLangNeutral && primary != kLangInvariant) {
         const int script = ScriptOf(requested);
-        const int same = BestOfPrimary(primary, available, count,
-                                       [script](unsigned short c) { return ScriptOf(c) == script; });
+        const int same =
+            BestOfPrimary(primary, available, count, [script](unsigned short c) { return ScriptOf(c) == script; });
         if (same >= 0) return static_cast<unsigned short>(same);
     }
     if (Holds(available, count, kEnglishUsLanguage)) return kEnglishUsLanguage;

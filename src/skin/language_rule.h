@@ -13,5 +13,4 @@ constexpr unsigned short kEnglishUsLanguage = 0x0409;
 //   - else English (United States), or any English table when that one is absent.
 // Language-neutral and invariant identifiers read English. The result is kEnglishUsLanguage
 // when nothing fits, whether or not such a table exists.
-unsigned short ChooseStringTable(unsigned short requested, const unsigned short* available,
-                                 size_t count);
+unsigned short ChooseStringTable(unsigned short requested, const unsigned short* available, size_t count);

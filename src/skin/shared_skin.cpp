@@ -86,10 +86,8 @@ LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
         // Nothing thrown here reaches the host's message loop; the next page or the unload
         // frees what a failed tick left.
         try {
-            if (hWnd == g_hGraceWnd)
-                EndSkinGracePeriod();
-            else
-                ::DestroyWindow(hWnd);  // a wait another thread's page ended
+            if (hWnd == g_hGraceWnd) EndSkinGracePeriod();
+            else ::DestroyWindow(hWnd);  // a wait another thread's page ended
         } catch (...) {
         }
         AfxReleaseModuleThreadIfIdle();
@@ -108,8 +106,8 @@ LRESULT CALLBACK GraceWndProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lPa
 bool StartGraceTimer()
 {
     if (g_hGraceWnd) return true;
-    HWND hWnd = ::CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                  AfxGetInstanceHandle(), nullptr);
+    HWND hWnd =
+        ::CreateWindowExW(0, L"STATIC", nullptr, 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, AfxGetInstanceHandle(), nullptr);
     if (!hWnd) return false;
     const auto pfnBase = reinterpret_cast<WNDPROC>(::GetWindowLongPtrW(hWnd, GWLP_WNDPROC));
     g_pfnGraceBaseProc = pfnBase;
@@ -133,10 +131,7 @@ void StopGraceTimer()
 
 }  // namespace
 
-bool IsCustomFontUsable(HWND hWnd, LANGID language)
-{
-    return CustomFaceUsable(IsCustomFaceInstalled(hWnd), language);
-}
+bool IsCustomFontUsable(HWND hWnd, LANGID language) { return CustomFaceUsable(IsCustomFaceInstalled(hWnd), language); }
 
 void InitSharedSkin(HWND hPanel)
 {
@@ -146,10 +141,8 @@ void InitSharedSkin(HWND hPanel)
     const float fKeptX = CDpiScaler::m_fScaleX, fKeptY = CDpiScaler::m_fScaleY;
     CDpiScaler::ComputeScale(hPanel);
     // Images kept from the last page serve while the scale is the same.
-    if (SkinImagesLoaded() && CDpiScaler::m_fScaleX == fKeptX && CDpiScaler::m_fScaleY == fKeptY)
-        ReopenSkinBitmaps();
-    else
-        LoadSkinImages();
+    if (SkinImagesLoaded() && CDpiScaler::m_fScaleX == fKeptX && CDpiScaler::m_fScaleY == fKeptY) ReopenSkinBitmaps();
+    else LoadSkinImages();
     g_ptSliderTrackOffset = {0, CDpiScaler::Y(9)};
 
     // The DPI the scale was measured at: the window's own on a monitor of another DPI.
@@ -234,8 +227,7 @@ CSkinSet* ActivateSkinSet(CSkinSet* pSet)
     if (pSet && std::find(g_sets.begin(), g_sets.end(), pSet) == g_sets.end()) pSet = nullptr;
     CSkinSet* pPrevious = g_pActiveSet;
     if (pSet == pPrevious) return pPrevious;
-    if (!pPrevious)
-        g_sharedValues = {CDpiScaler::m_fScaleX, CDpiScaler::m_fScaleY, g_ptSliderTrackOffset};
+    if (!pPrevious) g_sharedValues = {CDpiScaler::m_fScaleX, CDpiScaler::m_fScaleY, g_ptSliderTrackOffset};
     if (pSet) {
         CDpiScaler::m_fScaleX = pSet->fScaleX;
         CDpiScaler::m_fScaleY = pSet->fScaleY;

@@ -53,4 +53,3 @@ public:
 private:
     CSkinSet* m_pPrevious;
 };
-

@@ -18,6 +18,7 @@ struct CSkinImageStore {
 
 namespace {
 
+// clang-format off
 const SkinImageEntry kTable[] = {
     // backgrounds, separators, label placeholder, check boxes, radios, preset and dialog
     // buttons, combo box, switches, logos, device and speaker-test pictures
@@ -57,6 +58,7 @@ const SkinImageEntry kTable[] = {
     {2041, SkinForm::GdiBitmap}, {2042, SkinForm::GdiBitmap}, {2040, SkinForm::GdiBitmap},
     {2043, SkinForm::GdiBitmap}, {2038, SkinForm::GdiBitmap}, {2039, SkinForm::GdiBitmap},
 };
+// clang-format on
 
 // The set the process's display DPI gives, and the one in use (another DPI's while a page
 // at that DPI is laid out or handles a message).
@@ -128,7 +130,8 @@ size_t SkinLoadedPixelBytes()
 {
     size_t total = 0;
     for (const auto& [id, image] : g_pStore->images)
-        if (!image->IsNull()) total += static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight()) * 4;
+        if (!image->IsNull())
+            total += static_cast<size_t>(image->GetWidth()) * static_cast<size_t>(image->GetHeight()) * 4;
     for (const auto& [id, bitmap] : g_pStore->bitmaps)
         if (bitmap) total += static_cast<size_t>(bitmap->GetWidth()) * bitmap->GetHeight() * 4;
     return total;

@@ -7,9 +7,9 @@
 
 // How an image of the set is kept.
 enum class SkinForm {
-    Rescaled,    // CImageEx at the display's scale
-    Unscaled,    // CImageEx at its design size
-    GdiBitmap,   // GDI+ bitmap at the display's scale (slider parts)
+    Rescaled,   // CImageEx at the display's scale
+    Unscaled,   // CImageEx at its design size
+    GdiBitmap,  // GDI+ bitmap at the display's scale (slider parts)
 };
 
 struct SkinImageEntry {

@@ -11,6 +11,7 @@ struct Fallback {
 
 // These differ from the English table in places (1074 and 1075 are "YES" and "NO" there, 1091
 // has a plain apostrophe and a full stop); the fallback wording is kept as it is.
+// clang-format off
 constexpr Fallback kFallbacks[] = {
     {IDS_OFF, L"Off"},
     {IDS_ON, L"On"},
@@ -29,10 +30,12 @@ constexpr Fallback kFallbacks[] = {
     {IDS_TECH_CHANGE_FORMAT, L"In order to enable %s, %s is disabled."},
     {IDS_DONT_REMIND, L"Don\u2019t remind me again"},  // typographic apostrophe, no full stop
 };
+// clang-format on
 
 }  // namespace
 
-const wchar_t* BuiltInFallback(unsigned id) {
+const wchar_t* BuiltInFallback(unsigned id)
+{
     for (const Fallback& f : kFallbacks) {
         if (f.id == id) return f.text;
     }

@@ -39,6 +39,7 @@ struct Seed {
     const char* hex;
 };
 
+// clang-format off
 const Seed kSeeds[] = {
     {"v0_two_presets.bin",
      "02 00 00 00"
@@ -77,6 +78,7 @@ const Seed kSeeds[] = {
     {"v2_empty.bin", "52 50 43 46 02 00 00 00 00"},
     {"v3_newer.bin", "52 50 43 46 03 01 00 00 00 00 00 00 00"},
 };
+// clang-format on
 
 bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes)
 {

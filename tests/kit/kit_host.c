@@ -43,9 +43,9 @@ static void pump_messages(void)
 
 int main(void)
 {
-    static const int32_t ids[] = { VEXA_PARAM_RENDER_ON, VEXA_PARAM_BASS_ON };
-    static const int32_t values[] = { 1, 1 };
-    WNDCLASSW wc = { 0 };
+    static const int32_t ids[] = {VEXA_PARAM_RENDER_ON, VEXA_PARAM_BASS_ON};
+    static const int32_t values[] = {1, 1};
+    WNDCLASSW wc = {0};
     HWND host, panel;
     int children = 0;
     int32_t remind = 0;
@@ -57,8 +57,8 @@ int main(void)
         fprintf(stderr, "kit_host: FAILED: RegisterClass (%lu)\n", GetLastError());
         return 1;
     }
-    host = CreateWindowExW(0, wc.lpszClassName, L"Kit host", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                           CW_USEDEFAULT, CW_USEDEFAULT, 900, 700, NULL, NULL, wc.hInstance, NULL);
+    host = CreateWindowExW(0, wc.lpszClassName, L"Kit host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CW_USEDEFAULT,
+                           CW_USEDEFAULT, 900, 700, NULL, NULL, wc.hInstance, NULL);
     if (!host) {
         fprintf(stderr, "kit_host: FAILED: CreateWindowEx (%lu)\n", GetLastError());
         return 1;
@@ -87,8 +87,7 @@ int main(void)
     if (failures) return fail_now();
     check(KelvarCrvGUI_PromptTechnologyChange(panel, L"A", L"B", &remind) == 0,
           "PromptTechnologyChange on a closed panel returns 0");
-    check(KelvarCrvGUI_Initialize(host, "NOPE", 0, NULL, NULL) == NULL,
-          "Initialize with an unknown code returns NULL");
+    check(KelvarCrvGUI_Initialize(host, "NOPE", 0, NULL, NULL) == NULL, "Initialize with an unknown code returns NULL");
 
     if (failures) return fail_now();
     DestroyWindow(host);

@@ -26,6 +26,7 @@ constexpr PanelClass M = PanelClass::Main, E = PanelClass::Equaliser, S = PanelC
                      C = PanelClass::CaptureMain, SC = PanelClass::SimpleCapture;
 
 // Every code the library handles, in table order.
+// clang-format off
 const ExpectedRow kExpected[] = {
     {L"ZP11", 0, 0, M, 0},  {L"ZP20", 5, 4, M, 0},  {L"ZP21", 5, 2, S, 0},  {L"ZP22", 2, 3, SC, 0},
     {L"ZP23", 5, 1, E, 0},  {L"ZP24", 1, 0, M, 0},  {L"ZP25", 2, 3, C, 0},  {L"ZP10", 2, 3, C, 1},
@@ -40,6 +41,7 @@ const ExpectedRow kExpected[] = {
     {L"ZP15", 0, 1, E, 0},  {L"ZP16", 0, 0, M, 0},  {L"ZP17", 1, 3, C, 0},  {L"ZP18", 1, 3, C, 0},
     {L"ZP19", 1, 0, M, 0},
 };
+// clang-format on
 
 TEST(Catalogue, EveryCodeClassifiesAsItsRowSays)
 {
@@ -86,8 +88,7 @@ GuiTypeRecord Row(const wchar_t* code, int32_t technology, int32_t generation, u
 TEST(Catalogue, FirstMatchingRowWins)
 {
     const GuiTypeRecord rows[] = {
-        Row(L"ZP01", 0, 6, 0x444b07),
-        Row(L"ZP44", 3, 3, 0x48b07),
+        Row(L"ZP01", 0, 6, 0x444b07), Row(L"ZP44", 3, 3, 0x48b07),
         Row(L"ZP44", 0, 3, 0x44b07),  // a later repeat is never selected
     };
     EXPECT_EQ(FindGuiTypeRecord(rows, 3, L"ZP44"), &rows[1]);
@@ -97,13 +98,18 @@ TEST(Catalogue, FirstMatchingRowWins)
 
 TEST(Catalogue, EffectFamilyRules)
 {
-    struct Case { int32_t t, g; int family; };
+    struct Case {
+        int32_t t, g;
+        int family;
+    };
+    // clang-format off
     const Case cases[] = {
         {0, 3, 0}, {0, 4, 1}, {0, 5, 5}, {0, 6, 6}, {0, 7, 0}, {0, 1, 0},
         {3, 1, 2}, {3, 2, 4}, {3, 3, 7}, {3, 4, 0},
         {1, 1, 3}, {1, 9, 3},  // levelling: any generation
         {2, 3, 0},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(EffectFamilyOf(Row(L"X", c.t, c.g, 0)), c.family) << "T=" << c.t << " G=" << c.g;
 }

@@ -10,7 +10,7 @@ namespace {
 TEST(CommandRules, AliasesStandForTheirTargetsOnly)
 {
     const int cases[][2] = {{194, 103}, {195, 104}, {196, 180}, {197, 181}, {198, 105}, {199, 106},
-                            {103, 103}, {193, 193}, {200, 200}, {91, 91}, {164, 164}};
+                            {103, 103}, {193, 193}, {200, 200}, {91, 91},   {164, 164}};
     for (const auto& c : cases) EXPECT_EQ(AliasTarget(c[0]), c[1]) << c[0];
 }
 
@@ -28,12 +28,14 @@ TEST(CommandRules, ChannelTableByFamilyAndLayout)
         int family, layout;
         std::vector<int> passing;  // of the counts 0 to 9
     };
+    // clang-format off
     const Case cases[] = {
         {5, 1, {2, 4, 6, 8}}, {6, 1, {2, 4, 6, 8}}, {5, 2, {2, 4, 6, 8}}, {6, 2, {2, 4, 6, 8}},
         {5, 4, {4, 6, 8}},    {6, 4, {4, 6, 8}},
         {5, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}}, {2, 3, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {1, 0, {2}}, {1, 2, {2}}, {7, 2, {2}}, {4, 1, {2}}, {5, 0, {2}}, {6, 0, {2}}, {0, 4, {2}},
     };
+    // clang-format on
     for (const Case& c : cases)
         for (int channels = 0; channels <= 9; ++channels) {
             bool expected = false;
@@ -51,6 +53,7 @@ TEST(CommandRules, DeviceProblemNamesTheRealReason)
         bool open, sysFxOff;
         P problem;
     };
+    // clang-format off
     const Case cases[] = {
         {1, 0, 2, true, false, P::None},
         {1, 0, 4, true, false, P::NeedsStereo},
@@ -69,6 +72,7 @@ TEST(CommandRules, DeviceProblemNamesTheRealReason)
         {2, 3, 0, false, false, P::None},               // capture pages take any count
         {2, 3, 2, true, true, P::SystemEffectsOff},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(DeviceProblemOf(c.family, c.layout, c.channels, c.open, c.sysFxOff), c.problem)
             << "family " << c.family << " layout " << c.layout << " channels " << c.channels << " open " << c.open
@@ -109,6 +113,7 @@ TEST(CommandRules, BeamGroupKeepsExactlyOneMemberSet)
         Beam after;
         bool changed;
     };
+    // clang-format off
     const Case cases[] = {
         {{1, 0, 0}, 164, 0, {0, 1, 0}, true},  {{1, 0, 0}, 164, 1, {1, 0, 0}, false},
         {{0, 1, 0}, 164, 2, {0, 0, 1}, true},  {{0, 0, 1}, 164, 2, {0, 0, 1}, false},
@@ -119,6 +124,7 @@ TEST(CommandRules, BeamGroupKeepsExactlyOneMemberSet)
         {{1, 0, 0}, 165, 0, {1, 0, 0}, false}, {{0, 0, 1}, 165, 0, {0, 0, 1}, false},
         {{0, 1, 0}, 172, 0, {0, 1, 0}, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Beam b = c.before;
         const bool changed = c.id == 164 ? SetBeamMode({b.single, b.conference, b.automatic}, c.value)

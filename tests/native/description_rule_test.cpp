@@ -11,6 +11,7 @@ TEST(DescriptionRule, FirstMatchingRuleDecides)
         int family, layout, edition, speaker;
         unsigned id;
     };
+    // clang-format off
     const Case cases[] = {
         {L"ZP01", 6, 4, 2, 0, 1831}, {L"ZP45", 7, 3, 2, 8, 1831},  // rule 1 wins over the family rules
         {L"ZP42", 7, 3, 2, 0, 1832}, {L"ZP07", 7, 2, 2, 0, 1832},
@@ -26,6 +27,7 @@ TEST(DescriptionRule, FirstMatchingRuleDecides)
         {L"ZP36", 3, 0, 2, 0, 1827}, {L"ZP37", 3, 2, 2, 0, 1827},
         {L"ZP11", 0, 0, 2, 0, 1088}, {L"ZP14", 1, 3, 2, 0, 1088},
     };
+    // clang-format on
     for (const Case& c : cases) {
         DescriptionInputs in{c.code, c.family, c.layout, c.edition, c.speaker};
         EXPECT_EQ(DescriptionStringId(in), c.id) << testing::PrintToString(std::wstring(c.code)) << " family "

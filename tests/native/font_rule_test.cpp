@@ -17,6 +17,7 @@ TEST(FontRule, FaceAndSizesByLanguageAndInstalledFace)
         bool installed;
         const SkinFontChoice& expected;
     };
+    // clang-format off
     const Case cases[] = {
         {1042, true, plain},     // Korean never takes the product's face
         {1042, false, plain},
@@ -30,6 +31,7 @@ TEST(FontRule, FaceAndSizesByLanguageAndInstalledFace)
         {0x0000, true, custom},
         {0x0000, false, plain},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const SkinFontChoice got = ChooseSkinFonts(c.installed, c.language);
         SCOPED_TRACE(testing::Message() << std::hex << c.language << (c.installed ? " installed" : " not installed"));

@@ -11,6 +11,7 @@ struct SplitCase {
     const wchar_t* endpoint;
 };
 
+// clang-format off
 const SplitCase kSplitCases[] = {
     {L"", L"", L"", L""},
     {L"ZP44", L"ZP44", L"", L""},
@@ -24,6 +25,7 @@ const SplitCase kSplitCases[] = {
     {L";;;;", L"", L"", L";;"},
     {L";APORenderGFX;id", L"", L"APORenderGFX", L"id"},
 };
+// clang-format on
 
 TEST(SplitInitString, TableOfCases)
 {

@@ -30,6 +30,7 @@ TEST(LanguageRule, LanguagesWithoutATable)
         unsigned short requested, chosen;
         const char* what;
     };
+    // clang-format off
     const Case cases[] = {
         // Chinese by script, not by the first table of the primary language.
         {0x1004, 0x0804, "zh-SG"},
@@ -83,6 +84,7 @@ TEST(LanguageRule, LanguagesWithoutATable)
         {0x0800, 0x0409, "system default"},
         {0x007F, 0x0409, "invariant"},
     };
+    // clang-format on
     std::vector<unsigned short> reversed(kTables.rbegin(), kTables.rend());
     for (const Case& c : cases) {
         EXPECT_EQ(Choose(c.requested, kTables), c.chosen) << c.what;
@@ -98,6 +100,7 @@ TEST(LanguageRule, FewerTables)
         std::vector<unsigned short> available;
         unsigned short chosen;
     };
+    // clang-format off
     const Case cases[] = {
         {0x1004, {0x0404, 0x0409}, 0x0409},          // never the other Chinese script
         {0x0804, {0x0404, 0x0409}, 0x0409},
@@ -112,6 +115,7 @@ TEST(LanguageRule, FewerTables)
         {0x0436, {0x0407}, 0x0409},                  // nothing fits
         {0x0407, {}, 0x0409},
     };
+    // clang-format on
     for (const Case& c : cases) EXPECT_EQ(Choose(c.requested, c.available), c.chosen) << std::hex << c.requested;
 }
 

@@ -22,6 +22,7 @@ TEST(MainLayoutRule, FirstMatchingRuleWins)
         const wchar_t* code;
         MainLayout expected;
     };
+    // clang-format off
     const Case cases[] = {
         {5, 4, 2, 0, L"ZP20", MainLayout::Surround},
         {6, 4, 2, 0x20, L"ZP01", MainLayout::Surround},        // before the option panel
@@ -52,9 +53,10 @@ TEST(MainLayoutRule, FirstMatchingRuleWins)
         {6, 4, 1, 0, L"ZP01", MainLayout::None},               // another edition
         {0, 0, 0, 0, L"ZP11", MainLayout::None},
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "family " << c.family << " layout " << c.layout << " edition "
-                                        << c.edition << " options " << c.options);
+        SCOPED_TRACE(testing::Message() << "family " << c.family << " layout " << c.layout << " edition " << c.edition
+                                        << " options " << c.options);
         MainLayoutInputs in;
         in.effectFamily = c.family;
         in.panelLayout = c.layout;
@@ -78,6 +80,7 @@ TEST(MainLayoutPlan, RowsAndPicturesOfEachLayout)
         PicturePlace pictures;
         int pictureX, pictureY, largeY;  // x only for the fixed places
     };
+    // clang-format off
     const Case cases[] = {
         {"family 6", MainLayout::StereoFamily6, 6, 0,
          {{103, 155}, {117, 155}, {105, 195}, {110, 235}, {107, 275}, {116, 315}, {202, 355}, {203, 395},
@@ -112,6 +115,7 @@ TEST(MainLayoutPlan, RowsAndPicturesOfEachLayout)
         {"family 4", MainLayout::VolumeFamilies, 4, 0, {{109, 155}, {111, 225}, {103, 295}}, PicturePlace::None, 0,
          0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const MainLayoutPlan plan = PlanMainLayout(c.layout, c.family, c.options);
@@ -159,15 +163,14 @@ TEST(MainLayoutPlan, LargePicturesFromAnEffectiveResolutionOf192)
         int debugDpi, dpiX, dpiY;
         bool large;
     } const cases[] = {
-        {96, 200, 200, false},   // the registry value wins over the screen
-        {0, 200, 200, true},     // 0 falls back to the screen
-        {0, 192, 144, false},    // the smaller of the two
-        {0, 192, 192, true},
-        {192, 96, 96, true},
-        {0, 96, 96, false},
+        {96, 200, 200, false},  // the registry value wins over the screen
+        {0, 200, 200, true},    // 0 falls back to the screen
+        {0, 192, 144, false},   // the smaller of the two
+        {0, 192, 192, true},   {192, 96, 96, true}, {0, 96, 96, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(UseLargePictures(c.debugDpi, c.dpiX, c.dpiY), c.large) << c.debugDpi << " " << c.dpiX << "x" << c.dpiY;
+        EXPECT_EQ(UseLargePictures(c.debugDpi, c.dpiX, c.dpiY), c.large)
+            << c.debugDpi << " " << c.dpiX << "x" << c.dpiY;
 }
 
 TEST(MainLayoutPlan, TuningButtonsInTwoRowsOfThree)
@@ -185,12 +188,14 @@ TEST(MainRenderRules, OutputDeviceTypes)
         int type;
         OutputKind kind;
     } const cases[] = {
+        // clang-format off
         {0, OutputKind::Internal},    {7, OutputKind::Internal},    {2, OutputKind::External},
         {4, OutputKind::External},    {6, OutputKind::External},    {40, OutputKind::External},
         {59, OutputKind::External},   {1, OutputKind::Headphones},  {3, OutputKind::Headphones},
         {5, OutputKind::Headphones},  {20, OutputKind::Headphones}, {39, OutputKind::Headphones},
         {8, OutputKind::Unchanged},   {12, OutputKind::Unchanged},  {19, OutputKind::Unchanged},
         {60, OutputKind::Unchanged},  {-1, OutputKind::Unchanged},  {1000, OutputKind::Unchanged},
+        // clang-format on
     };
     for (const Case& c : cases) EXPECT_EQ(ClassifyOutput(c.type), c.kind) << c.type;
 }
@@ -200,10 +205,12 @@ TEST(SpeakerArea, HighlightGroups)
     struct Case {
         int id, global, perSet;
     } const cases[] = {
+        // clang-format off
         {103, 1, 2}, {106, 1, 2}, {194, 1, 2}, {195, 1, 2}, {198, 1, 2}, {199, 1, 2},
         {180, 5, 5}, {181, 5, 5}, {196, 5, 5}, {197, 5, 5},
         {182, 4, 4}, {185, 4, 4}, {186, 3, 3}, {189, 3, 3}, {190, 6, 6}, {193, 6, 6},
         {102, 0, 0}, {107, 0, 0}, {176, 0, 0}, {178, 0, 0}, {200, 0, 0},
+        // clang-format on
     };
     for (const Case& c : cases) {
         EXPECT_EQ(HighlightGroupOf(c.id, true), c.global) << c.id;
@@ -218,14 +225,19 @@ TEST(SpeakerArea, LayoutAndEnabledRowsByModeAndChannelCount)
         SpeakerLayout layout;
         int groups;
     } const cases[] = {
-        {1, 0, SpeakerLayout::StereoGlobal, 0},  {1, 2, SpeakerLayout::StereoGlobal, 0},
-        {1, 4, SpeakerLayout::Global4, 0},       {1, 6, SpeakerLayout::Global6, 0},
-        {1, 8, SpeakerLayout::Global8, 0},       {0, 2, SpeakerLayout::StereoPerSet, 0},
+        {1, 0, SpeakerLayout::StereoGlobal, 0},
+        {1, 2, SpeakerLayout::StereoGlobal, 0},
+        {1, 4, SpeakerLayout::Global4, 0},
+        {1, 6, SpeakerLayout::Global6, 0},
+        {1, 8, SpeakerLayout::Global8, 0},
+        {0, 2, SpeakerLayout::StereoPerSet, 0},
         {0, 4, SpeakerLayout::PerSet4, kRowFront | kRowRear},
         {0, 6, SpeakerLayout::PerSet6, kRowFront | kRowCenter | kRowSub | kRowRear},
         {0, 8, SpeakerLayout::PerSet8, 31},
-        {1, 3, SpeakerLayout::Unchanged, 0},     {0, 3, SpeakerLayout::Unchanged, 0},
-        {1, 1, SpeakerLayout::Unchanged, 0},     {0, 16, SpeakerLayout::Unchanged, 0},
+        {1, 3, SpeakerLayout::Unchanged, 0},
+        {0, 3, SpeakerLayout::Unchanged, 0},
+        {1, 1, SpeakerLayout::Unchanged, 0},
+        {0, 16, SpeakerLayout::Unchanged, 0},
     };
     for (const Case& c : cases) {
         const SpeakerPlan plan = PlanSpeakerArea(c.mode, c.channels);

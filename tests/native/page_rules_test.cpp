@@ -13,6 +13,7 @@ TEST(WebAddressRule, OnlyAWebAddressWithAHostIsOpened)
         const wchar_t* configured;
         bool opened;
     };
+    // clang-format off
     const Case cases[] = {
         {L"https://example.org/", true},
         {L"HTTP://example.org/a?b=c#d", true},
@@ -33,6 +34,7 @@ TEST(WebAddressRule, OnlyAWebAddressWithAHostIsOpened)
         {L"https://exa\\mple.org/", false},
         {L"httpx://example.org/", false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.configured)));
         EXPECT_EQ(IsWebAddress(c.configured), c.opened);

@@ -140,13 +140,15 @@ TEST(PresetValueRead, Version0WithAnsiNamesAndWideCounts)
     const PresetReadResult r = ReadExact(Bytes(kTwoPresetsV0), 1, convert);
     EXPECT_TRUE(r.clean);
     EXPECT_EQ(r.version, 0);
-    const std::vector<PresetRecord> expected = {Record(u"Jazz", {}, {{101, 0}, {118, 10}}),
-                                                Record(u"\u20AC" u"5", {}, {})};
+    const std::vector<PresetRecord> expected = {Record(u"Jazz", {}, {{101, 0}, {118, 10}}), Record(u"\u20AC"
+                                                                                                   u"5",
+                                                                                                   {}, {})};
     EXPECT_EQ(r.records, expected);
     EXPECT_EQ(calls, 2);
 
     // Without a converter the bytes are widened one by one.
-    EXPECT_EQ(ReadExact(Bytes(kTwoPresetsV0), 0).records[1].name, std::u16string(u"\u0080" u"5"));
+    EXPECT_EQ(ReadExact(Bytes(kTwoPresetsV0), 0).records[1].name, std::u16string(u"\u0080"
+                                                                                 u"5"));
 }
 
 TEST(PresetValueRead, Version1MixedStringsAndRepeats)
@@ -170,6 +172,7 @@ TEST(PresetValueRead, Parameter118CorrectedBeforeVersion2ForFamily1Only)
         int32_t id;
         int32_t expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"52 50 43 46 01 01 00 00 00  00 00 01 00  76 00 00 00 3C 00 00 00", 1, 118, 10},
         {"52 50 43 46 01 01 00 00 00  00 00 01 00  76 00 00 00 3C 00 00 00", 0, 118, 60},
@@ -181,12 +184,12 @@ TEST(PresetValueRead, Parameter118CorrectedBeforeVersion2ForFamily1Only)
         // Wraps like the 32-bit arithmetic it replaces, without undefined behaviour.
         {"52 50 43 46 01 01 00 00 00  00 00 01 00  76 00 00 00 00 00 00 80", 1, 118, INT_MAX - 49},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const PresetReadResult r = ReadExact(Bytes(c.hex), c.family);
         ASSERT_TRUE(r.clean) << c.hex;
         ASSERT_EQ(r.records.size(), 1u) << c.hex;
-        EXPECT_EQ(r.records[0].values, (PresetValues{{c.id, c.expected}}))
-            << c.hex << " family " << c.family;
+        EXPECT_EQ(r.records[0].values, (PresetValues{{c.id, c.expected}})) << c.hex << " family " << c.family;
     }
 }
 
@@ -196,6 +199,7 @@ TEST(PresetValueRead, EveryLengthFormOfAString)
         const char* name;  // the encoded name of a one-record version-2 value
         std::u16string expected;
     };
+    // clang-format off
     const Case cases[] = {
         {"00", u""},
         {"02 41 42", u"AB"},
@@ -210,6 +214,7 @@ TEST(PresetValueRead, EveryLengthFormOfAString)
         // Characters of the tagged form are whole UTF-16 units: NUL and surrogates stay as stored.
         {"FF FE FF 03 00 00 3D D8 00 DE", std::u16string(u"\x0000\xD83D\xDE00", 3)},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::vector<uint8_t> value =
             Bytes((std::string("52 50 43 46 02 01 00 00 00") + c.name + "00 00 00").c_str());
@@ -237,6 +242,7 @@ TEST(PresetValueRead, HeaderStatuses)
         int version;
         size_t records;
     };
+    // clang-format off
     const Case cases[] = {
         {"", PresetReadStatus::Truncated, -1, 0},
         {"01 00 00", PresetReadStatus::Truncated, -1, 0},
@@ -252,6 +258,7 @@ TEST(PresetValueRead, HeaderStatuses)
         {"52 50 43 46 03 01 00 00 00 00 00 00 00", PresetReadStatus::NewerVersion, 3, 0},
         {"52 50 43 46 FF", PresetReadStatus::NewerVersion, 255, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const PresetReadResult r = ReadExact(Bytes(c.hex), 0);
         EXPECT_EQ(r.status, c.status) << c.hex;
@@ -269,6 +276,7 @@ TEST(PresetValueRead, CountsAndLengthsBeyondTheValue)
         const char* hex;
         size_t records;
     };
+    // clang-format off
     const Case cases[] = {
         {"52 50 43 46 02 01 00 00 00  FF FE FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF FF  00 00 00", 0},
         {"52 50 43 46 02 01 00 00 00  FF FE FF FF FF FF FF FF FF FF 00 00 00 00 00 00 00 80  00 00 00", 0},
@@ -288,6 +296,7 @@ TEST(PresetValueRead, CountsAndLengthsBeyondTheValue)
         // One whole version-0 record before it runs out.
         {"FF FF FF 7F  00 00 00 00 00", 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const PresetReadResult r = ReadExact(Bytes(c.hex), 1);
         EXPECT_EQ(r.status, PresetReadStatus::Truncated) << c.hex;
@@ -348,8 +357,7 @@ void CheckReaderInvariants(const std::vector<uint8_t>& value)
 TEST(PresetValueRead, RandomValuesStayInsideTheirBytes)
 {
     std::mt19937 rng(0x5EED1234u);
-    const std::vector<std::vector<uint8_t>> seeds = {Bytes(kTwoPresetsV2), Bytes(kTwoPresetsV0),
-                                                     Bytes(kOnePresetV1)};
+    const std::vector<std::vector<uint8_t>> seeds = {Bytes(kTwoPresetsV2), Bytes(kTwoPresetsV0), Bytes(kOnePresetV1)};
     auto byte = [&rng] { return static_cast<uint8_t>(rng() & 0xFF); };
     for (int i = 0; i < 10000; ++i) {
         std::vector<uint8_t> value;
@@ -359,8 +367,7 @@ TEST(PresetValueRead, RandomValuesStayInsideTheirBytes)
             for (uint8_t& b : value) b = byte();
             break;
         case 1:  // a header of any version, then noise biased towards small counts and 0xFF
-            value = {0x52, 0x50, 0x43, 0x46, static_cast<uint8_t>(rng() % 4),
-                     static_cast<uint8_t>(rng() % 4), 0, 0, 0};
+            value = {0x52, 0x50, 0x43, 0x46, static_cast<uint8_t>(rng() % 4), static_cast<uint8_t>(rng() % 4), 0, 0, 0};
             for (unsigned n = rng() % 80; n > 0; --n) value.push_back(rng() % 3 == 0 ? 0xFF : byte() % 8);
             break;
         default: {  // a valid value with a few bytes changed, inserted or removed
@@ -371,9 +378,7 @@ TEST(PresetValueRead, RandomValuesStayInsideTheirBytes)
                 case 0:
                     if (at < value.size()) value[at] = byte();
                     break;
-                case 1:
-                    value.insert(value.begin() + at, byte());
-                    break;
+                case 1: value.insert(value.begin() + at, byte()); break;
                 default:
                     if (at < value.size()) value.erase(value.begin() + at);
                 }
@@ -404,6 +409,7 @@ TEST(PresetValueWrite, LengthFormAtEachBoundary)
         size_t length;
         const char* prefix;  // tag and length as written
     };
+    // clang-format off
     const Case cases[] = {
         {0, "FF FE FF 00"},
         {254, "FF FE FF FE"},
@@ -413,6 +419,7 @@ TEST(PresetValueWrite, LengthFormAtEachBoundary)
         {65535, "FF FE FF FF FF FF FF FF 00 00"},
         {65536, "FF FE FF FF FF FF 00 00 01 00"},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::u16string name(c.length, u'\u00E9');
         std::vector<uint8_t> out;
@@ -475,8 +482,7 @@ TEST(PresetValueRoundTrip, GeneratedRecordsSurviveWriteAndRead)
         PresetRecord r = Record(RandomName(rng, rng() % 300), {}, {});
         for (unsigned n = rng() % 4; n > 0; --n)
             r.localisedNames[static_cast<uint16_t>(rng())] = RandomName(rng, rng() % 20);
-        for (unsigned n = rng() % 40; n > 0; --n)
-            r.values[static_cast<int32_t>(rng())] = static_cast<int32_t>(rng());
+        for (unsigned n = rng() % 40; n > 0; --n) r.values[static_cast<int32_t>(rng())] = static_cast<int32_t>(rng());
         records.push_back(r);
     }
 
@@ -518,9 +524,7 @@ TEST(PresetValues, BehaveAsAMapUnderRandomEdits)
             model[next] = value;
             break;
         }
-        case 3:
-            ASSERT_EQ(pairs.erase(key), model.erase(key)) << i;
-            break;
+        case 3: ASSERT_EQ(pairs.erase(key), model.erase(key)) << i; break;
         default:
             ASSERT_EQ(pairs.count(key), model.count(key)) << i;
             if (model.count(key)) {
@@ -572,6 +576,7 @@ TEST(PresetNames, OnlyAsciiLettersFoldWhenCompared)
         const char16_t* b;
         bool equal;
     };
+    // clang-format off
     const Case cases[] = {
         {u"Rock", u"rOCK", true},
         {u"AZaz09", u"azAZ09", true},
@@ -584,6 +589,7 @@ TEST(PresetNames, OnlyAsciiLettersFoldWhenCompared)
         {u"@", u"`", false},
         {u"\u0410", u"\u0430", false},        // Cyrillic А / а
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(PresetNamesEqualNoCase(c.a, c.b), c.equal) << Show(c.a) << " vs " << Show(c.b);
         EXPECT_EQ(PresetNamesEqualNoCase(c.b, c.a), c.equal) << Show(c.b) << " vs " << Show(c.a);

@@ -11,6 +11,7 @@ struct Case {
 
 TEST(PresetSkipRule, OutputDeviceDecidesForRenderLayouts)
 {
+    // clang-format off
     const Case cases[] = {
         // Internal speakers: the headphone effect and bass boost are left out.
         {1, 0, 0, -1, 116, true}, {1, 0, 0, -1, 117, true}, {1, 0, 0, -1, 107, false}, {6, 4, 7, -1, 116, true},
@@ -25,6 +26,7 @@ TEST(PresetSkipRule, OutputDeviceDecidesForRenderLayouts)
         {1, 1, 0, -1, 116, false}, {2, 2, 0, -1, 116, false}, {5, 2, 0, -1, 117, false}, {3, 0, 0, -1, 116, false},
         {0, 0, 0, -1, 116, false}, {1, 3, 0, -1, 117, false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(SkipPresetValue(c.family, c.layout, c.output, c.input, c.id), c.skipped)
             << "F" << c.family << " L" << c.layout << " T" << c.output << " I" << c.input << " id " << c.id;
@@ -32,6 +34,7 @@ TEST(PresetSkipRule, OutputDeviceDecidesForRenderLayouts)
 
 TEST(PresetSkipRule, CaptureIdentifiersHaveTheirOwnRules)
 {
+    // clang-format off
     const Case cases[] = {
         // 160 and 175 only with internal speakers, and only when the output allows them.
         {2, 3, 0, 0, 160, false}, {2, 3, 1, 0, 160, true}, {2, 3, -1, 0, 175, true}, {2, 3, 0, 0, 175, false},
@@ -51,6 +54,7 @@ TEST(PresetSkipRule, CaptureIdentifiersHaveTheirOwnRules)
         // Everything else: the output rule alone.
         {2, 3, 5, 5, 161, false}, {2, 3, 5, 5, 164, false}, {6, 2, 0, 0, 91, false},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(SkipPresetValue(c.family, c.layout, c.output, c.input, c.id), c.skipped)
             << "F" << c.family << " L" << c.layout << " T" << c.output << " I" << c.input << " id " << c.id;

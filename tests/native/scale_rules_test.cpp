@@ -21,6 +21,7 @@ TEST(ScaleRules, StoredValuesOutsideTheirRangeReadAsTheDefault)
         uint32_t stored;
         int percent, dpi, channels;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 100, 0, 0},          {1, 100, 0, 1},          {2, 100, 0, 2},
         {8, 100, 0, 8},          {32, 100, 0, 32},        {33, 100, 0, 0},
@@ -31,6 +32,7 @@ TEST(ScaleRules, StoredValuesOutsideTheirRangeReadAsTheDefault)
         {0x7FFFFFFF, 100, 0, 0}, {0x80000000, 100, 0, 0}, {0xFFFFFF9C, 100, 0, 0},  // -100
         {0xFFFFFFFF, 100, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(BoundedScalingPercent(c.stored), c.percent) << c.stored;
         EXPECT_EQ(BoundedDebugDpi(c.stored), c.dpi) << c.stored;
@@ -45,11 +47,13 @@ TEST(ScaleRules, DesignValuesTruncateTowardZero)
         float f;
         int px, image;
     };
+    // clang-format off
     const Case cases[] = {
         {29, 1.25f, 36, 36}, {1, 1.25f, 1, 1},     {1, 0.75f, 0, 1},     {20, 1.5f, 30, 30},
         {301, 1.5f, 451, 451}, {28, 1.5f, 42, 42}, {-7, 1.5f, -10, 1},   {0, 2.0f, 0, 1},
         {1007, 1.875f, 1888, 1888}, {9, 1.875f, 16, 16},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_EQ(ScaleDesignValue(c.v, c.f), c.px) << c.v << " x " << c.f;
         EXPECT_EQ(ScaleImageExtent(c.v, c.f), c.image) << c.v << " x " << c.f;

@@ -21,6 +21,7 @@ TEST(ModuleKeyPath, TableOfKindsAndStreams)
         uint32_t kind, stream;
         const wchar_t* path;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 0, L"SOFTWARE\\Kelvar Audio\\VexaAudio\\General"},
         {0, 1, L"SOFTWARE\\Kelvar Audio\\VexaAudio\\Stream1"},
@@ -40,6 +41,7 @@ TEST(ModuleKeyPath, TableOfKindsAndStreams)
         {1, 0, L"<untouched>"}, {3, 0, L"<untouched>"}, {10, 2, L"<untouched>"}, {15, 0, L"<untouched>"},
         {4294967295u, 0, L"<untouched>"},
     };
+    // clang-format on
     for (const Case& c : cases)
         EXPECT_EQ(ModulePath(c.kind, c.stream), c.path) << "kind " << c.kind << " stream " << c.stream;
     EXPECT_FALSE(GetModuleKeyPath(0, 0, nullptr));
@@ -52,6 +54,7 @@ TEST(EffectKind, NamesCompareWholeAndCaseSensitively)
         uint32_t kind;
         bool dock;
     };
+    // clang-format off
     const Case cases[] = {
         {L"APORenderGFX", 0, false},      {L"APORenderA", 0, false},        {L"ExternalModule", 0, false},
         {L"APOQXCaptureLFX", 4, false},   {L"APOQXCaptureA", 4, false},     {L"APORenderB", 6, false},
@@ -60,12 +63,13 @@ TEST(EffectKind, NamesCompareWholeAndCaseSensitively)
         {L"", 0, false},                  {L"aporenderdocka", 0, false},    {L"APORenderDockA ", 0, false},
         {L"APORenderDock", 0, false},     {L"Unknown", 0, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         EXPECT_EQ(EffectKindFromName(c.name), c.kind);
         EXPECT_EQ(IsDockKindName(c.name), c.dock);
-        EXPECT_EQ(SettingsBasePath(c.name),
-                  c.dock ? L"Software\\Kelvar Audio\\VexaAudio_Dock\\General" : L"Software\\Kelvar Audio\\VexaAudio\\General");
+        EXPECT_EQ(SettingsBasePath(c.name), c.dock ? L"Software\\Kelvar Audio\\VexaAudio_Dock\\General"
+                                                   : L"Software\\Kelvar Audio\\VexaAudio\\General");
     }
 }
 

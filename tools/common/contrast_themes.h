@@ -16,10 +16,10 @@ struct ContrastTheme {
 inline const ContrastTheme* ContrastThemes(int* count)
 {
     static const ContrastTheme themes[] = {
-        {"black", RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255), RGB(0, 0, 0), RGB(63, 242, 63),
-         RGB(255, 255, 0), RGB(0, 0, 0), RGB(255, 255, 255)},
-        {"white", RGB(255, 255, 255), RGB(0, 0, 0), RGB(55, 0, 110), RGB(255, 255, 255), RGB(96, 0, 0),
-         RGB(0, 0, 159), RGB(255, 255, 255), RGB(0, 0, 0)},
+        {"black", RGB(0, 0, 0), RGB(255, 255, 255), RGB(26, 235, 255), RGB(0, 0, 0), RGB(63, 242, 63), RGB(255, 255, 0),
+         RGB(0, 0, 0), RGB(255, 255, 255)},
+        {"white", RGB(255, 255, 255), RGB(0, 0, 0), RGB(55, 0, 110), RGB(255, 255, 255), RGB(96, 0, 0), RGB(0, 0, 159),
+         RGB(255, 255, 255), RGB(0, 0, 0)},
     };
     *count = 2;
     return themes;
@@ -62,7 +62,9 @@ private:
     {
         HMODULE library = ::GetModuleHandleW(L"CrvGuiCompLib.dll");
         using Fn = void (*)(int);
-        if (auto fn = library ? reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(library, "SetContrastThemeOverride"))) : nullptr)
+        if (auto fn = library ? reinterpret_cast<Fn>(
+                                    reinterpret_cast<void*>(::GetProcAddress(library, "SetContrastThemeOverride")))
+                              : nullptr)
             fn(on);
     }
     COLORREF m_saved[kCount] = {};

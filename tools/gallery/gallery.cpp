@@ -119,7 +119,8 @@ private:
         FitLabel(title, LoadUiString(1908), SkinFont(g_fontNormal));
         // The builder's place (y 37) lies under the large logo, which no page shows with it.
         if (title)
-            ::SetWindowPos(title->m_hWnd, nullptr, 0, CDpiScaler::Y(50), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            ::SetWindowPos(title->m_hWnd, nullptr, 0, CDpiScaler::Y(50), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         AddSeparator(this, -1, 20, 80, 0, 0);
 
         // Check boxes: clear, ticked, state 2, disabled clear and ticked, hover, pressed, focused.
@@ -208,13 +209,16 @@ private:
         CWnd* ok = AddDialogButton(this, IDOK, 560, 0, 0, 0, nullptr, nullptr, LoadUiString(1070));
         CWnd* cancel = AddDialogButton(this, IDCANCEL, 740, 0, 0, 0, nullptr, nullptr, LoadUiString(1071));
         if (ok && cancel) {
-            ::SetWindowPos(ok->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(610), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-            ::SetWindowPos(cancel->m_hWnd, nullptr, CDpiScaler::X(740), CDpiScaler::Y(610), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::SetWindowPos(ok->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(610), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER);
+            ::SetWindowPos(cancel->m_hWnd, nullptr, CDpiScaler::X(740), CDpiScaler::Y(610), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER);
             Hover(cancel);
         }
         CWnd* edit = AddNameEdit(this, 100, 0, 0, 0, 0);
         if (edit) {
-            ::SetWindowPos(edit->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(560), 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+            ::SetWindowPos(edit->m_hWnd, nullptr, CDpiScaler::X(560), CDpiScaler::Y(560), 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER);
             Text(edit, LoadUiString(1067));
         }
         Caption(560, 530, 400, LoadUiString(1068));
@@ -314,8 +318,8 @@ int main()
     wc.hbrBackground = options.contrast ? GetSysColorBrush(COLOR_WINDOW) : CreateSolidBrush(RGB(38, 42, 48));
     wc.lpszClassName = L"VexaGalleryHost";
     RegisterClassW(&wc);
-    HWND host = CreateWindowExW(0, wc.lpszClassName, L"Control gallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                                0, 0, 1600, 1200, nullptr, nullptr, wc.hInstance, nullptr);
+    HWND host = CreateWindowExW(0, wc.lpszClassName, L"Control gallery", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, 0, 0,
+                                1600, 1200, nullptr, nullptr, wc.hInstance, nullptr);
     ShowWindow(host, SW_SHOW);
 
     auto* page = new CGalleryPage;
@@ -353,7 +357,8 @@ int main()
 
     int rcode = 0;
     if (!options.screenshot.empty()) {
-        if (SavePng(page->m_hWnd, page->TipWindow(), options.screenshot)) std::printf("gallery: %ls\n", options.screenshot.c_str());
+        if (SavePng(page->m_hWnd, page->TipWindow(), options.screenshot))
+            std::printf("gallery: %ls\n", options.screenshot.c_str());
         else rcode = 1;
     } else {
         MSG msg;

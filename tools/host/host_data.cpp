@@ -36,6 +36,7 @@ std::wstring SafeKeyName(const std::wstring& id)
 const std::vector<HostPage>& HostPages()
 {
     using G = PageGroup;
+    // clang-format off
     static const std::vector<HostPage> pages = {
         {L"ZP40", G::Playback, L"Playback"},
         {L"ZP41", G::Playback, L"Playback"},
@@ -83,6 +84,7 @@ const std::vector<HostPage>& HostPages()
         {L"ZP06", G::Microphone, L"Simple microphone"},
         {L"ZP14", G::Microphone, L"Simple microphone (no page)"},
     };
+    // clang-format on
     return pages;
 }
 

@@ -75,16 +75,16 @@ struct Options {
     int width = 0;
     int height = 0;
     bool sizeGiven = false;
-    bool rtl = false;  // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
-    DWORD language = 0;  // 0: leave the panel language as it is
-    DWORD scale = 0;     // 0: leave the host's scaling value as it is
-    int outputType = 0;  // host parameter 90
-    int inputType = 0;   // host parameter 168
-    int recording = 0;   // host parameter 207
-    int battery = -1;    // host parameter 208; -1: the machine's power state
-    bool fresh = false;  // forget the stored settings first
-    int tabs = 0;        // Tab presses in the page before the screenshot
-    std::string contrast;  // --contrast: a contrast theme's name, empty for none
+    bool rtl = false;       // a right-to-left host: its window mirrored, as hosts in Arabic or Hebrew are
+    DWORD language = 0;     // 0: leave the panel language as it is
+    DWORD scale = 0;        // 0: leave the host's scaling value as it is
+    int outputType = 0;     // host parameter 90
+    int inputType = 0;      // host parameter 168
+    int recording = 0;      // host parameter 207
+    int battery = -1;       // host parameter 208; -1: the machine's power state
+    bool fresh = false;     // forget the stored settings first
+    int tabs = 0;           // Tab presses in the page before the screenshot
+    std::string contrast;   // --contrast: a contrast theme's name, empty for none
     ParameterPairs params;  // sent once the first page is open
     std::wstring batch;     // --batch: a file of pictures to render, one a line
 };
@@ -110,7 +110,8 @@ const wchar_t kLanguageValue[] = L"LangID%d";
 const wchar_t kScalingKey[] = L"Software\\Corvane\\Audio\\GUI_INFORMATION";
 const wchar_t kScalingValue[] = L"CplScalingFactor";
 
-std::string Narrow(const std::wstring& text, UINT codePage) {
+std::string Narrow(const std::wstring& text, UINT codePage)
+{
     if (text.empty()) return std::string();
     int size = WideCharToMultiByte(codePage, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
     if (size <= 0) return std::string();
@@ -123,21 +124,22 @@ std::string Narrow(const std::wstring& text, UINT codePage) {
 // Console text is passed through as UTF-8 so that paths survive a pipe.
 std::string ForConsole(const std::wstring& text) { return Narrow(text, CP_UTF8); }
 
-std::string ErrorText(DWORD error) {
+std::string ErrorText(DWORD error)
+{
     wchar_t* buffer = nullptr;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+    DWORD length =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, error, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text = length && buffer ? std::wstring(buffer, length) : std::wstring();
     if (buffer) LocalFree(buffer);
-    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
-        text.pop_back();
+    while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) text.pop_back();
     char code[32];
     std::snprintf(code, sizeof code, "error %lu", static_cast<unsigned long>(error));
     return text.empty() ? std::string(code) : std::string(code) + ": " + ForConsole(text);
 }
 
-void PrintUsage() {
+void PrintUsage()
+{
     std::printf(
         "usage: sample_host [CODE | --init \"CODE;APOKindName;EndpointId\"]\n"
         "                   [--screenshot FILE.png] [--size WxH] [--rtl] [--lang LANGID]\n"
@@ -173,7 +175,8 @@ void PrintUsage() {
         "            3 bad arguments, 4 host window failed, 5 screenshot failed\n");
 }
 
-bool ParseSize(const wchar_t* text, int* width, int* height) {
+bool ParseSize(const wchar_t* text, int* width, int* height)
+{
     wchar_t* end = nullptr;
     long w = std::wcstol(text, &end, 10);
     if (end == text || (*end != L'x' && *end != L'X')) return false;
@@ -186,7 +189,8 @@ bool ParseSize(const wchar_t* text, int* width, int* height) {
     return true;
 }
 
-bool ParseInt(const wchar_t* text, long low, long high, long* out) {
+bool ParseInt(const wchar_t* text, long low, long high, long* out)
+{
     wchar_t* end = nullptr;
     const long n = std::wcstol(text, &end, 10);
     if (end == text || *end != 0 || n < low || n > high) return false;
@@ -196,7 +200,8 @@ bool ParseInt(const wchar_t* text, long low, long high, long* out) {
 
 // Returns -1 to go on, otherwise the exit code. `argv` holds the arguments after the program's
 // name: the command line's, or one line of a --batch file.
-int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
+int ParseArguments(const std::vector<std::wstring>& argv, Options* options)
+{
     const int argc = static_cast<int>(argv.size());
     bool haveInit = false, haveCode = false;
     int result = -1;
@@ -206,8 +211,8 @@ int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
     };
     for (int i = 0; i < argc && result < 0; ++i) {
         const std::wstring arg = argv[i];
-        const bool takesValue = arg == L"--batch" || arg == L"--init" || arg == L"--screenshot" || arg == L"--size" || arg == L"--lang" ||
-                                arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
+        const bool takesValue = arg == L"--batch" || arg == L"--init" || arg == L"--screenshot" || arg == L"--size" ||
+                                arg == L"--lang" || arg == L"--scale" || arg == L"--param" || arg == L"--output-type" ||
                                 arg == L"--input-type" || arg == L"--tab" || arg == L"--contrast";
         if (takesValue && i + 1 >= argc) {
             fail(ForConsole(arg) + " needs a value");
@@ -273,7 +278,8 @@ int ParseArguments(const std::vector<std::wstring>& argv, Options* options) {
     return result;
 }
 
-std::wstring ExecutableDirectory() {
+std::wstring ExecutableDirectory()
+{
     std::vector<wchar_t> path(MAX_PATH);
     for (;;) {
         DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -291,7 +297,8 @@ std::wstring ExecutableDirectory() {
 // FARPROC has its own signature; going through void(*)(void) keeps the
 // conversion explicit without a function-type-cast warning.
 template <typename Fn>
-bool Resolve(HMODULE module, const char* name, Fn* out) {
+bool Resolve(HMODULE module, const char* name, Fn* out)
+{
     FARPROC proc = GetProcAddress(module, name);
     if (!proc) {
         std::fprintf(stderr, "export %s not found in VexaAudioCorvane3.dll\n", name);
@@ -301,7 +308,8 @@ bool Resolve(HMODULE module, const char* name, Fn* out) {
     return true;
 }
 
-bool ResolveExports(HMODULE module, Exports* api) {
+bool ResolveExports(HMODULE module, Exports* api)
+{
     bool ok = true;
     ok &= Resolve(module, "KelvarCrvGUI_Initialize", &api->initialize);
     ok &= Resolve(module, "KelvarCrvGUI_Uninitialize", &api->uninitialize);
@@ -312,7 +320,8 @@ bool ResolveExports(HMODULE module, Exports* api) {
     return ok;
 }
 
-void Log(Host* host, const std::string& line) {
+void Log(Host* host, const std::string& line)
+{
     std::printf("%s\n", line.c_str());
     std::fflush(stdout);
     if (!host->log) return;
@@ -323,7 +332,8 @@ void Log(Host* host, const std::string& line) {
 }
 
 // The host's side of the callback: log the batch and keep every value for the endpoint.
-void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, void* userData) {
+void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, void* userData)
+{
     Host* host = static_cast<Host*>(userData);
     std::string line = "callback, " + std::to_string(count) + (count == 1 ? " pair:" : " pairs:");
     if (count > 0 && (!ids || !values)) {
@@ -331,8 +341,8 @@ void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, v
         count = 0;
     }
     for (int32_t i = 0; i < count; ++i) {
-        line += (i ? ", " : " ") + ParameterName(ids[i]) + " (" + std::to_string(ids[i]) + ") = " +
-                std::to_string(values[i]);
+        line += (i ? ", " : " ") + ParameterName(ids[i]) + " (" + std::to_string(ids[i]) +
+                ") = " + std::to_string(values[i]);
         // The channel count describes the device; it is nothing to send back.
         if (host && host->store && ids[i] != VEXA_PARAM_OUTPUT_CHANNELS) host->store->Store(ids[i], values[i]);
     }
@@ -345,7 +355,8 @@ void OnPanelCallback(const int32_t* ids, const int32_t* values, int32_t count, v
 }
 
 // Releases the page while its parent still exists; safe to call twice.
-void ReleasePanel(Host* host) {
+void ReleasePanel(Host* host)
+{
     if (!host->panel) return;
     HWND panel = host->panel;
     host->panel = nullptr;
@@ -353,13 +364,15 @@ void ReleasePanel(Host* host) {
     Log(host, "Uninitialize returned " + std::to_string(result));
 }
 
-int OnBatteryNow(const Options& options) {
+int OnBatteryNow(const Options& options)
+{
     if (options.battery >= 0) return options.battery;
     SYSTEM_POWER_STATUS power = {};
     return GetSystemPowerStatus(&power) && power.ACLineStatus == 0 ? 1 : 0;
 }
 
-void SendDeviceState(Host* host) {
+void SendDeviceState(Host* host)
+{
     if (!host->panel) return;
     const Options& o = host->options;
     host->api.setParameter(host->panel, VEXA_PARAM_OUTPUT_DEVICE_TYPE, o.outputType);
@@ -368,21 +381,22 @@ void SendDeviceState(Host* host) {
     host->api.setParameter(host->panel, VEXA_PARAM_ON_BATTERY, OnBatteryNow(o));
 }
 
-void UpdateMenu(Host* host) {
+void UpdateMenu(Host* host)
+{
     HMENU menu = GetMenu(host->window);
     if (!menu) return;
     const Options& o = host->options;
     CheckMenuRadioItem(menu, kCmdOutputInternal, kCmdOutputExternal,
                        o.outputType >= 0 && o.outputType <= 2 ? kCmdOutputInternal + o.outputType : 0, MF_BYCOMMAND);
-    const int input = o.inputType == 0 ? kCmdInputIntegrated : o.inputType == 1 ? kCmdInputHeadset
-                                                                                 : kCmdInputExternal;
+    const int input = o.inputType == 0 ? kCmdInputIntegrated : o.inputType == 1 ? kCmdInputHeadset : kCmdInputExternal;
     CheckMenuRadioItem(menu, kCmdInputIntegrated, kCmdInputExternal, input, MF_BYCOMMAND);
     CheckMenuItem(menu, kCmdRecordingMode, MF_BYCOMMAND | (o.recording ? MF_CHECKED : MF_UNCHECKED));
     CheckMenuItem(menu, kCmdOnBattery, MF_BYCOMMAND | (OnBatteryNow(o) ? MF_CHECKED : MF_UNCHECKED));
 }
 
 // Places the list, the page and the log; the page keeps its own size.
-void LayoutHost(Host* host) {
+void LayoutHost(Host* host)
+{
     RECT client = {};
     GetClientRect(host->window, &client);
     const int logTop = client.bottom - kLogHeight;
@@ -394,7 +408,8 @@ void LayoutHost(Host* host) {
 }
 
 // The host window as large as the list, the page and the log need.
-void FitHostWindow(Host* host) {
+void FitHostWindow(Host* host)
+{
     if (host->options.sizeGiven || !host->panel) return;
     RECT page = {};
     GetWindowRect(host->panel, &page);
@@ -408,7 +423,8 @@ void FitHostWindow(Host* host) {
 
 // The host's factory presets of the page's set, in place of the ones added before: the library
 // keeps them for the whole process, so adding them on every page would repeat them.
-void AddFactoryPresets(Host* host, bool capture) {
+void AddFactoryPresets(Host* host, bool capture)
+{
     host->api.addPreset(host->panel, nullptr, 0, nullptr, nullptr);
     for (const FactoryPreset& preset : host->presets) {
         if (preset.capture != capture) continue;
@@ -421,7 +437,8 @@ void AddFactoryPresets(Host* host, bool capture) {
 
 // Opens a page as a host does: the page on a real endpoint of its kind, the factory presets of
 // its set, the values stored for that endpoint, then the device state.
-bool OpenPage(Host* host, const std::wstring& requested) {
+bool OpenPage(Host* host, const std::wstring& requested)
+{
     ReleasePanel(host);
     std::wstring code = requested.substr(0, requested.find(L';'));
     host->page = FindHostPage(code);
@@ -440,8 +457,7 @@ bool OpenPage(Host* host, const std::wstring& requested) {
         return false;
     }
     // Tab reaches the page right after the list, as they are seen.
-    if (host->list)
-        SetWindowPos(host->panel, host->list, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    if (host->list) SetWindowPos(host->panel, host->list, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!endpoint.empty()) host->api.setProperty(host->panel, 0, VEXA_PROPERTY_ENDPOINT, endpoint.c_str());
     AddFactoryPresets(host, capture);
     const ParameterPairs stored = host->store->Load();
@@ -465,14 +481,13 @@ bool OpenPage(Host* host, const std::wstring& requested) {
     return true;
 }
 
-void OnCommand(Host* host, int id) {
+void OnCommand(Host* host, int id)
+{
     Options& o = host->options;
     switch (id) {
     case kCmdOutputInternal:
     case kCmdOutputHeadphones:
-    case kCmdOutputExternal:
-        o.outputType = id - kCmdOutputInternal;
-        break;
+    case kCmdOutputExternal: o.outputType = id - kCmdOutputInternal; break;
     case kCmdInputIntegrated: o.inputType = 0; break;
     case kCmdInputHeadset: o.inputType = 1; break;
     case kCmdInputExternal: o.inputType = 2; break;
@@ -491,17 +506,15 @@ void OnCommand(Host* host, int id) {
         ParameterStore::ClearAll();
         Log(host, "stored settings forgotten");
         return;
-    case kCmdExit:
-        PostMessageW(host->window, WM_CLOSE, 0, 0);
-        return;
-    default:
-        return;
+    case kCmdExit: PostMessageW(host->window, WM_CLOSE, 0, 0); return;
+    default: return;
     }
     UpdateMenu(host);
     SendDeviceState(host);
 }
 
-HMENU CreateHostMenu() {
+HMENU CreateHostMenu()
+{
     HMENU bar = CreateMenu();
     HMENU file = CreatePopupMenu();
     AppendMenuW(file, MF_STRING, kCmdForget, L"&Forget stored settings");
@@ -525,7 +538,8 @@ HMENU CreateHostMenu() {
     return bar;
 }
 
-LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     Host* host = reinterpret_cast<Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     switch (message) {
     case WM_NCCREATE: {
@@ -586,13 +600,13 @@ LRESULT CALLBACK HostWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         if (!host || host->quitOnDestroy) PostQuitMessage(0);
         return 0;
-    default:
-        break;
+    default: break;
     }
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool DispatchOne(Host* host, MSG* msg) {
+bool DispatchOne(Host* host, MSG* msg)
+{
     if (msg->message == WM_QUIT) return false;
     // The host's own window: Tab and Shift+Tab go from its list into the page and back.
     if (host->window && IsDialogMessageW(host->window, msg)) return true;
@@ -603,7 +617,8 @@ bool DispatchOne(Host* host, MSG* msg) {
 
 // Lets the panel finish its first paints and any posted work. Returns false
 // when the window was closed meanwhile.
-bool PumpFor(Host* host, DWORD milliseconds) {
+bool PumpFor(Host* host, DWORD milliseconds)
+{
     ULONGLONG start = GetTickCount64();
     while (GetTickCount64() - start < milliseconds) {
         MSG msg;
@@ -621,7 +636,8 @@ bool PumpFor(Host* host, DWORD milliseconds) {
 
 // Lets the page settle for a picture: dispatches until nothing has arrived for a short while
 // (its first paints, posted work and glides done), at most `limitMs`. False when the window closed.
-bool PumpUntilIdle(Host* host, DWORD limitMs) {
+bool PumpUntilIdle(Host* host, DWORD limitMs)
+{
     const ULONGLONG start = GetTickCount64();
     for (;;) {
         MSG msg;
@@ -640,7 +656,8 @@ bool PumpUntilIdle(Host* host, DWORD limitMs) {
 
 // Tab through the loop, as the user presses it: held down in the key state while its
 // key-down is handled. False when the window closed meanwhile.
-bool PressTab(Host* host) {
+bool PressTab(Host* host)
+{
     BYTE keys[256];
     GetKeyboardState(keys);
     keys[VK_TAB] = 0x80;
@@ -657,7 +674,8 @@ bool PressTab(Host* host) {
 
 // Copies the client area (panel included) into a 32-bit DIB section and
 // writes it as PNG.
-bool SaveClientArea(HWND window, const std::wstring& file) {
+bool SaveClientArea(HWND window, const std::wstring& file)
+{
     RECT client = {};
     GetClientRect(window, &client);
     const int width = client.right - client.left;
@@ -714,7 +732,8 @@ bool SaveClientArea(HWND window, const std::wstring& file) {
     return saved;
 }
 
-HWND CreateHostWindow(Host* host) {
+HWND CreateHostWindow(Host* host)
+{
     HINSTANCE instance = GetModuleHandleW(nullptr);
     WNDCLASSEXW wc = {};
     wc.cbSize = sizeof wc;
@@ -733,25 +752,25 @@ HWND CreateHostWindow(Host* host) {
     RECT frame = {0, 0, o.sizeGiven ? o.width : 900, o.sizeGiven ? o.height : 700};
     AdjustWindowRectEx(&frame, style, TRUE, 0);
     // Its own list and the page take part in one dialog navigation (the loop below).
-    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT | (o.rtl ? WS_EX_LAYOUTRTL : 0), kWindowClass, L"Vexa Audio sample host", style, 0, 0,
-                                  frame.right - frame.left, frame.bottom - frame.top, nullptr, CreateHostMenu(),
-                                  instance, host);
+    HWND window = CreateWindowExW(WS_EX_CONTROLPARENT | (o.rtl ? WS_EX_LAYOUTRTL : 0), kWindowClass,
+                                  L"Vexa Audio sample host", style, 0, 0, frame.right - frame.left,
+                                  frame.bottom - frame.top, nullptr, CreateHostMenu(), instance, host);
     if (!window) return nullptr;
     host->window = window;
     HFONT font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
-    host->list = CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
-                                 WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT,
-                                 0, 0, 0, 0,
-                                 window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageList)), instance, nullptr);
+    host->list =
+        CreateWindowExW(WS_EX_CLIENTEDGE, L"LISTBOX", nullptr,
+                        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, 0, 0, 0,
+                        window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdPageList)), instance, nullptr);
     host->log = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", nullptr,
-                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0,
-                                0, 0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdLog)), instance,
-                                nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_VSCROLL | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0, 0,
+                                0, 0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kIdLog)), instance, nullptr);
     for (HWND child : {host->list, host->log})
         if (child) SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     // The log is English and technical: it reads left to right also in a mirrored host.
     if (host->log)
-        SetWindowLongW(host->log, GWL_EXSTYLE, GetWindowLongW(host->log, GWL_EXSTYLE) & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT));
+        SetWindowLongW(host->log, GWL_EXSTYLE,
+                       GetWindowLongW(host->log, GWL_EXSTYLE) & ~(WS_EX_LAYOUTRTL | WS_EX_RTLREADING | WS_EX_RIGHT));
     for (const HostPage& page : HostPages()) {
         const std::wstring item = std::wstring(page.code) + L"   " + page.title;
         SendMessageW(host->list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
@@ -762,7 +781,8 @@ HWND CreateHostWindow(Host* host) {
 }
 
 // Writes the settings a host's own options would; the page reads them when it opens.
-bool StoreHostSettings(const Options& options) {
+bool StoreHostSettings(const Options& options)
+{
     LONG rc = ERROR_SUCCESS;
     if (options.language)
         rc = RegSetKeyValueW(HKEY_CURRENT_USER, kLanguageKey, kLanguageValue, REG_DWORD, &options.language,
@@ -774,7 +794,8 @@ bool StoreHostSettings(const Options& options) {
     return rc == ERROR_SUCCESS;
 }
 
-int Run(Host* host) {
+int Run(Host* host)
+{
     const Options& options = host->options;
     std::unique_ptr<ScopedContrastTheme> contrast;
     if (const ContrastTheme* theme = FindContrastTheme(options.contrast.c_str()))
@@ -825,7 +846,8 @@ int Run(Host* host) {
 
 }  // namespace
 
-std::wstring Widen(const std::string& text) {
+std::wstring Widen(const std::string& text)
+{
     if (text.empty()) return std::wstring();
     const int size = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);
     std::wstring out(size > 0 ? static_cast<size_t>(size) : 1, L'\0');
@@ -836,7 +858,8 @@ std::wstring Widen(const std::string& text) {
 
 // The pictures of a --batch file, one window after another in this process: the library stays
 // loaded, and the skin is kept between pages of the same scale.
-int RunBatch(Host* host, const std::wstring& file) {
+int RunBatch(Host* host, const std::wstring& file)
+{
     std::ifstream in(file.c_str());
     if (!in) {
         std::fprintf(stderr, "cannot read the batch file %s\n", ForConsole(file).c_str());
@@ -879,7 +902,8 @@ int RunBatch(Host* host, const std::wstring& file) {
     return status;
 }
 
-int main() {
+int main()
+{
     Host host;
     std::vector<std::wstring> commandLine;
     {
@@ -901,8 +925,7 @@ int main() {
     const std::wstring dllPath = directory + L"VexaAudioCorvane3.dll";
     HMODULE library = LoadLibraryW(dllPath.c_str());
     if (!library) {
-        std::fprintf(stderr, "cannot load %s (%s)\n", ForConsole(dllPath).c_str(),
-                     ErrorText(GetLastError()).c_str());
+        std::fprintf(stderr, "cannot load %s (%s)\n", ForConsole(dllPath).c_str(), ErrorText(GetLastError()).c_str());
         return kExitLibrary;
     }
     if (!ResolveExports(library, &host.api)) {

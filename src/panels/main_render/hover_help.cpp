@@ -129,8 +129,8 @@ void CKelvarPluginDlg::UpdateAccessibleDescriptions()
     const bool bPageOn = HasDisabledHoverHelp() && IsDeviceAvailable() && m_nRenderOn != 0;
     for (CWnd* pControl : ControlsExplainingWhyDisabled()) {
         if (!pControl) continue;
-        SetAccessibleDescription(pControl, bPageOn && ExplainsWhyDisabled(pControl) ? GetHoverTipText(pControl).GetString()
-                                                                                      : L"");
+        SetAccessibleDescription(
+            pControl, bPageOn && ExplainsWhyDisabled(pControl) ? GetHoverTipText(pControl).GetString() : L"");
     }
     for (CWnd* pControl : {m_pModeSimple, m_pModeCustom, m_pNoiseTracker})
         if (pControl && m_subclassed.count(pControl->m_hWnd))
@@ -147,7 +147,7 @@ void CKelvarPluginDlg::Subclass(CWnd* pControl)
 }
 
 LRESULT CKelvarPluginDlg::HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
-                                              bool& bHandled)
+                                            bool& bHandled)
 {
     auto* pPage = static_cast<CKelvarPluginDlg*>(pOwner);
     CSkinSetScope skin(pPage->m_pSkinSet);

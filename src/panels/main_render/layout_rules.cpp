@@ -39,7 +39,8 @@ constexpr int kRowPitch = 40;
 // Returns A, the y of the last of the first four rows.
 int Family1Rows(MainLayoutPlan& plan, int top, uint32_t options)
 {
-    plan.rows = {{IDC_BASS, top}, {IDC_BASS_BOOST, top}, {IDC_TREBLE, top + kRowPitch}, {IDC_DIALOG, top + 2 * kRowPitch}};
+    plan.rows = {
+        {IDC_BASS, top}, {IDC_BASS_BOOST, top}, {IDC_TREBLE, top + kRowPitch}, {IDC_DIALOG, top + 2 * kRowPitch}};
     int a = top + 2 * kRowPitch;
     if (!(options & kNoStereoRowBit)) {
         a += kRowPitch;
@@ -120,8 +121,7 @@ MainLayoutPlan PlanMainLayout(MainLayout layout, int effectFamily, uint32_t opti
         plan.checkX = 17;
         plan.hoverTip = true;
         break;
-    case MainLayout::None:
-        break;
+    case MainLayout::None: break;
     }
     if (plan.pictures == PicturePlace::Formula) plan.largePictureY = plan.pictureY;
     return plan;
@@ -168,7 +168,9 @@ SpeakerPlan PlanSpeakerArea(int mode, int channels)
     switch (channels) {
     case 0:
     case 2: return {global ? SpeakerLayout::StereoGlobal : SpeakerLayout::StereoPerSet, 0};
-    case 4: return global ? SpeakerPlan{SpeakerLayout::Global4, 0} : SpeakerPlan{SpeakerLayout::PerSet4, kRowFront | kRowRear};
+    case 4:
+        return global ? SpeakerPlan{SpeakerLayout::Global4, 0}
+                      : SpeakerPlan{SpeakerLayout::PerSet4, kRowFront | kRowRear};
     case 6:
         return global ? SpeakerPlan{SpeakerLayout::Global6, 0}
                       : SpeakerPlan{SpeakerLayout::PerSet6, kRowFront | kRowCenter | kRowSub | kRowRear};
@@ -191,6 +193,7 @@ std::vector<SpeakerRow> PerSetRows(int channels)
 
 const SpeakerSet& SpeakerSetOf(SpeakerRow row)
 {
+    // clang-format off
     static const SpeakerSet kSets[] = {
         {SpeakerRow::Front, kRowFront, IDS_SPEAKER_FRONT, IDC_SET_FRONT_BASS, IDC_SET_FRONT_BASS_AMOUNT,
          IDC_SET_FRONT_TREBLE, IDC_SET_FRONT_TREBLE_AMOUNT},
@@ -202,5 +205,6 @@ const SpeakerSet& SpeakerSetOf(SpeakerRow row)
          IDC_SET_SIDES_TREBLE, IDC_SET_SIDES_TREBLE_AMOUNT},
         {SpeakerRow::Sub, kRowSub, IDS_SPEAKER_SUBWOOFER, IDC_SET_SUB_BASS, IDC_SET_SUB_BASS_AMOUNT, 0, 0},
     };
+    // clang-format on
     return kSets[static_cast<int>(row)];
 }

@@ -21,10 +21,10 @@ enum class MainLayout {
 
 struct MainLayoutInputs {
     int effectFamily = 0;
-    int panelLayout = 0;     // 0 stereo main, 4 surround main
+    int panelLayout = 0;  // 0 stereo main, 4 surround main
     int catalogEdition = 0;
-    uint32_t options = 0;    // "VexaAudioOptions"
-    std::wstring code;       // the GUI-type code
+    uint32_t options = 0;  // "VexaAudioOptions"
+    std::wstring code;     // the GUI-type code
 };
 
 // The first matching rule, in the order the rules are tried.
@@ -56,15 +56,15 @@ enum class PicturePlace {
 struct MainLayoutPlan {
     int cx = 636, cy = 545;
     int backgroundX = -162;
-    bool optionHeader = false;      // logos above, header 30 lower, auto-popup row below
-    std::vector<EffectRow> rows;    // in creation order
+    bool optionHeader = false;    // logos above, header 30 lower, auto-popup row below
+    std::vector<EffectRow> rows;  // in creation order
     int checkX = 20;
     bool dialogSlider = true;
-    bool descriptions = false;      // a description line under each row (volume families)
+    bool descriptions = false;  // a description line under each row (volume families)
     PicturePlace pictures = PicturePlace::None;
     int pictureX = 0, pictureY = 0, largePictureY = 0;
-    bool hoverTip = false;          // the tracking tooltip window
-    int lowerSeparatorY = 0;        // option panel: the second separator and the auto-popup row
+    bool hoverTip = false;    // the tracking tooltip window
+    int lowerSeparatorY = 0;  // option panel: the second separator and the auto-popup row
     int autoPopupY = 0;
 };
 
@@ -88,10 +88,10 @@ DesignPoint TuningButtonPlace(int i);
 
 // What the output device type (host parameter 90) means for the effects and the picture.
 enum class OutputKind {
-    Unchanged,  // 8 to 19, 60 and above, -1: the device rules change nothing
-    Internal,   // 0, 7: the notebook picture
-    External,   // 2, 4, 6, 40 to 59
-    Headphones, // 1, 3, 5, 20 to 39
+    Unchanged,   // 8 to 19, 60 and above, -1: the device rules change nothing
+    Internal,    // 0, 7: the notebook picture
+    External,    // 2, 4, 6, 40 to 59
+    Headphones,  // 1, 3, 5, 20 to 39
 };
 OutputKind ClassifyOutput(int outputDeviceType);
 
@@ -109,11 +109,15 @@ constexpr int kRowFront = 1, kRowCenter = 2, kRowSub = 4, kRowRear = 8, kRowSide
 enum class SpeakerRow { Front, Center, Rear, Sides, Sub };
 
 enum class SpeakerLayout {
-    Unchanged,      // a channel count the area has no layout for
-    StereoGlobal,   // hide the per-set controls, disable the global rows
-    StereoPerSet,   // disable the per-set controls where they are
-    Global4, Global6, Global8,
-    PerSet4, PerSet6, PerSet8,
+    Unchanged,     // a channel count the area has no layout for
+    StereoGlobal,  // hide the per-set controls, disable the global rows
+    StereoPerSet,  // disable the per-set controls where they are
+    Global4,
+    Global6,
+    Global8,
+    PerSet4,
+    PerSet6,
+    PerSet8,
 };
 struct SpeakerPlan {
     SpeakerLayout layout = SpeakerLayout::Unchanged;
@@ -128,7 +132,7 @@ std::vector<SpeakerRow> PerSetRows(int channels);
 struct SpeakerSet {
     SpeakerRow row;
     int group;
-    unsigned label;  // string id of the row label
+    unsigned label;                                        // string id of the row label
     int bassCheck, bassSlider, trebleCheck, trebleSlider;  // 0: none (the Subwoofer row)
 };
 const SpeakerSet& SpeakerSetOf(SpeakerRow row);

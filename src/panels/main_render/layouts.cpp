@@ -26,6 +26,7 @@ struct Caption {
     int id;
     unsigned text;
 };
+// clang-format off
 constexpr Caption kCaptions[] = {
     {IDC_BASS, IDS_BASS},        {IDC_TREBLE, IDS_TREBLE},   {IDC_DIALOG, IDS_DIALOG},
     {IDC_STEREO, IDS_STEREO},    {IDC_SPACE, IDS_SPACE},     {IDC_VOLUME, IDS_VOLUME},
@@ -35,6 +36,7 @@ constexpr Caption kCaptions[] = {
     {IDC_SURROUND, IDS_SURROUND}, {IDC_BASS_MODE_GLOBAL, IDS_BASS_MODE_SIMPLE},
     {IDC_BASS_MODE_PER_SET, IDS_BASS_MODE_CUSTOM}, {IDC_JACK_POPUP, IDS_AUTO_POPUP},
 };
+// clang-format on
 
 unsigned CaptionOf(int id)
 {
@@ -85,7 +87,8 @@ void KeepTitleBeforeBanner(CWnd* pTitle, CWnd* pBanner)
     RECT overlap;
     if (!::IntersectRect(&overlap, &title, &banner)) return;
     const int cx = banner.left - CDpiScaler::X(kTitleBeforeBanner) - title.left;
-    ::SetWindowPos(pTitle->m_hWnd, nullptr, 0, 0, cx, title.bottom - title.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    ::SetWindowPos(pTitle->m_hWnd, nullptr, 0, 0, cx, title.bottom - title.top,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -162,9 +165,7 @@ void CKelvarPluginDlg::BuildRows(const MainLayoutPlan& plan)
             pCheck = m_pBassBoost = AddCheckBox(this, IDC_BASS_BOOST, 461, y, 160, 20);
             SetWrappedLabel(m_pBassBoost, LoadUiString(IDS_BASS_BOOST));
             break;
-        case IDC_LEVELER:
-            pCheck = AddLevelerRow(x, y);
-            break;
+        case IDC_LEVELER: pCheck = AddLevelerRow(x, y); break;
         case IDC_VOLUME:
             pCheck = m_pVolume = AddCheckBox(this, IDC_VOLUME, x, y, plan.descriptions ? 190 : w + 30, 29);
             break;

@@ -48,12 +48,38 @@ void CKelvarPluginDlg::ClearPage()
     // What the layout made, as a page not yet laid out has it.
     static_cast<CEffectHeader&>(*this) = CEffectHeader();
     m_layout = MainLayout::None;
-    for (CWnd** pp : {&m_pBass, &m_pTreble, &m_pStereo, &m_pVolume, &m_pDialog, &m_pLeveler, &m_pNormal, &m_pMidnight,
-                      &m_pAutoPopup, &m_pLogo, &m_pBanner, &m_pBassAmount, &m_pTrebleAmount, &m_pStereoAmount,
-                      &m_pDialogAmount, &m_pSpace, &m_pBassBoost, &m_pNotebookPicture, &m_pHeadphonesPicture,
-                      &m_pSpeakerPicture, &m_pHoverTipControl, &m_pSurround, &m_pSurroundAmount, &m_pModeSimple,
-                      &m_pModeCustom, &m_pBassHeader, &m_pTrebleHeader, &m_pLowerSeparator, &m_pRenderNR,
-                      &m_pExciter, &m_pNoiseTracker, &m_pSpeakerDiagram})
+    for (CWnd** pp : {&m_pBass,
+                      &m_pTreble,
+                      &m_pStereo,
+                      &m_pVolume,
+                      &m_pDialog,
+                      &m_pLeveler,
+                      &m_pNormal,
+                      &m_pMidnight,
+                      &m_pAutoPopup,
+                      &m_pLogo,
+                      &m_pBanner,
+                      &m_pBassAmount,
+                      &m_pTrebleAmount,
+                      &m_pStereoAmount,
+                      &m_pDialogAmount,
+                      &m_pSpace,
+                      &m_pBassBoost,
+                      &m_pNotebookPicture,
+                      &m_pHeadphonesPicture,
+                      &m_pSpeakerPicture,
+                      &m_pHoverTipControl,
+                      &m_pSurround,
+                      &m_pSurroundAmount,
+                      &m_pModeSimple,
+                      &m_pModeCustom,
+                      &m_pBassHeader,
+                      &m_pTrebleHeader,
+                      &m_pLowerSeparator,
+                      &m_pRenderNR,
+                      &m_pExciter,
+                      &m_pNoiseTracker,
+                      &m_pSpeakerDiagram})
         *pp = nullptr;
     for (CWnd*& p : m_apTuning) p = nullptr;
     for (CWnd*& p : m_apDescriptions) p = nullptr;
@@ -112,8 +138,7 @@ LRESULT CKelvarPluginDlg::WindowProc(UINT uMsg, WPARAM wParam, LPARAM lParam)
 
 int CKelvarPluginDlg::IsControlAllowed(int bEffectsOn, int nControlId)
 {
-    if (nControlId == IDC_LEVELER_NORMAL || nControlId == IDC_LEVELER_MIDNIGHT)
-        return bEffectsOn && m_nLevelerOn;
+    if (nControlId == IDC_LEVELER_NORMAL || nControlId == IDC_LEVELER_MIDNIGHT) return bEffectsOn && m_nLevelerOn;
     return bEffectsOn;
 }
 
@@ -161,8 +186,7 @@ void CKelvarPluginDlg::UpdateDeviceRules(bool bOn)
         EnableControl(m_pBassBoost, false);
         EnableControl(m_pSpace, bOn);
         break;
-    case OutputKind::Unchanged:
-        break;
+    case OutputKind::Unchanged: break;
     }
     if (kind != OutputKind::Unchanged && m_bStateChanged) ShowDevicePicture(PictureFor(kind));
     EnableControl(m_pNoiseTracker, bOn && type == 0);
@@ -192,8 +216,7 @@ void CKelvarPluginDlg::ShowDevicePicture(CWnd* pPicture)
 {
     if (!pPicture) return;
     SetWindowRedraw(pPicture->m_hWnd, false);
-    for (CWnd* p : m_devicePictures)
-        ShowControl(p, p == pPicture);
+    for (CWnd* p : m_devicePictures) ShowControl(p, p == pPicture);
     SetWindowRedraw(pPicture->m_hWnd, true);
     ::RedrawWindow(pPicture->m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
 }

@@ -45,8 +45,7 @@ public:
     void ShowHoverTip(bool bShow, CWnd* pControl);
     CString GetHoverTipText(CWnd* pControl) const;
     void RefreshLabelTips();
-    static LRESULT HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner,
-                                       bool& bHandled);
+    static LRESULT HoverSubclassProc(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam, void* pOwner, bool& bHandled);
 
     MainLayout m_layout = MainLayout::None;
 
@@ -85,12 +84,12 @@ public:
     CWnd* m_pModeCustom = nullptr;      // 179
     CWnd* m_pBassHeader = nullptr;
     CWnd* m_pTrebleHeader = nullptr;
-    CWnd* m_apRowLabels[5] = {};  // by SpeakerRow
+    CWnd* m_apRowLabels[5] = {};                                                     // by SpeakerRow
     CWnd* m_apSpeakerControls[IDC_SET_FRONT_TREBLE_AMOUNT - IDC_SUB_BASS + 1] = {};  // 180 to 199, by id - 180
     CWnd* m_pLowerSeparator = nullptr;
-    CWnd* m_pRenderNR = nullptr;     // 202
-    CWnd* m_pExciter = nullptr;      // 203
-    CWnd* m_pNoiseTracker = nullptr; // 204
+    CWnd* m_pRenderNR = nullptr;      // 202
+    CWnd* m_pExciter = nullptr;       // 203
+    CWnd* m_pNoiseTracker = nullptr;  // 204
     CWnd* m_pSpeakerDiagram = nullptr;
     int m_nShownChannels = -1;
     int m_nColumnX = 0, m_nRunningY = 0, m_nBlockTop = 0;
@@ -152,4 +151,3 @@ private:
     // disabled ones whose tip says why.
     void UpdateAccessibleDescriptions() override;
 };
-

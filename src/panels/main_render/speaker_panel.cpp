@@ -17,8 +17,8 @@ namespace {
 
 constexpr SpeakerRow kAllRows[] = {SpeakerRow::Front, SpeakerRow::Center, SpeakerRow::Rear, SpeakerRow::Sides,
                                    SpeakerRow::Sub};
-constexpr int kGlobalControls[] = {IDC_BASS, IDC_BASS_AMOUNT, IDC_SUB_BASS, IDC_SUB_BASS_AMOUNT, IDC_TREBLE,
-                                   IDC_TREBLE_AMOUNT};
+constexpr int kGlobalControls[] = {IDC_BASS,   IDC_BASS_AMOUNT,  IDC_SUB_BASS, IDC_SUB_BASS_AMOUNT,
+                                   IDC_TREBLE, IDC_TREBLE_AMOUNT};
 
 // Moves and sizes in design units and shows (unless told not to).
 void Place(CWnd* pControl, int x, int y, int cx, int cy, bool bShow = true)
@@ -117,12 +117,14 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
         int slider;
         unsigned caption;
     };
+    // clang-format off
     const GlobalRow globals[] = {
         {&m_pBass, IDC_BASS, &m_pBassAmount, IDC_BASS_AMOUNT, IDS_BASS},
         {&SpeakerControl(IDC_SUB_BASS), IDC_SUB_BASS, &SpeakerControl(IDC_SUB_BASS_AMOUNT), IDC_SUB_BASS_AMOUNT,
          IDS_SUB_BASS},
         {&m_pTreble, IDC_TREBLE, &m_pTrebleAmount, IDC_TREBLE_AMOUNT, IDS_TREBLE},
     };
+    // clang-format on
     y = t + 40;
     for (const GlobalRow& g : globals) {
         // Of the global rows only the sub bass one is a per-set control.
@@ -140,7 +142,8 @@ void CKelvarPluginDlg::PlaceSpeakerArea()
         for (int id : {set.bassCheck, set.bassSlider, set.trebleCheck, set.trebleSlider}) {
             if (id == 0) continue;
             const bool bCheck = id == set.bassCheck || id == set.trebleCheck;
-            SpeakerControl(id) = bCheck ? AddCheckBox(this, id, 20, y, 26, 26) : AddShortSlider(this, id, 140, y, 126, 28);
+            SpeakerControl(id) =
+                bCheck ? AddCheckBox(this, id, 20, y, 26, 26) : AddShortSlider(this, id, 140, y, 126, 28);
         }
         y += 40;
     }
@@ -181,9 +184,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
         GlobalLayout(8);
         enableGlobals(true, true);
         break;
-    case SpeakerLayout::StereoPerSet:
-        EnableRows(false, kRowFront | kRowCenter | kRowSub | kRowRear | kRowSides);
-        break;
+    case SpeakerLayout::StereoPerSet: EnableRows(false, kRowFront | kRowCenter | kRowSub | kRowRear | kRowSides); break;
     case SpeakerLayout::PerSet4:
     case SpeakerLayout::PerSet6:
         EnableRows(true, plan.enableGroups);
@@ -193,8 +194,7 @@ void CKelvarPluginDlg::UpdateSpeakerPanel()
         PerSetLayout(channels);
         EnableRows(true, plan.enableGroups);
         break;
-    case SpeakerLayout::Unchanged:
-        break;
+    case SpeakerLayout::Unchanged: break;
     }
     RefreshLabelTips();
     m_nShownChannels = channels;

@@ -62,8 +62,21 @@ TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfItsDesignSize)
 TEST_F(ExportTest, CodesOutsideTheCatalogueCreateNothing)
 {
     const std::string longCode(10000, 'Z');
-    const char* const bad[] = {nullptr, "", "zp11", "Zp11", "ZP1", "ZP111", "ZP99", "XXXX", ";;;;", ";ZP11",
-                               " ZP11", "ZP11 ", "\xc4\xd6\xdc\xe9", "ZP1\xe9", longCode.c_str()};
+    const char* const bad[] = {nullptr,
+                               "",
+                               "zp11",
+                               "Zp11",
+                               "ZP1",
+                               "ZP111",
+                               "ZP99",
+                               "XXXX",
+                               ";;;;",
+                               ";ZP11",
+                               " ZP11",
+                               "ZP11 ",
+                               "\xc4\xd6\xdc\xe9",
+                               "ZP1\xe9",
+                               longCode.c_str()};
     CallbackRecorder rec;
     for (const char* init : bad) {
         SCOPED_TRACE(init ? std::string(init).substr(0, 12) : std::string("(null)"));
@@ -159,9 +172,9 @@ TEST_F(ExportTest, CreationNotificationCarriesDebugChannels)
         const char* code;
         bool notifies;
     };
-    for (const Case& c : {Case{"ZP20", true}, Case{"ZP21", true}, Case{"ZP23", true}, Case{"ZP01", true},
-                          Case{"ZP04", true}, Case{"ZP11", false}, Case{"ZP24", false}, Case{"ZP25", false},
-                          Case{"ZP36", false}, Case{"ZP44", false}}) {
+    for (const Case& c :
+         {Case{"ZP20", true}, Case{"ZP21", true}, Case{"ZP23", true}, Case{"ZP01", true}, Case{"ZP04", true},
+          Case{"ZP11", false}, Case{"ZP24", false}, Case{"ZP25", false}, Case{"ZP36", false}, Case{"ZP44", false}}) {
         SCOPED_TRACE(c.code);
         CallbackRecorder rec;
         const Dll& d = dll;

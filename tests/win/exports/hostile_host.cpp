@@ -23,8 +23,8 @@ std::vector<int32_t> ParameterIds()
     for (int i = 175; i <= 204; ++i) ids.push_back(i);
     return ids;
 }
-const int32_t kUnknownIds[] = {0, 1, -1, 89, 99, 100, 119, 140, 153, 173, 205, 209, 0x600, 0xFFFF, 0x10000 + 102,
-                               INT32_MIN, INT32_MAX};
+const int32_t kUnknownIds[] = {0,   1,   -1,  89,    99,     100,           119,       140,      153,
+                               173, 205, 209, 0x600, 0xFFFF, 0x10000 + 102, INT32_MIN, INT32_MAX};
 const int32_t kExtremeValues[] = {INT32_MIN, -1, 0, 1, 2, 255, 256, INT32_MAX};
 
 constexpr UINT WM_HOSTILE_ACTION = WM_APP + 77;
@@ -319,7 +319,8 @@ void HostileHost::OnCallback(const int32_t* ids, const int32_t* values, int32_t 
     // Callback choices come from their own stream, so that the steps do not shift when
     // timing changes how often the pages call back.
     std::mt19937_64 saved = m_rng;
-    m_rng.seed(m_seed ^ (static_cast<uint64_t>(g_log.step.load()) << 20) ^ (m_nCallbackSerial++ * 0x9E3779B97F4A7C15ull));
+    m_rng.seed(m_seed ^ (static_cast<uint64_t>(g_log.step.load()) << 20) ^
+               (m_nCallbackSerial++ * 0x9E3779B97F4A7C15ull));
     const int actions = Chance(0.4) ? 1 + static_cast<int>(Below(3)) : 0;
     ++m_depth;
     for (int i = 0; i < actions && !Stopped(); ++i) {
@@ -368,8 +369,7 @@ void HostileHost::PostedAction(int action, uint32_t salt)
     switch (action) {
     case 0: CallUninitialize(IsRegistered(page) && CanLose() ? page : AnyInvalidHandle()); break;
     case 1:
-        if (IsRegistered(page) && m_registered[page]->hostParent && IsWindow(m_registered[page]->parent) &&
-            CanLose())
+        if (IsRegistered(page) && m_registered[page]->hostParent && IsWindow(m_registered[page]->parent) && CanLose())
             DestroyParent(m_registered[page]->parent);
         break;
     case 2: CallSetParameter(IsRegistered(page) ? page : AnyHandle()); break;
@@ -472,9 +472,18 @@ void HostileHost::CallAddPreset(HWND h)
     const int32_t* pValues = nullptr;
     switch (Below(7)) {
     case 0: count = 0; break;
-    case 1: count = INT32_MAX; ++stats.garbageArgs; break;   // with no arrays
-    case 2: count = Chance(0.5) ? -1 : INT32_MIN; ++stats.garbageArgs; break;
-    case 3: count = 1 + static_cast<int32_t>(Below(8)); ++stats.garbageArgs; break;  // one array missing
+    case 1:
+        count = INT32_MAX;
+        ++stats.garbageArgs;
+        break;  // with no arrays
+    case 2:
+        count = Chance(0.5) ? -1 : INT32_MIN;
+        ++stats.garbageArgs;
+        break;
+    case 3:
+        count = 1 + static_cast<int32_t>(Below(8));
+        ++stats.garbageArgs;
+        break;  // one array missing
     default: count = 1 + static_cast<int32_t>(Below(Chance(0.1) ? 2000 : 40)); break;
     }
     const int arrays = count > 0 && count <= 2000 ? static_cast<int>(Below(4)) : 3;
@@ -525,8 +534,9 @@ void HostileHost::CallSetProperty(HWND h)
         data = nullptr;
     } else {
         switch (Below(5)) {
-        case 0: text = std::wstring(Chance(0.5) ? L"ZP21" : L"ZP22") + L";APORenderGFX;{0.0.0.00000000}.{" +
-                       std::to_wstring(Below(4)) + L"}";
+        case 0:
+            text = std::wstring(Chance(0.5) ? L"ZP21" : L"ZP22") + L";APORenderGFX;{0.0.0.00000000}.{" +
+                   std::to_wstring(Below(4)) + L"}";
             break;
         case 1: text = L";;" + GarbageWide(AnyLength() % 600); break;
         case 2: text = std::wstring(Below(400), L';'); break;
@@ -701,7 +711,8 @@ void HostileHost::Input(HWND page)
     } else if (r < 65) {
         const int id = Chance(0.7) ? static_cast<int>(95 + Below(115)) : static_cast<int>(Below(0x10000));
         const WORD code = Chance(0.6) ? BN_CLICKED : (Chance(0.5) ? CBN_SELCHANGE : static_cast<WORD>(Below(0x10000)));
-        const LPARAM from = Chance(0.5) ? reinterpret_cast<LPARAM>(child) : (Chance(0.5) ? 0 : static_cast<LPARAM>(m_rng()));
+        const LPARAM from =
+            Chance(0.5) ? reinterpret_cast<LPARAM>(child) : (Chance(0.5) ? 0 : static_cast<LPARAM>(m_rng()));
         Log("WM_COMMAND(%d, code %u) to %p", id, code, static_cast<void*>(page));
         SendMessageW(page, WM_COMMAND, MAKEWPARAM(id, code), from);
     } else if (r < 75) {

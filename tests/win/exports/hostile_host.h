@@ -58,7 +58,8 @@ struct CallLog {
         std::unique_lock<std::mutex> guard(mutex, std::defer_lock);
         if (lock) guard.lock();
         else (void)guard.try_lock();
-        fprintf(out, "hostile host: seed %" PRIu64 " (VEXA_HOSTILE_SEED=%" PRIu64 " repeats it), step %d; last calls:\n",
+        fprintf(out,
+                "hostile host: seed %" PRIu64 " (VEXA_HOSTILE_SEED=%" PRIu64 " repeats it), step %d; last calls:\n",
                 seed, seed, step.load());
         for (long long i = std::max(0LL, next - kKept); i < next; ++i) fprintf(out, "  %s\n", lines[i % kKept]);
         fflush(out);
@@ -198,9 +199,9 @@ private:
     std::vector<int32_t> m_ids;
     std::deque<PageCtx> m_pages;
     std::map<HWND, PageCtx*> m_registered;  // what the library must find
-    std::vector<HWND> m_stale;      // handles Uninitialize let go
-    std::vector<HWND> m_hosts;      // live host windows
-    std::vector<HWND> m_deadHosts;  // destroyed ones
+    std::vector<HWND> m_stale;              // handles Uninitialize let go
+    std::vector<HWND> m_hosts;              // live host windows
+    std::vector<HWND> m_deadHosts;          // destroyed ones
     uintptr_t m_postedPage = 0;
     int m_creations = 0;
     int m_factoryAdded = 0;

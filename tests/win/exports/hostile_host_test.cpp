@@ -78,10 +78,12 @@ TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
     fflush(stdout);
     SetUnhandledExceptionFilter(OnCrash);
     // Ends the process when one step runs too long, after printing where it stood.
-    ProgressWatchdog watchdog(kHangMs, [] { return static_cast<long long>(g_log.step.load()); }, [] {
-        fprintf(stdout, "hostile host: hang, no progress for %lu ms\n", kHangMs);
-        g_log.Print(stdout, false);
-    });
+    ProgressWatchdog watchdog(
+        kHangMs, [] { return static_cast<long long>(g_log.step.load()); },
+        [] {
+            fprintf(stdout, "hostile host: hang, no progress for %lu ms\n", kHangMs);
+            g_log.Print(stdout, false);
+        });
     // Every question and message is closed with Cancel, as a user closing it would.
     ModalWatcher closer(ModalWatcher::EveryDialog{},
                         [](HWND dlg) { PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0); });
@@ -139,11 +141,12 @@ TEST(HostileHostTest, TenThousandMisusesLeaveNoCrashNoLeakAndWorkingPages)
     const double seconds = static_cast<double>(t1.QuadPart - t0.QuadPart) / static_cast<double>(freq.QuadPart);
 
     const HostileHost::Stats& s = stats;
-    printf("hostile host: %d export calls (%d on handles that are no page, %d with garbage arguments), "
-           "%d re-entrant from the callback, %d posted into modal loops, %d callbacks, %d inputs, %d prompts, "
-           "%d dialogs closed, %d pages made (%d refused), %d parents destroyed first; %.1f s\n",
-           s.calls, s.invalidHandleCalls, s.garbageArgs, s.reentrant, s.posted, s.callbacks, s.inputs, s.prompts,
-           closer.dialogs(), s.creations, s.failedCreations, s.parentsDestroyed, seconds);
+    printf(
+        "hostile host: %d export calls (%d on handles that are no page, %d with garbage arguments), "
+        "%d re-entrant from the callback, %d posted into modal loops, %d callbacks, %d inputs, %d prompts, "
+        "%d dialogs closed, %d pages made (%d refused), %d parents destroyed first; %.1f s\n",
+        s.calls, s.invalidHandleCalls, s.garbageArgs, s.reentrant, s.posted, s.callbacks, s.inputs, s.prompts,
+        closer.dialogs(), s.creations, s.failedCreations, s.parentsDestroyed, seconds);
     printf("hostile host: committed %+.3f MB, in use %+.3f MB, windows %d -> %d, GDI objects %d -> %d\n",
            Mb(end.committed - start.committed), Mb(end.inUse - start.inUse), start.windows, end.windows, start.gdi,
            end.gdi);

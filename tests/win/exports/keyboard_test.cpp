@@ -103,7 +103,8 @@ protected:
         const bool rtl = (GetWindowLongW(page, GWL_EXSTYLE) & WS_EX_LAYOUTRTL) != 0;
         std::stable_sort(stops.begin(), stops.end(), [rtl](const auto& a, const auto& b) {
             const LONG ay = (a.first.top + a.first.bottom) / 2, by = (b.first.top + b.first.bottom) / 2;
-            const bool sameRow = (ay >= b.first.top && ay < b.first.bottom) || (by >= a.first.top && by < a.first.bottom);
+            const bool sameRow =
+                (ay >= b.first.top && ay < b.first.bottom) || (by >= a.first.top && by < a.first.bottom);
             if (!sameRow) return ay < by;
             const auto band = [](HWND h) { return GetDlgCtrlID(h) >= 130 && GetDlgCtrlID(h) <= 139; };
             if (rtl && !(band(a.second) && band(b.second))) return a.first.right > b.first.right;
@@ -205,12 +206,14 @@ struct WalkCase {
     bool rtl;
     DWORD channels;  // the surround page needs more than two
 };
+// clang-format off
 const WalkCase kWalks[] = {
     {"ZP40", 102, false, 2}, {"ZP40", 102, true, 2},  {"ZP01", 102, false, 6}, {"ZP01", 102, true, 6},
     {"ZP12", 102, false, 2}, {"ZP23", 115, false, 2}, {"ZP23", 115, true, 2},  {"ZP42", 166, false, 2},
     {"ZP42", 166, true, 2},  {"ZP22", 166, false, 2}, {"ZP11", 102, false, 2}, {"ZP28", 102, true, 2},
     {"ZP21", 102, true, 2},  {"ZP32", 166, false, 2}, {"ZP03", 166, true, 2},
 };
+// clang-format on
 
 // About 12 s: every kind of page is opened and walked key by key both ways, each step waiting
 // for the focus to arrive.
@@ -301,7 +304,6 @@ TEST_F(KeyboardTest, AltDownOpensThePresetListAndEnterApplies)
     ASSERT_LT(SendMessageW(list, CB_GETLBTEXTLEN, chosen, 0), 32);
     SendMessageW(list, CB_GETLBTEXT, chosen, reinterpret_cast<LPARAM>(shown));
     EXPECT_STREQ(shown, L"Both");
-
 }
 
 // What a screen reader hears of a keyboard session on the main page: the focus as Tab moves

@@ -89,7 +89,8 @@ TEST(DllVersionTest, BothDllsReportTheProductsVersion)
         const wchar_t* file;
         const wchar_t* internalName;
     };
-    for (const Case& c : {Case{L"VexaAudioCorvane3.dll", L"VexaAudioCorvane3"}, Case{L"CrvGuiCompLib.dll", L"CrvGuiCompLib"}}) {
+    for (const Case& c :
+         {Case{L"VexaAudioCorvane3.dll", L"VexaAudioCorvane3"}, Case{L"CrvGuiCompLib.dll", L"CrvGuiCompLib"}}) {
         SCOPED_TRACE(c.file);
         const std::wstring path = ModuleDir() + c.file;
         DWORD handle = 0;
@@ -375,7 +376,6 @@ TEST(DllThreadTest, ThreeThreadsCallingTogetherLeaveTheProcessIntact)
     EXPECT_FALSE(PrintClient(page).empty());
     EXPECT_EQ(dll.Uninitialize(page), 1);
 }
-
 
 // The thread's windows, top-level (tips and hidden ones too) and message-only apart: the skin's
 // wait after the last page is the one message-only window the DLL keeps on purpose.

@@ -30,8 +30,8 @@ public:
             HKEY key;
             if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, base.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) continue;
             wchar_t name[128];
-            for (DWORD i = 0, n = 128; RegEnumKeyExW(key, i, name, &n, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-                 ++i, n = 128)
+            for (DWORD i = 0, n = 128;
+                 RegEnumKeyExW(key, i, name, &n, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS; ++i, n = 128)
                 m_keys.push_back(base + L"\\" + name + L"\\FxProperties");
             RegCloseKey(key);
         }
@@ -317,6 +317,7 @@ TEST_F(PageTest, HostStateChangesAvailabilityWithoutCallingBack)
         int id, value;
         bool ec, nr;
     };
+    // clang-format off
     const Step steps[] = {
         {207, 1, false, true},  // recording mode
         {207, 0, true, true},
@@ -325,6 +326,7 @@ TEST_F(PageTest, HostStateChangesAvailabilityWithoutCallingBack)
         {201, 1, false, false},  // capture disabled by the host
         {201, 0, true, true},
     };
+    // clang-format on
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.id) + "=" + std::to_string(s.value));
         EXPECT_EQ(dll.SetParameter(panel, s.id, s.value), 1);
@@ -341,6 +343,7 @@ TEST_F(PageTest, CapturePresetSkipsWhatTheDevicesCannotUse)
         int output, input;
         bool echoSent, sibilanceSent;
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP26", 0, 0, true, false},  // family 4 on speakers: no EssTamer
         {"ZP26", 1, 0, false, true},
@@ -348,9 +351,9 @@ TEST_F(PageTest, CapturePresetSkipsWhatTheDevicesCannotUse)
         {"ZP42", 1, 0, false, false},
         {"ZP25", 0, 2, false, true},  // family 2 does not
     };
+    // clang-format on
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.code) + " output " + std::to_string(c.output) + " input " +
-                     std::to_string(c.input));
+        SCOPED_TRACE(std::string(c.code) + " output " + std::to_string(c.output) + " input " + std::to_string(c.input));
         HWND panel = Open(c.code);
         ASSERT_NE(panel, nullptr);
         dll.SetParameter(panel, 90, c.output);

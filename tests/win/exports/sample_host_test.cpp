@@ -85,7 +85,8 @@ public:
         // Sent, not GetWindowText: that reads another process's edit control as its caption.
         HWND log = GetDlgItem(Window(), kLog);
         std::wstring text(static_cast<size_t>(SendMessageW(log, WM_GETTEXTLENGTH, 0, 0)) + 1, L'\0');
-        text.resize(static_cast<size_t>(SendMessageW(log, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]))));
+        text.resize(
+            static_cast<size_t>(SendMessageW(log, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]))));
         return text;
     }
     // Closes the window as a person does and waits for the process to end; its exit code.
@@ -110,8 +111,8 @@ long Stored(int id)
         if (RegOpenKeyExW(HKEY_CURRENT_USER, (std::wstring(kSampleHostKey) + L"\\Settings").c_str(), 0, KEY_READ,
                           &settings) == ERROR_SUCCESS) {
             wchar_t endpoint[256];
-            for (DWORD i = 0, n = 256; RegEnumKeyExW(settings, i, endpoint, &n, nullptr, nullptr, nullptr, nullptr) ==
-                                       ERROR_SUCCESS;
+            for (DWORD i = 0, n = 256;
+                 RegEnumKeyExW(settings, i, endpoint, &n, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
                  ++i, n = 256) {
                 DWORD value = 0;
                 const std::wstring path = std::wstring(kSampleHostKey) + L"\\Settings\\" + endpoint;

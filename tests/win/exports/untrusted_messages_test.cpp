@@ -17,8 +17,8 @@ constexpr int kBassOn = VEXA_PARAM_BASS_ON;
 // run to its end.
 int RunPoster(HWND host)
 {
-    std::wstring command = L"\"" + Beside(L"forged_poster.exe") + L"\" " +
-                           std::to_wstring(reinterpret_cast<uintptr_t>(host));
+    std::wstring command =
+        L"\"" + Beside(L"forged_poster.exe") + L"\" " + std::to_wstring(reinterpret_cast<uintptr_t>(host));
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info = {};
@@ -57,10 +57,7 @@ void DrainPosted()
 }
 
 // A stereo page works whatever endpoint the machine has: its channel count is fixed at two.
-void StereoPages()
-{
-    SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", 2);
-}
+void StereoPages() { SetDword(HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio\\VexaAudio\\General", L"DebugChannels", 2); }
 
 class UntrustedMessagesTest : public DllHostTest {};
 
@@ -100,8 +97,8 @@ TEST_F(UntrustedMessagesTest, ForgedMessagesFromAnotherProcessAreOnlySignals)
 // a timer or a posted message.
 struct DialogCase {
     const char* name;
-    bool bPrompt;          // the technology prompt; else the preset-name dialog of the save button
-    bool bDestroyParent;   // the parent window is closed by a posted message; else the page is uninitialised
+    bool bPrompt;         // the technology prompt; else the preset-name dialog of the save button
+    bool bDestroyParent;  // the parent window is closed by a posted message; else the page is uninitialised
 };
 
 class PageGoneUnderDialogTest : public DllHostTest, public ::testing::WithParamInterface<DialogCase> {};
@@ -188,12 +185,14 @@ TEST_P(PageGoneUnderDialogTest, DialogEndsWithItsPageAndTheCallReturns)
     if (IsWindow(parent)) DestroyWindow(parent);
 }
 
+// clang-format off
 const DialogCase kDialogCases[] = {
     {"PromptUninitialized", true, false},
     {"PromptParentClosed", true, true},
     {"PresetNameUninitialized", false, false},
     {"PresetNameParentClosed", false, true},
 };
+// clang-format on
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, PageGoneUnderDialogTest, ::testing::ValuesIn(kDialogCases),
                          [](const ::testing::TestParamInfo<DialogCase>& info) { return std::string(info.param.name); });

@@ -63,8 +63,9 @@ protected:
     // The object a reader gets for the control's window.
     static void Get(HWND hWnd, ComPtr& acc)
     {
-        ASSERT_EQ(AccessibleObjectFromWindow(hWnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&acc.p)),
-                  S_OK);
+        ASSERT_EQ(
+            AccessibleObjectFromWindow(hWnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&acc.p)),
+            S_OK);
         ASSERT_NE(acc.p, nullptr);
     }
 
@@ -82,6 +83,7 @@ TEST_F(AccessibleTest, EachKindAnswersItsRoleNameStateAndValue)
         const wchar_t* name;
         const wchar_t* value;  // "<none>" for a control without one
     };
+    // clang-format off
     const Case cases[] = {
         {"push button", CreateButton(parent.wnd(), CRVGUI_PUSH_BUTTON), L"&Save", ROLE_SYSTEM_PUSHBUTTON, L"Save", L"<none>"},
         {"check box", CreateButton(parent.wnd(), CRVGUI_CHECK_BOX), L"Bass && Treble", ROLE_SYSTEM_CHECKBUTTON,
@@ -97,6 +99,7 @@ TEST_F(AccessibleTest, EachKindAnswersItsRoleNameStateAndValue)
         {"edit", CreateEdit(parent.wnd(), CRVGUI_EDIT_SINGLE_LINE), L"My preset", ROLE_SYSTEM_TEXT, L"My preset",
          L"My preset"},
     };
+    // clang-format on
     std::vector<ControlPtr> keep;
     int id = 300;
     for (const Case& c : cases) {

@@ -97,6 +97,7 @@ TEST_F(ButtonTest, CheckStateRoundTripsWithoutNotifying)
         WPARAM set;
         LRESULT expected;
     };
+    // clang-format off
     const Case cases[] = {
         {CRVGUI_CHECK_BOX, BST_CHECKED, BST_CHECKED},   {CRVGUI_CHECK_BOX, BST_INDETERMINATE, BST_INDETERMINATE},
         {CRVGUI_CHECK_BOX, BST_UNCHECKED, BST_UNCHECKED}, {CRVGUI_CHECK_BOX, 5, BST_CHECKED},
@@ -104,6 +105,7 @@ TEST_F(ButtonTest, CheckStateRoundTripsWithoutNotifying)
         {CRVGUI_SWITCH, BST_CHECKED, BST_CHECKED},        {CRVGUI_SWITCH, BST_UNCHECKED, BST_UNCHECKED},
         {CRVGUI_PUSH_BUTTON, BST_CHECKED, BST_UNCHECKED},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ControlPtr button = Make(c.kind);
         SendMessageW(button->m_hWnd, BM_SETCHECK, c.set, 0);
@@ -130,12 +132,14 @@ TEST_F(ButtonTest, ClickNotifiesOnceAfterTheCheckBoxToggled)
         WPARAM before;
         LRESULT after;
     };
+    // clang-format off
     const Case cases[] = {
         {CRVGUI_CHECK_BOX, BST_UNCHECKED, BST_CHECKED},   {CRVGUI_CHECK_BOX, BST_CHECKED, BST_UNCHECKED},
         {CRVGUI_CHECK_BOX, BST_INDETERMINATE, BST_UNCHECKED}, {CRVGUI_RADIO_BUTTON, BST_UNCHECKED, BST_UNCHECKED},
         {CRVGUI_RADIO_BUTTON, BST_CHECKED, BST_CHECKED},  {CRVGUI_SWITCH, BST_UNCHECKED, BST_UNCHECKED},
         {CRVGUI_SWITCH, BST_CHECKED, BST_CHECKED},        {CRVGUI_PUSH_BUTTON, BST_UNCHECKED, BST_UNCHECKED},
     };
+    // clang-format on
     for (const Case& c : cases) {
         for (int how = 0; how < 3; ++how) {
             ControlPtr button = Make(c.kind, 107);
@@ -188,8 +192,7 @@ TEST_F(ButtonTest, TakesFocusAndTellsTheDialogManagerWhatItIs)
 {
     ControlPtr push = Make(CRVGUI_PUSH_BUTTON);
     ControlPtr box = Make(CRVGUI_CHECK_BOX);
-    for (HWND hWnd : {push->m_hWnd, box->m_hWnd})
-        EXPECT_TRUE(GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_TABSTOP);
+    for (HWND hWnd : {push->m_hWnd, box->m_hWnd}) EXPECT_TRUE(GetWindowLongPtrW(hWnd, GWL_STYLE) & WS_TABSTOP);
     EXPECT_TRUE(SendMessageW(push->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
     SendMessageW(push->m_hWnd, BM_SETSTYLE, BS_DEFPUSHBUTTON, FALSE);
     EXPECT_TRUE(SendMessageW(push->m_hWnd, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
@@ -215,7 +218,8 @@ TEST_F(ButtonTest, RadioGroupsAreOneTabStopAndTheArrowsMoveWithinThem)
         SCOPED_TRACE(rtl ? "mirrored" : "left to right");
         ParentWindow group(host.hwnd(), rtl);
         auto radio = [&](int id, bool first) {
-            ControlPtr r = Place(group, CreateButton(group.wnd(), CRVGUI_RADIO_BUTTON), id, 10 + 60 * (id % 10), 20, 50, 24);
+            ControlPtr r =
+                Place(group, CreateButton(group.wnd(), CRVGUI_RADIO_BUTTON), id, 10 + 60 * (id % 10), 20, 50, 24);
             if (first) SetWindowLongW(r->m_hWnd, GWL_STYLE, GetWindowLongW(r->m_hWnd, GWL_STYLE) | WS_GROUP);
             return r;
         };

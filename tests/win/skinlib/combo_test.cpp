@@ -93,6 +93,7 @@ TEST_F(ComboTest, ListMessagesAnswerAsAStandardComboBox)
         const wchar_t* text;
         LRESULT expected;
     };
+    // clang-format off
     const Find finds[] = {
         {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), L"beta", 1},  // letter case ignored
         {CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), L"Bet", CB_ERR},
@@ -102,6 +103,7 @@ TEST_F(ComboTest, ListMessagesAnswerAsAStandardComboBox)
         {CB_FINDSTRING, 2, L"", 3},
         {CB_FINDSTRING, static_cast<WPARAM>(-1), L"Alphabet", CB_ERR},
     };
+    // clang-format on
     for (const Find& f : finds)
         EXPECT_EQ(SendMessageW(hCombo, f.msg, f.start, reinterpret_cast<LPARAM>(f.text)), f.expected) << f.text;
 

@@ -55,12 +55,14 @@ protected:
         if (!ctrl) return ctrl;
         SetBackgroundImage(ctrl.get(), background.get(), &parent->origin);
         for (int group = 0; group < 3; ++group)
-            for (int state = 0; state < 5; ++state) SetGdiImage(ctrl.get(), group, state, group ? box.get() : face.get());
+            for (int state = 0; state < 5; ++state)
+                SetGdiImage(ctrl.get(), group, state, group ? box.get() : face.get());
         SetGdiPlusImage(ctrl.get(), 0, 0, track.get());
         SetGdiPlusImage(ctrl.get(), 2, 0, track.get());
         SetGdiPlusImage(ctrl.get(), 3, 0, thumb.get());
         POINT offset = {32, 4};
-        for (int state = 0; state < 5; ++state) SetTextParamer(ctrl.get(), state, kSkinText, &offset, nullptr, DT_SINGLELINE);
+        for (int state = 0; state < 5; ++state)
+            SetTextParamer(ctrl.get(), state, kSkinText, &offset, nullptr, DT_SINGLELINE);
         SetWindowTextW(ctrl->m_hWnd, L"MMMM");
         return ctrl;
     }
@@ -90,6 +92,7 @@ int SkinPixels(const Pixels& p)
     return n;
 }
 
+// clang-format off
 const Kind kKinds[] = {
     {"push button", [](CWnd* p) { return CreateButton(p, CRVGUI_PUSH_BUTTON); }, {160, 35}, false},
     {"check box", [](CWnd* p) { return CreateButton(p, CRVGUI_CHECK_BOX); }, {190, 29}, true},
@@ -99,6 +102,7 @@ const Kind kKinds[] = {
     {"combo box", [](CWnd* p) { return CreateComboBox(p, 0); }, {200, 30}, false},
     {"static", [](CWnd* p) { return CreateStatic(p, 0); }, {200, 29}, false},
 };
+// clang-format on
 
 TEST_F(ContrastPaintTest, EveryKindShowsItsStatesInTheThemeColoursOnly)
 {

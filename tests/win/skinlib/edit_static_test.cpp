@@ -83,8 +83,7 @@ TEST_F(EditTest, AddedStylesReachTheEditInside)
     SetWindowLongPtrW(hEdit, GWL_STYLE, GetWindowLongPtrW(hEdit, GWL_STYLE) | ES_AUTOHSCROLL);
     HWND hInner = InnerEdit(hEdit);
     EXPECT_TRUE(GetWindowLongPtrW(hInner, GWL_STYLE) & ES_AUTOHSCROLL);
-    SetWindowLongPtrW(hEdit, GWL_EXSTYLE,
-                      GetWindowLongPtrW(hEdit, GWL_EXSTYLE) | WS_EX_LAYOUTRTL | WS_EX_RTLREADING);
+    SetWindowLongPtrW(hEdit, GWL_EXSTYLE, GetWindowLongPtrW(hEdit, GWL_EXSTYLE) | WS_EX_LAYOUTRTL | WS_EX_RTLREADING);
     hInner = InnerEdit(hEdit);
     EXPECT_TRUE(GetWindowLongPtrW(hInner, GWL_EXSTYLE) & WS_EX_LAYOUTRTL);
     EXPECT_TRUE(GetWindowLongPtrW(hInner, GWL_EXSTYLE) & WS_EX_RTLREADING);

@@ -158,8 +158,8 @@ TEST_F(PaintTest, ImagesFollowStateOffsetAndOpacity)
     SetImageParamer(box.get(), CRVGUI_GROUP_OFF, 0, nullptr, 0, 128);
     p = Capture(hBox);
     const COLORREF behind = Behind(at.x + 5, at.y + 5);
-    const COLORREF expected = RGB((255 * 128 + GetRValue(behind) * 127) / 255, GetGValue(behind) * 127 / 255,
-                                  GetBValue(behind) * 127 / 255);
+    const COLORREF expected =
+        RGB((255 * 128 + GetRValue(behind) * 127) / 255, GetGValue(behind) * 127 / 255, GetBValue(behind) * 127 / 255);
     EXPECT_TRUE(Near(p.At(5, 5), expected)) << std::hex << p.At(5, 5) << " vs " << expected;
     EXPECT_FALSE(SetImageParamer(box.get(), 4, 0, nullptr, 0, 255));
     EXPECT_FALSE(SetImageParamer(box.get(), 1, 0, nullptr, 1, 255));
@@ -170,7 +170,9 @@ TEST_F(PaintTest, PushButtonsAndTracksStretchOnlyTheirMiddle)
 {
     Prepare(false);
     auto columns = MakeImage(
-        21, 10, [](int x, int) { return x < 5 ? kRed : x < 16 ? kGreen : kBlue; }, [](int, int) { return BYTE(255); });
+        21, 10, [](int x, int) { return x < 5    ? kRed
+                                        : x < 16 ? kGreen
+                                                 : kBlue; }, [](int, int) { return BYTE(255); });
     ControlPtr button = Make(CreateButton(parent->wnd(), CRVGUI_PUSH_BUTTON), 20, 20, 41, 10);
     SetGdiImage(button.get(), 0, 0, columns.get());
     Pixels p = Capture(button->m_hWnd);
@@ -183,8 +185,10 @@ TEST_F(PaintTest, PushButtonsAndTracksStretchOnlyTheirMiddle)
     Gdiplus::Bitmap track(11, 21, PixelFormat32bppARGB);
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 11; ++x)
-            track.SetPixel(x, y, y < 6 ? Gdiplus::Color(255, 255, 0, 0) : y < 15 ? Gdiplus::Color(255, 0, 255, 0)
-                                                                               : Gdiplus::Color(255, 0, 0, 255));
+            track.SetPixel(x, y,
+                           y < 6    ? Gdiplus::Color(255, 255, 0, 0)
+                           : y < 15 ? Gdiplus::Color(255, 0, 255, 0)
+                                    : Gdiplus::Color(255, 0, 0, 255));
     auto clearThumb = SolidBitmap(11, 11, 0, 0);
     ControlPtr band = Make(CreateSlider(parent->wnd(), CRVGUI_SLIDER_VERTICAL), 100, 20, 11, 131);
     SetGdiPlusImage(band.get(), CRVGUI_GROUP_TRACK, 0, &track);

@@ -34,7 +34,8 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Parent window
 
-ParentWindow::ParentWindow(HWND hHost, bool bRtl, int nWidth, int nHeight) : m_window(Args(hHost, bRtl, nWidth, nHeight))
+ParentWindow::ParentWindow(HWND hHost, bool bRtl, int nWidth, int nHeight)
+    : m_window(Args(hHost, bRtl, nWidth, nHeight))
 {
     m_wnd.Attach(m_window.hwnd());
 }
@@ -114,8 +115,7 @@ bool ParentWindow::OnMessage(HWND hWnd, UINT uMsg, WPARAM wParam, LPARAM lParam,
         *pResult = 0;
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -143,7 +143,8 @@ std::unique_ptr<CImage> PatternImage(int nWidth, int nHeight)
     auto image = std::make_unique<CImage>();
     image->Create(nWidth, nHeight, 32, false);
     for (int y = 0; y < nHeight; ++y) {
-        auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(image->GetBits()) + static_cast<ptrdiff_t>(y) * image->GetPitch());
+        auto* row = reinterpret_cast<DWORD*>(static_cast<BYTE*>(image->GetBits()) +
+                                             static_cast<ptrdiff_t>(y) * image->GetPitch());
         for (int x = 0; x < nWidth; ++x) {
             const COLORREF c = PatternColour(x, y);
             row[x] = (static_cast<DWORD>(GetRValue(c)) << 16) | (static_cast<DWORD>(GetGValue(c)) << 8) | GetBValue(c);
@@ -173,7 +174,8 @@ std::unique_ptr<CImage> MakeImage(int nWidth, int nHeight, const std::function<C
 
 std::unique_ptr<CImage> SolidImage(int nWidth, int nHeight, COLORREF colour, BYTE alpha)
 {
-    return MakeImage(nWidth, nHeight, [colour](int, int) { return colour; }, [alpha](int, int) { return alpha; });
+    return MakeImage(
+        nWidth, nHeight, [colour](int, int) { return colour; }, [alpha](int, int) { return alpha; });
 }
 
 std::unique_ptr<Gdiplus::Bitmap> SolidBitmap(int nWidth, int nHeight, COLORREF colour, BYTE alpha)
@@ -263,7 +265,8 @@ POINT PhysicalOffset(HWND hCtrl, HWND hParent)
 
 void SendMouse(HWND hWnd, UINT uMsg, int x, int y, WPARAM wKeys)
 {
-    SendMessageW(hWnd, uMsg, wKeys, MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))));
+    SendMessageW(hWnd, uMsg, wKeys,
+                 MAKELPARAM(static_cast<WORD>(static_cast<SHORT>(x)), static_cast<WORD>(static_cast<SHORT>(y))));
 }
 
 namespace {

@@ -37,7 +37,7 @@ Gdiplus::ARGB Argb(int a, int r, int g, int b)
 
 // A part of a slider, coloured by a function of the coordinates along and across its length.
 std::unique_ptr<Gdiplus::Bitmap> MakeBitmap(bool bVertical, int nAlong, int nAcross,
-                                          const std::function<Gdiplus::ARGB(int, int)>& colour)
+                                            const std::function<Gdiplus::ARGB(int, int)>& colour)
 {
     const int w = bVertical ? nAcross : nAlong, h = bVertical ? nAlong : nAcross;
     auto bitmap = std::make_unique<Gdiplus::Bitmap>(w, h, PixelFormat32bppARGB);
@@ -45,7 +45,8 @@ std::unique_ptr<Gdiplus::Bitmap> MakeBitmap(bool bVertical, int nAlong, int nAcr
     Gdiplus::BitmapData data = {};
     bitmap->LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data);
     for (int y = 0; y < h; ++y) {
-        auto* row = reinterpret_cast<Gdiplus::ARGB*>(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
+        auto* row =
+            reinterpret_cast<Gdiplus::ARGB*>(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
         for (int x = 0; x < w; ++x) row[x] = bVertical ? colour(y, x) : colour(x, y);
     }
     bitmap->UnlockBits(&data);
@@ -185,7 +186,8 @@ public:
             dest.X = m_nMirrorWidth - dest.X - dest.Width;
             src.X = static_cast<INT>(part.GetWidth()) - src.X - src.Width;
         }
-        Gdiplus::ColorMatrix matrix = {{{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, nAlpha / 255.0f, 0}, {0, 0, 0, 0, 1}}};
+        Gdiplus::ColorMatrix matrix = {
+            {{1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}, {0, 0, 1, 0, 0}, {0, 0, 0, nAlpha / 255.0f, 0}, {0, 0, 0, 0, 1}}};
         Gdiplus::ImageAttributes attributes;
         attributes.SetColorMatrix(&matrix);
         m_g.DrawImage(pImage, dest, src.X, src.Y, src.Width, src.Height, Gdiplus::UnitPixel, &attributes);
@@ -214,9 +216,11 @@ void DrawBar(ImagePainter& painter, Gdiplus::Bitmap& bar, POINT offset, int nLen
     auto piece = [&](int s0, int s1, int d0, int d1) {
         if (s1 <= s0 || d1 <= d0) return;
         if (bVertical)
-            painter.Draw(bar, Gdiplus::Rect(offset.x, start + d0, across, d1 - d0), Gdiplus::Rect(0, s0, across, s1 - s0), nAlpha);
+            painter.Draw(bar, Gdiplus::Rect(offset.x, start + d0, across, d1 - d0),
+                         Gdiplus::Rect(0, s0, across, s1 - s0), nAlpha);
         else
-            painter.Draw(bar, Gdiplus::Rect(start + d0, offset.y, d1 - d0, across), Gdiplus::Rect(s0, 0, s1 - s0, across), nAlpha);
+            painter.Draw(bar, Gdiplus::Rect(start + d0, offset.y, d1 - d0, across),
+                         Gdiplus::Rect(s0, 0, s1 - s0, across), nAlpha);
     };
     if (destLength == srcLength) {
         piece(0, srcLength, 0, destLength);
@@ -229,7 +233,8 @@ void DrawBar(ImagePainter& painter, Gdiplus::Bitmap& bar, POINT offset, int nLen
 
 // The slider as GDI+ draws its images: the parent's background, the track, the filled part from
 // its start to the thumb's centre, the thumb; in a mirrored slider all of that from the right.
-Pixels Reference(const Case& c, const Look& look, int nPos, State state, const std::function<COLORREF(int, int)>& behind)
+Pixels Reference(const Case& c, const Look& look, int nPos, State state,
+                 const std::function<COLORREF(int, int)>& behind)
 {
     Gdiplus::Bitmap canvas(c.cx, c.cy, PixelFormat32bppARGB);
     {
@@ -237,7 +242,8 @@ Pixels Reference(const Case& c, const Look& look, int nPos, State state, const s
         Gdiplus::BitmapData data = {};
         canvas.LockBits(&all, Gdiplus::ImageLockModeWrite, PixelFormat32bppARGB, &data);
         for (int y = 0; y < c.cy; ++y) {
-            auto* row = reinterpret_cast<Gdiplus::ARGB*>(static_cast<BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
+            auto* row = reinterpret_cast<Gdiplus::ARGB*>(static_cast<BYTE*>(data.Scan0) +
+                                                         static_cast<ptrdiff_t>(y) * data.Stride);
             for (int x = 0; x < c.cx; ++x) {
                 const COLORREF colour = behind(x, y);
                 row[x] = Argb(255, GetRValue(colour), GetGValue(colour), GetBValue(colour));
@@ -258,7 +264,8 @@ Pixels Reference(const Case& c, const Look& look, int nPos, State state, const s
         const int start = c.nFillStart >= 0 ? c.nFillStart : (c.bVertical ? geo.length : 0);
         const int low = std::min(start, centre), high = std::max(start, centre);
         if (high > low) {
-            painter.Clip(c.bVertical ? Gdiplus::Rect(0, low, c.cx, high - low) : Gdiplus::Rect(low, 0, high - low, c.cy));
+            painter.Clip(c.bVertical ? Gdiplus::Rect(0, low, c.cx, high - low)
+                                     : Gdiplus::Rect(low, 0, high - low, c.cy));
             DrawBar(painter, *look.fill[bDisabled], look.barOffset, geo.length, c.bVertical, 255);
             g.ResetClip();
         }
@@ -278,7 +285,8 @@ Pixels Reference(const Case& c, const Look& look, int nPos, State state, const s
     Gdiplus::BitmapData data = {};
     canvas.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data);
     for (int y = 0; y < c.cy; ++y) {
-        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride);
+        const auto* row = reinterpret_cast<const DWORD*>(static_cast<const BYTE*>(data.Scan0) +
+                                                         static_cast<ptrdiff_t>(y) * data.Stride);
         out.data.insert(out.data.end(), row, row + c.cx);
     }
     canvas.UnlockBits(&data);
@@ -318,13 +326,15 @@ protected:
 
     ControlPtr Make(const Case& c, const Look& look)
     {
-        ControlPtr slider = Place(parent, CreateSlider(parent.wnd(), c.bVertical ? CRVGUI_SLIDER_VERTICAL : CRVGUI_SLIDER_HORIZONTAL),
-                                  120, 30, 4, c.cx, c.cy);
+        ControlPtr slider =
+            Place(parent, CreateSlider(parent.wnd(), c.bVertical ? CRVGUI_SLIDER_VERTICAL : CRVGUI_SLIDER_HORIZONTAL),
+                  120, 30, 4, c.cx, c.cy);
         EXPECT_NE(slider, nullptr);
         if (!slider) return slider;
         EXPECT_TRUE(SetBackgroundImage(slider.get(), background.get(), &parent.origin));
         if (c.bMirrored)
-            SetWindowLongPtrW(slider->m_hWnd, GWL_EXSTYLE, GetWindowLongPtrW(slider->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
+            SetWindowLongPtrW(slider->m_hWnd, GWL_EXSTYLE,
+                              GetWindowLongPtrW(slider->m_hWnd, GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
         look.Apply(slider.get(), c.nTrackAlpha);
         SliderSetRange(slider.get(), c.first, c.last);
         if (c.nFillStart >= 0) SliderUpperStartPos(slider.get(), c.nFillStart);
@@ -356,6 +366,7 @@ constexpr POINT SliderPaintTest::kOrigin;
 
 TEST_F(SliderPaintTest, EveryStateAndPositionLooksAsGdiPlusDrawsTheImages)
 {
+    // clang-format off
     const Case cases[] = {
         {"horizontal", false, false, 100, 161, 28, 0, 100, -1, 255},
         {"horizontal, centred fill, translucent track", false, false, 100, 161, 28, -50, 50, 80, 160},
@@ -365,6 +376,7 @@ TEST_F(SliderPaintTest, EveryStateAndPositionLooksAsGdiPlusDrawsTheImages)
         {"horizontal mirrored", false, true, 100, 161, 28, 0, 100, -1, 255},
         {"horizontal mirrored at 150 %, centred fill", false, true, 150, 241, 42, -50, 50, 120, 200},
     };
+    // clang-format on
     const State states[] = {State::Normal, State::Disabled, State::Hover, State::Pressed, State::Focused};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -416,11 +428,13 @@ TEST_F(SliderPaintTest, EveryStateAndPositionLooksAsGdiPlusDrawsTheImages)
 // anew shows, and the hint sits and sizes as a hint shown afresh for that position does.
 TEST_F(SliderPaintTest, DragStepsLeaveWhatAFullRepaintShows)
 {
+    // clang-format off
     const Case cases[] = {
         {"vertical band", true, false, 100, 11, 195, 60, -60, -1, 255},
         {"horizontal mirrored at 150 %, centred fill", false, true, 150, 241, 42, -50, 50, 120, 200},
         {"horizontal", false, false, 100, 161, 28, 0, 100, -1, 255},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Look look(c.bVertical, c.nScale, c.bVertical ? c.cx : c.cy);
@@ -474,8 +488,8 @@ TEST_F(SliderPaintTest, DragStepsLeaveWhatAFullRepaintShows)
         // the track's look changed in the middle of the drag, which the next steps show.
         constexpr int kFar = 1000, kNear = -1000, kCheck = 7777, kRelook = 8888;
         int along = grab, step = 0;
-        for (int d : {1, 1, 2, -1, 3, 0, 5, kCheck, 40, kRelook, -7, 3, kFar, kCheck, -3, -60, 9, kNear, kCheck, 2, 2, 25, 13,
-                      kCheck}) {
+        for (int d : {1,    1,      2,  -1,  3, 0,     5,      kCheck, 40, kRelook, -7, 3,
+                      kFar, kCheck, -3, -60, 9, kNear, kCheck, 2,      2,  25,      13, kCheck}) {
             if (d == kCheck) {
                 along = checkAfresh();
                 continue;
@@ -500,7 +514,8 @@ TEST_F(SliderPaintTest, DragStepsLeaveWhatAFullRepaintShows)
 
         // Positions the program sets are painted at the next WM_PAINT, as the user's are.
         const int span = c.last - c.first;
-        for (int set : {c.first + span / 2, c.first + span / 2 + (span > 0 ? 1 : -1), c.last, c.first, c.first + span / 5}) {
+        for (int set :
+             {c.first + span / 2, c.first + span / 2 + (span > 0 ? 1 : -1), c.last, c.first, c.first + span / 5}) {
             SCOPED_TRACE("set to " + std::to_string(set));
             SliderSetPos(slider.get(), set);
             UpdateWindow(hWnd);

@@ -94,8 +94,10 @@ TEST_F(SliderTest, PositionsSetByTheProgramStayInRangeAndSendNothing)
         int first, last, set, expected;
     };
     const Case cases[] = {
+        // clang-format off
         {0, 100, 150, 100}, {0, 100, -5, 0}, {-50, 50, 0, 0}, {-50, 50, -51, -50},
         {60, -60, 61, 60},  {60, -60, -100, -60}, {60, -60, 25, 25}, {5, 5, 9, 5},
+        // clang-format on
     };
     for (const Case& c : cases) {
         ControlPtr slider = Make(CRVGUI_SLIDER_VERTICAL, 130, kThumb, 120 + kThumb);
@@ -142,6 +144,7 @@ TEST_F(SliderTest, KeyboardMovesTheFocusedSliderOneNoticePerChange)
         UINT vk;
         int expected;
     };
+    // clang-format off
     const Case cases[] = {
         {CRVGUI_SLIDER_HORIZONTAL, 0, 100, 50, VK_RIGHT, 51}, {CRVGUI_SLIDER_HORIZONTAL, 0, 100, 50, VK_LEFT, 49},
         {CRVGUI_SLIDER_HORIZONTAL, 0, 100, 50, VK_UP, 49},    {CRVGUI_SLIDER_HORIZONTAL, 0, 100, 50, VK_DOWN, 51},
@@ -154,6 +157,7 @@ TEST_F(SliderTest, KeyboardMovesTheFocusedSliderOneNoticePerChange)
         {CRVGUI_SLIDER_VERTICAL, 60, -60, 0, VK_HOME, 60},    {CRVGUI_SLIDER_VERTICAL, 60, -60, 0, VK_END, -60},
         {CRVGUI_SLIDER_VERTICAL, 60, -60, 60, VK_PRIOR, 60},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const bool bVertical = c.nKind == CRVGUI_SLIDER_VERTICAL;
         ControlPtr slider = bVertical ? Make(c.nKind, 132, kThumb, 120 + kThumb) : Make(c.nKind, 106, 100 + kThumb, 28);

@@ -110,7 +110,11 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++m_cRef; }
     ULONG STDMETHODCALLTYPE Release() override { return --m_cRef; }
-    HRESULT STDMETHODCALLTYPE GetCount(DWORD* c) override { *c = 2; return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetCount(DWORD* c) override
+    {
+        *c = 2;
+        return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetAt(DWORD, PROPERTYKEY*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE GetValue(REFPROPERTYKEY key, PROPVARIANT* pv) override;
     HRESULT STDMETHODCALLTYPE SetValue(REFPROPERTYKEY, REFPROPVARIANT) override { return STG_E_ACCESSDENIED; }
@@ -359,7 +363,8 @@ void FakeDeviceEnumerator::NotifyDeviceAdded(const std::wstring& id)
 
 void FakeDeviceEnumerator::NotifyDeviceRemoved(const std::wstring& id)
 {
-    ForEachClient([&](IMMNotificationClient* c) { WithPassedId(id, [&](const wchar_t* p) { c->OnDeviceRemoved(p); }); });
+    ForEachClient(
+        [&](IMMNotificationClient* c) { WithPassedId(id, [&](const wchar_t* p) { c->OnDeviceRemoved(p); }); });
 }
 
 void FakeDeviceEnumerator::NotifyDefaultDeviceChanged(EDataFlow flow, ERole role, const std::wstring& id)
@@ -431,7 +436,7 @@ ScopedTaskMemoryCount::~ScopedTaskMemoryCount()
         l.blocks.clear();
     }
     for (void* p : kept) CoTaskMemFree(p);  // no longer in the ledger: they go to the heap
-    CoRevokeMallocSpy();  // COM lets the spy go once the blocks it saw are all freed
+    CoRevokeMallocSpy();                    // COM lets the spy go once the blocks it saw are all freed
 }
 
 HandedOutMemory ScopedTaskMemoryCount::Counts() const

@@ -78,7 +78,8 @@ RECT PaintedExtent(HWND control)
     HWND parent = GetParent(control);
     CMemoryDC dc(nullptr, rc.right, rc.bottom);
     DWORD fill = GetSysColor(COLOR_3DFACE);
-    if (HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
+    if (HBRUSH brush = reinterpret_cast<HBRUSH>(SendMessageW(parent, WM_CTLCOLORSTATIC,
+                                                             reinterpret_cast<WPARAM>(static_cast<HDC>(dc)),
                                                              reinterpret_cast<LPARAM>(control)))) {
         LOGBRUSH lb = {};
         if (GetObjectW(brush, sizeof(lb), &lb)) fill = lb.lbColor;
@@ -147,7 +148,8 @@ bool MeasureControlText(HWND control, ControlText& out)
     if (!out.font) out.font = reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0));
     if (!out.font) out.font = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 
-    const bool push = button && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
+    const bool push =
+        button && (SendMessageW(control, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
     UINT fallback = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
     if (button) fallback = (push ? DT_CENTER : DT_LEFT) | DT_VCENTER | DT_SINGLELINE;
     out.format = (tp.bSet ? tp.nFormat : fallback) & ~static_cast<UINT>(DT_CALCRECT | DT_MODIFYSTRING);
@@ -157,15 +159,15 @@ bool MeasureControlText(HWND control, ControlText& out)
     if (button && !push && !tp.bSet) {
         // Without text parameters a caption follows its box.
         const int group = SendMessageW(control, BM_GETCHECK, 0, 0) ? 2 : 1;
-        const CImage* box = params.images[group][state].pImage ? params.images[group][state].pImage
-                                                               : params.images[group][0].pImage;
+        const CImage* box =
+            params.images[group][state].pImage ? params.images[group][state].pImage : params.images[group][0].pImage;
         if (box) out.room.left = params.images[group][0].ptOffset.x + box->GetWidth() + 4;
     }
     out.room.left += tp.ptOffset.x;
     out.room.top += tp.ptOffset.y;
 
-    UINT measure = out.format & ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS |
-                                                    DT_PATH_ELLIPSIS);
+    UINT measure =
+        out.format & ~static_cast<UINT>(DT_VCENTER | DT_BOTTOM | DT_END_ELLIPSIS | DT_WORD_ELLIPSIS | DT_PATH_ELLIPSIS);
     if (GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_RTLREADING) measure |= DT_RTLREADING;
     RECT need = {0, 0, std::max(0L, out.room.right - out.room.left), 0};
     HDC dc = GetDC(control);
@@ -177,7 +179,7 @@ bool MeasureControlText(HWND control, ControlText& out)
 
     // Where DrawText puts that box in the room, clipped to the control as its painting is.
     RECT ink;
-    ink.left = out.format & DT_CENTER ? out.room.left + (out.room.right - out.room.left - out.need.cx) / 2
+    ink.left = out.format & DT_CENTER  ? out.room.left + (out.room.right - out.room.left - out.need.cx) / 2
                : out.format & DT_RIGHT ? out.room.right - out.need.cx
                                        : out.room.left;
     ink.top = out.room.top;
@@ -193,12 +195,14 @@ bool MeasureControlText(HWND control, ControlText& out)
     const RECT place = RectInParent(control);
     const bool mirrored = GetWindowLongW(control, GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
     const bool parentMirrored = GetWindowLongW(GetParent(control), GWL_EXSTYLE) & WS_EX_LAYOUTRTL;
-    if (mirrored != parentMirrored) out.inked = {place.right - ink.right, place.top + ink.top, place.right - ink.left, place.top + ink.bottom};
+    if (mirrored != parentMirrored)
+        out.inked = {place.right - ink.right, place.top + ink.top, place.right - ink.left, place.top + ink.bottom};
     else out.inked = {place.left + ink.left, place.top + ink.top, place.left + ink.right, place.top + ink.bottom};
 
     // The glyphs' own pixels, drawn unclipped with a margin round the room. A mirrored control
     // draws its text unmirrored at the mirrored place: the same, aligned to the other side.
-    const int roomCx = std::max(1L, out.room.right - out.room.left), roomCy = std::max(1L, out.room.bottom - out.room.top);
+    const int roomCx = std::max(1L, out.room.right - out.room.left),
+              roomCy = std::max(1L, out.room.bottom - out.room.top);
     RECT physicalRoom = out.room;
     UINT draw = (measure & ~static_cast<UINT>(DT_CALCRECT)) | DT_NOCLIP;
     if (out.format & DT_VCENTER) draw |= DT_VCENTER;
@@ -229,8 +233,12 @@ bool MeasureControlText(HWND control, ControlText& out)
     if (drawn.right < 0) drawn = {kMargin, kMargin, kMargin, kMargin};
     OffsetRect(&drawn, physicalRoom.left - kMargin, physicalRoom.top - kMargin);
     // Physical control coordinates into the parent's logical ones.
-    if (parentMirrored) out.glyphs = {place.right - drawn.right, place.top + drawn.top, place.right - drawn.left, place.top + drawn.bottom};
-    else out.glyphs = {place.left + drawn.left, place.top + drawn.top, place.left + drawn.right, place.top + drawn.bottom};
+    if (parentMirrored)
+        out.glyphs = {place.right - drawn.right, place.top + drawn.top, place.right - drawn.left,
+                      place.top + drawn.bottom};
+    else
+        out.glyphs = {place.left + drawn.left, place.top + drawn.top, place.left + drawn.right,
+                      place.top + drawn.bottom};
     return true;
 }
 

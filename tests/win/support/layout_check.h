@@ -23,13 +23,13 @@ double InkContrast(HWND control);
 struct ControlText {
     std::wstring text;
     HFONT font = nullptr;
-    UINT format = 0;      // DrawText format
+    UINT format = 0;  // DrawText format
     bool singleLine = false;
-    RECT room = {};       // where the control draws the text: its client area past the text offset
-    SIZE need = {};       // what the text needs in that room
-    RECT inked = {};      // where the ink lies, in the parent's (logical) client coordinates
-    RECT glyphs = {};     // where the glyphs' pixels would lie unclipped, in the parent's client
-                          // coordinates (a glyph may reach past its advance)
+    RECT room = {};    // where the control draws the text: its client area past the text offset
+    SIZE need = {};    // what the text needs in that room
+    RECT inked = {};   // where the ink lies, in the parent's (logical) client coordinates
+    RECT glyphs = {};  // where the glyphs' pixels would lie unclipped, in the parent's client
+                       // coordinates (a glyph may reach past its advance)
 };
 
 // The colour of a control's text as it paints it now: its darkest pixel that the text changes.

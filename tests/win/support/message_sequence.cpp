@@ -29,9 +29,8 @@ std::string CommandCode(UINT code)
 
 std::string ScrollCode(UINT code)
 {
-    static const char* const names[] = {"SB_LINEUP",     "SB_LINEDOWN",   "SB_PAGEUP", "SB_PAGEDOWN",
-                                        "SB_THUMBPOSITION", "SB_THUMBTRACK", "SB_TOP",    "SB_BOTTOM",
-                                        "SB_ENDSCROLL"};
+    static const char* const names[] = {"SB_LINEUP",     "SB_LINEDOWN", "SB_PAGEUP", "SB_PAGEDOWN", "SB_THUMBPOSITION",
+                                        "SB_THUMBTRACK", "SB_TOP",      "SB_BOTTOM", "SB_ENDSCROLL"};
     return code < sizeof(names) / sizeof(names[0]) ? names[code] : Format("%lld", code);
 }
 
@@ -41,6 +40,7 @@ struct KnownMessage {
     const char* name;
     bool withWParam;
 };
+// clang-format off
 const KnownMessage kKnown[] = {
     {WM_CREATE, "WM_CREATE", false},         {WM_DESTROY, "WM_DESTROY", false},
     {WM_NCDESTROY, "WM_NCDESTROY", false},   {WM_INITDIALOG, "WM_INITDIALOG", false},
@@ -51,24 +51,22 @@ const KnownMessage kKnown[] = {
     {WM_SHOWWINDOW, "WM_SHOWWINDOW", true},  {WM_SETREDRAW, "WM_SETREDRAW", true},
     {BM_SETCHECK, "BM_SETCHECK", true},      {CB_SETCURSEL, "CB_SETCURSEL", true},
 };
+// clang-format on
 
 }  // namespace
 
 std::string DescribeMessage(UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
     switch (uMsg) {
-    case WM_COMMAND:
-        return Format("WM_COMMAND(%lld,", LOWORD(wParam)) + CommandCode(HIWORD(wParam)) + ")";
+    case WM_COMMAND: return Format("WM_COMMAND(%lld,", LOWORD(wParam)) + CommandCode(HIWORD(wParam)) + ")";
     case WM_HSCROLL:
     case WM_VSCROLL: {
         const int ctlId = lParam ? GetDlgCtrlID(reinterpret_cast<HWND>(lParam)) : 0;
         return std::string(uMsg == WM_HSCROLL ? "WM_HSCROLL(" : "WM_VSCROLL(") + ScrollCode(LOWORD(wParam)) +
                Format(",%lld)", ctlId);
     }
-    case WM_TIMER:
-        return Format("WM_TIMER(%lld)", static_cast<long long>(wParam));
-    default:
-        break;
+    case WM_TIMER: return Format("WM_TIMER(%lld)", static_cast<long long>(wParam));
+    default: break;
     }
     for (const KnownMessage& k : kKnown) {
         if (k.msg != uMsg) continue;
@@ -90,7 +88,8 @@ std::string DescribeBatch(const Pairs& batch)
 
 void MessageSequence::RecordMessage(const std::string& where, UINT uMsg, WPARAM wParam, LPARAM lParam)
 {
-    Record(where.empty() ? DescribeMessage(uMsg, wParam, lParam) : where + ": " + DescribeMessage(uMsg, wParam, lParam));
+    Record(where.empty() ? DescribeMessage(uMsg, wParam, lParam)
+                         : where + ": " + DescribeMessage(uMsg, wParam, lParam));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -124,8 +123,7 @@ void MessageWatch::Unhook()
 {
     if (!m_hWnd) return;
     // Put the old procedure back only when nobody subclassed the window after us.
-    if (IsWindow(m_hWnd) &&
-        GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MessageWatch::Proc))
+    if (IsWindow(m_hWnd) && GetWindowLongPtrW(m_hWnd, GWLP_WNDPROC) == reinterpret_cast<LONG_PTR>(&MessageWatch::Proc))
         SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_prevProc));
     Watches().erase(m_hWnd);
     m_hWnd = nullptr;
@@ -219,7 +217,8 @@ std::string CompareSequence(const std::vector<std::string>& recorded, const Expe
         report += (j == bestJ ? " > " : "   ") + std::to_string(j) + "  " + recorded[j] + "\n";
     report += "expected (" + std::to_string(nExp) + "):\n";
     for (size_t i = 0; i < nExp; ++i)
-        report += "   " + std::to_string(i) + "  " + (expected[i].optional ? "(optional) " : "") + expected[i].text + "\n";
+        report +=
+            "   " + std::to_string(i) + "  " + (expected[i].optional ? "(optional) " : "") + expected[i].text + "\n";
     return report;
 }
 

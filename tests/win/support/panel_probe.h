@@ -24,6 +24,7 @@ public:
             int nId;
             int C::*member;
         };
+        // clang-format off
         static const Entry kEntries[] = {
             {IDC_RENDER_OFF, &C::m_nRenderOff},
             {IDC_RENDER_ON, &C::m_nRenderOn},
@@ -73,6 +74,7 @@ public:
             {IDP_RECORDING_MODE, &C::m_nRecordingMode},
             {IDP_ON_BATTERY, &C::m_nOnBattery},
         };
+        // clang-format on
         for (const Entry& e : kEntries)
             if (e.nId == nId) return m_panel.*e.member;
         // A test that names an identifier with no state is wrong itself.

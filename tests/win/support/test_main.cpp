@@ -32,9 +32,9 @@ namespace {
 constexpr ULONGLONG kDialogGraceMs = 4000;
 
 std::mutex g_lock;
-std::string g_current;        // the running test, empty between tests
-ULONGLONG g_started = 0;      // GetTickCount64 at its start
-ULONGLONG g_allowedMs = 0;    // its time
+std::string g_current;      // the running test, empty between tests
+ULONGLONG g_started = 0;    // GetTickCount64 at its start
+ULONGLONG g_allowedMs = 0;  // its time
 ULONGLONG g_defaultMs = 60000;
 
 std::vector<std::function<void()>>& Resets()
@@ -103,7 +103,10 @@ std::vector<HWND> ShownDialogs()
 class Watchdog : public testing::EmptyTestEventListener {
 public:
     // The thread lives as long as the process: nothing is joined while the program exits.
-    Watchdog() { std::thread([this] { Run(); }).detach(); }
+    Watchdog()
+    {
+        std::thread([this] { Run(); }).detach();
+    }
 
     void OnTestStart(const testing::TestInfo& info) override
     {
@@ -160,14 +163,11 @@ private:
             std::lock_guard<std::mutex> hold(g_lock);
             if (!g_current.empty())
                 ADD_FAILURE() << "an unexpected dialog stayed up and was closed: \"" << text << "\"";
-            else
-                std::printf("watchdog: an unexpected dialog between tests was closed: \"%s\"\n", text.c_str());
+            else std::printf("watchdog: an unexpected dialog between tests was closed: \"%s\"\n", text.c_str());
         }
         static const WPARAM answers[] = {IDCANCEL, IDOK, IDNO};
-        if (s.closes < 3)
-            PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(answers[s.closes], BN_CLICKED), 0);
-        else
-            PostMessageW(dlg, WM_CLOSE, 0, 0);
+        if (s.closes < 3) PostMessageW(dlg, WM_COMMAND, MAKEWPARAM(answers[s.closes], BN_CLICKED), 0);
+        else PostMessageW(dlg, WM_CLOSE, 0, 0);
         ++s.closes;
     }
 };

@@ -111,9 +111,9 @@ HostWindow::HostWindow(WindowArgs args) : m_args(std::move(args))
 {
     RegisterHostClass(Proc);
     const DWORD style = m_args.parent ? WS_CHILD : WS_OVERLAPPEDWINDOW;
-    m_hwnd = CreateWindowExW(m_args.exStyle, kHostClass, m_args.title, style | WS_CLIPCHILDREN | WS_VISIBLE, m_args.x,
-                             m_args.y, m_args.width, m_args.height, m_args.parent, nullptr, GetModuleHandleW(nullptr),
-                             this);
+    m_hwnd =
+        CreateWindowExW(m_args.exStyle, kHostClass, m_args.title, style | WS_CLIPCHILDREN | WS_VISIBLE, m_args.x,
+                        m_args.y, m_args.width, m_args.height, m_args.parent, nullptr, GetModuleHandleW(nullptr), this);
     m_args.settle = m_args.settle && !m_args.parent;
     if (m_args.settle) PumpMessages(10);
 }
@@ -369,12 +369,14 @@ void AppendDump(HKEY hkey, const std::wstring& prefix, std::wstring& out)
 
 std::vector<std::pair<HKEY, std::wstring>> ProductKeys()
 {
+    // clang-format off
     return {
         {HKEY_CURRENT_USER, L"Software\\Kelvar Audio"},
         {HKEY_LOCAL_MACHINE, L"Software\\Kelvar Audio"},
         {HKEY_LOCAL_MACHINE, L"Software\\Halden"},
         {HKEY_LOCAL_MACHINE, L"Software\\Corvane"},
     };
+    // clang-format on
 }
 
 ProductRegistry::ProductRegistry()

@@ -41,8 +41,8 @@ protected:
     }
     CKelvarCapturePluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
     {
-        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr,
-                                         recorder);
+        HWND h =
+            KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr, recorder);
         return dynamic_cast<CKelvarCapturePluginDlg*>(FindPanel(h));
     }
     static constexpr int kCapturePresets = 2;
@@ -57,6 +57,7 @@ TEST_F(CapturePageTest, EffectRowsFollowTheMicrophoneModeFamilyAndOptions)
         std::vector<int> present, absent;
         int sibilanceY;  // -1: no EssTamer row
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP42", 0, {161, 160, 164, 165, 172, 162, 175, 163}, {}, 435},    // family 7, mode 0
         {"ZP42", 0x2, {161, 160, 164, 165, 172, 162, 163}, {175}, 365},    // no Typeguard: EssTamer up a row
@@ -69,6 +70,7 @@ TEST_F(CapturePageTest, EffectRowsFollowTheMicrophoneModeFamilyAndOptions)
         {"ZP45", 0, {161, 162}, {160, 164, 163}, -1},                      // layout C, mode 1
         {"ZP17", 0, {161, 162}, {160, 163, 175}, -1},                      // layout B
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.code) + " options " + std::to_string(c.options));
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioOptions", c.options);
@@ -122,7 +124,9 @@ TEST_F(CapturePageTest, ADisabledEffectGreysItsExplanation)
         int id;
         CWnd* explanation;
     };
-    const Row rows[] = {{161, page->m_pNoiseReductionText}, {162, page->m_pEchoCancelText}, {160, page->m_pBeamText},
+    const Row rows[] = {{161, page->m_pNoiseReductionText},
+                        {162, page->m_pEchoCancelText},
+                        {160, page->m_pBeamText},
                         {175, page->m_pKeyboardText}};
     // Recording mode disables VexaEC, VexaBeam and Typeguard but leaves VexaNR; the capture
     // switch turned off disables every row.
@@ -154,6 +158,7 @@ struct Availability {
     int nr, ec, beam, modes, ess, typeguard;
 };
 
+// clang-format off
 const Availability kAvailability[] = {
     {"family 7, all well", "ZP42", 0, 0, 0, 0, 1, 1, 1, 1, 1, 1, 1},
     {"family 7, recording", "ZP42", 1, 0, 0, 0, 1, 1, 0, 0, 0, 1, 0},
@@ -173,6 +178,7 @@ const Availability kAvailability[] = {
     {"mode 1, headphones out", "ZP10", 0, 0, 1, 0, 1, 1, 0, kNo, kNo, 1, kNo},
     {"mode 2, speakers out", "ZP32", 0, 0, 0, 0, 1, 1, 1, kNo, kNo, kNo, kNo},
 };
+// clang-format on
 
 TEST_F(CapturePageTest, AvailabilityFollowsTheHostsState)
 {
@@ -351,6 +357,7 @@ TEST_F(HoverTipTest, ShownTipGoesWithItsReasonOrItsPage)
         const char* what;
         std::function<void(CKelvarCapturePluginDlg*)> then;
     };
+    // clang-format off
     const Case cases[] = {
         {"capture switched off by the host", [](CKelvarCapturePluginDlg* p) { KelvarCrvGUI_SetParameter(p->m_hWnd, 166, 0); }},
         {"recording mode left: VexaEC enabled",
@@ -370,6 +377,7 @@ TEST_F(HoverTipTest, ShownTipGoesWithItsReasonOrItsPage)
         {"page moved",
          [](CKelvarCapturePluginDlg* p) { SetWindowPos(p->m_hWnd, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetForegroundWindow(host.hwnd());
@@ -392,6 +400,7 @@ TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)
         int id, recording, output, input;
         const wchar_t* text;
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP42", 160, 1, 0, 0, L"VexaBeam is disabled in recording mode"},
         {"ZP42", 160, 0, 1, 0, L"VexaBeam supports your computer\u2019s integrated recording device only."},
@@ -402,6 +411,7 @@ TEST_F(HoverTipTest, TipTextsSayWhyEachEffectIsUnavailable)
         {"ZP25", 163, 0, 0, 0, L"VexaEssTamer supports your computer\u2019s external recording device only."},
         {"ZP42", 175, 0, 1, 0, L"Typeguard supports your computer\u2019s integrated recording device only."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.text)));
         CKelvarCapturePluginDlg* page = Open(c.code);

@@ -62,7 +62,8 @@ TEST_F(RoutingTest, RenderSwitchTogglesWithoutMarkingThePreset)
     CTestPanel* panel = Open("ZP11", RenderControls);
     ASSERT_NE(panel, nullptr);
     Click(panel, IDC_RENDER_ON);
-    EXPECT_TRUE(MatchesSequence(log, {"UpdatePanelState", "callback(102,1)", "UpdatePanelState", "OnControlChanged(102)"}));
+    EXPECT_TRUE(
+        MatchesSequence(log, {"UpdatePanelState", "callback(102,1)", "UpdatePanelState", "OnControlChanged(102)"}));
     log.Clear();
     Click(panel, IDC_RENDER_ON);
     // Effects off: the refresh does not run the panel's own display again.
@@ -146,8 +147,8 @@ TEST_F(RoutingTest, ScrollMessagesAreHandledAsTheSlidersMove)
         log.Clear();
         SendMessageW(panel->m_hWnd, c.message, MAKEWPARAM(c.code, 0), reinterpret_cast<LPARAM>(slider));
         if (c.sent) {
-            EXPECT_TRUE(MatchesSequence(log, {"callback(108," + std::to_string(position) + ")", "UpdatePanelState",
-                                              "OnControlChanged(108)"}));
+            EXPECT_TRUE(MatchesSequence(
+                log, {"callback(108," + std::to_string(position) + ")", "UpdatePanelState", "OnControlChanged(108)"}));
         } else {
             EXPECT_TRUE(MatchesSequence(log, {}));
         }
@@ -211,6 +212,7 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
         bool sysFxOff;
         const wchar_t* message;
     };
+    // clang-format off
     const Case cases[] = {
         {"stereo page on 4 channels", "ZP24", 4, Real, false, L"VexaAudio supports stereo output only."},
         {"system effects off", "ZP24", 2, Real, true, L"Audio enhancement for this device is disabled"},
@@ -223,6 +225,7 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
         {"stereo page without a device", "ZP24", 0, None, false, L"No audio output device is available."},
         {"surround page without a device", "ZP20", 0, None, false, L"No audio output device is available."},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
@@ -263,7 +266,8 @@ TEST_F(RoutingTest, UnavailableDeviceAnswersEveryClickWithItsReason)
         PanelProbe(panel).State(IDC_RENDER_ON) = 1;
         panel->UpdateData(FALSE);
         EXPECT_EQ(Check(panel, IDC_RENDER_ON), BST_UNCHECKED);
-        if (!fxKey.empty()) RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5");
+        if (!fxKey.empty())
+            RegDeleteKeyValueW(HKEY_LOCAL_MACHINE, fxKey.c_str(), L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5");
         KelvarCrvGUI_Uninitialize(panel->m_hWnd);
     }
 }
@@ -450,13 +454,15 @@ TEST_F(RoutingTest, ClickAsksForTheDeviceStateOnce)
         const char* code;
         DWORD channels;  // "DebugChannels"
         int nSwitchId;
-        int nCheckId;    // 0: none on the page
+        int nCheckId;  // 0: none on the page
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP40", 2, IDC_RENDER_ON, IDC_STEREO},  {"ZP20", 6, IDC_RENDER_ON, IDC_SURROUND},
         {"ZP21", 2, IDC_RENDER_ON, 0},           {"ZP23", 2, IDC_EQ_ON, 0},
         {"ZP42", 2, IDC_CAPTURE_ON, IDC_CAPTURE_NOISE_REDUCTION}, {"ZP22", 2, IDC_CAPTURE_ON, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", c.channels);
@@ -519,11 +525,13 @@ TEST_F(RoutingTest, PresetSlidersGlideStepByStep)
         int start, target;
         std::vector<int> shown;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
         {0, 5, {0, 1, 1, 2, 2, 3, 3, 4, 4, 5}},
         {10, -10, {8, 6, 4, 2, 0, -2, -4, -6, -8, -10}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SliderSetPos(CWnd::FromHandlePermanent(panel->GetDlgItem(IDC_BASS_AMOUNT)), c.start);
         PanelProbe(panel).State(IDC_BASS_AMOUNT) = c.target;
@@ -636,6 +644,7 @@ TEST_F(RoutingTest, HostTuningIndexWritesTheCurrentPresetIndexOnlyWhileItIsPendi
         int presetSet, pending, tuning, value;
         bool written;  // the index is the value, pending cleared, the preset unmodified
     };
+    // clang-format off
     const Case cases[] = {
         {"pending, render set, a new tuning", 0, 1, 1, 4, true},
         {"pending, capture set", 2, 1, 1, 3, true},
@@ -643,6 +652,7 @@ TEST_F(RoutingTest, HostTuningIndexWritesTheCurrentPresetIndexOnlyWhileItIsPendi
         {"pending, equaliser set: its index is never the tuning", 1, 1, 1, 4, false},
         {"pending, the same tuning again: nothing changed", 0, 1, 4, 4, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         CTestPanel* panel = Open("ZP11", RenderControls, c.presetSet);
@@ -741,6 +751,7 @@ TEST_F(RoutingTest, RedrawPaintsOnlyTheControlsWhoseLookChanged)
         HWND changed;  // null: nothing changes
         std::function<void()> change;
     };
+    // clang-format off
     const Case cases[] = {
         {"nothing", nullptr, [] {}},
         {"disabled", box, [&] { EnableWindow(box, FALSE); }},
@@ -750,6 +761,7 @@ TEST_F(RoutingTest, RedrawPaintsOnlyTheControlsWhoseLookChanged)
         {"moved", box, [&] { SetWindowPos(box, nullptr, 25, 62, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
         {"slider moved", slider, [&] { SliderSetPos(pSlider, SliderGetPos(pSlider) == 5 ? 6 : 5); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         counter.Reset();
@@ -810,7 +822,8 @@ TEST_F(RoutingTest, ChildLookupFollowsChildrenThatComeAndGo)
     EXPECT_EQ(panel->GetDlgItem(IDC_STEREO), nullptr);
     // The page's children only come by creation: a missing identifier is looked up again then.
     SetParent(box, panel->m_hWnd);
-    DestroyWindow(CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 1, 1, panel->m_hWnd, nullptr, nullptr, nullptr));
+    DestroyWindow(
+        CreateWindowExW(0, L"STATIC", nullptr, WS_CHILD, 0, 0, 1, 1, panel->m_hWnd, nullptr, nullptr, nullptr));
     EXPECT_EQ(panel->GetDlgItem(IDC_STEREO), box);
 }
 

@@ -95,6 +95,7 @@ TEST_F(ControlFactoryTest, FixedRolesKeepTheirPlaceAndIdentifier)
         int id;
         RECT rect;
     };
+    // clang-format off
     const Case cases[] = {
         {AddDeletePresetButton(panel, 9, 9, 70, 9, 9), 151, {460, 70, 498, 102}},
         {AddSavePresetButton(panel, 9, 9, 70, 9, 9), 152, {503, 70, 541, 102}},
@@ -105,6 +106,7 @@ TEST_F(ControlFactoryTest, FixedRolesKeepTheirPlaceAndIdentifier)
         {AddSwitch(panel, 102, 30, 40, 9, 9), 102, {30, 40, 102, 59}},
         {AddLogoImage(panel, 9, 9, 9, 9, 9, nullptr, nullptr, 4), -1, {20, 15, 430, 46}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         ASSERT_NE(c.ctrl, nullptr);
         EXPECT_EQ(GetDlgCtrlID(c.ctrl->m_hWnd), c.id);
@@ -132,9 +134,10 @@ TEST_F(ControlFactoryTest, RightToLeftStyles)
     CWnd* sw = AddSwitch(panel, 102, 10, 10, 0, 0);
     ASSERT_NE(sw, nullptr);
     EXPECT_EQ(ExStyle(sw) & rtl, 0);
-    for (CWnd* c : {AddTextLabel(panel, 5, 10, 40, 100, 20), AddPresetCombo(panel, 150, 0, 80, 0, 0),
-                    AddDialogButton(panel, IDOK, 10, 0, 0, 0, nullptr, nullptr, L"OK"), AddNameEdit(panel, 0, 0, 0, 0, 0),
-                    AddCaption(panel, 0, 10, 300, 100, 20, nullptr, nullptr, L"x", true)}) {
+    for (CWnd* c :
+         {AddTextLabel(panel, 5, 10, 40, 100, 20), AddPresetCombo(panel, 150, 0, 80, 0, 0),
+          AddDialogButton(panel, IDOK, 10, 0, 0, 0, nullptr, nullptr, L"OK"), AddNameEdit(panel, 0, 0, 0, 0, 0),
+          AddCaption(panel, 0, 10, 300, 100, 20, nullptr, nullptr, L"x", true)}) {
         ASSERT_NE(c, nullptr);
         EXPECT_EQ(ExStyle(c) & rtl, rtl);
     }
@@ -174,7 +177,7 @@ struct Role {
     std::vector<ImageParam> imageParams;
     std::vector<Text> texts;
     Background background;
-    bool rtl;  // takes WS_EX_LAYOUTRTL | WS_EX_RTLREADING in a mirrored panel
+    bool rtl;                                    // takes WS_EX_LAYOUTRTL | WS_EX_RTLREADING in a mirrored panel
     std::function<void(CWnd*)> extra = nullptr;  // checks of the role's extra steps, at 150 %
 };
 
@@ -208,12 +211,18 @@ Role Logo(int n, UINT id)
 {
     return {"AddLogoImage",
             [n](CWnd* p, CImage* b, POINT* o) { return AddLogoImage(p, 9, 9, 9, 9, 9, b, o, n); },
-            false, {{0, 0, id}}, {}, kLabelText, Background::kDefault, true};
+            false,
+            {{0, 0, id}},
+            {},
+            kLabelText,
+            Background::kDefault,
+            true};
 }
 
 std::vector<Role> Roles()
 {
     using B = Background;
+    // clang-format off
     return {
         {"AddCheckBox", [](CWnd* p, CImage* b, POINT* o) { return AddCheckBox(p, 103, 10, 10, 190, 29, b, o); }, false,
          {{1, 0, 2007}, {1, 1, 2008}, {1, 2, 2010}, {1, 3, 2011}, {1, 4, 2009},
@@ -281,6 +290,7 @@ std::vector<Role> Roles()
          [](CWnd* p, CImage* b, POINT* o) { return AddCaption(p, 0, 10, 300, 100, 20, b, o, L"x", false); }, false,
          {{0, 0, 1006}}, {}, {{0, 0x333333, {0, 0}, Font::kNormal, 0x10}}, B::kImageAndOrigin, true},
     };
+    // clang-format on
 }
 
 CFont* FontOf(Font f)
@@ -321,7 +331,8 @@ protected:
 
             EXPECT_EQ(got.pBackground, role.background == Background::kDefault ? SkinImage(2000) : given);
             const POINT* pPanelOrigin = &PanelProbe(panel).Canvas().origin;
-            EXPECT_EQ(got.pBackgroundOrigin, role.background == Background::kImageAndOrigin ? &givenOrigin : pPanelOrigin);
+            EXPECT_EQ(got.pBackgroundOrigin,
+                      role.background == Background::kImageAndOrigin ? &givenOrigin : pPanelOrigin);
 
             for (int group = 0; group < 4; ++group)
                 for (int state = 0; state < 6; ++state) {

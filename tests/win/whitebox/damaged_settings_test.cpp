@@ -152,17 +152,19 @@ struct Setting {
 
 struct Damage {
     const char* label;
-    int size;       // -1: the intact bytes
+    int size;  // -1: the intact bytes
     bool wrongType;
     bool random;
 };
 
+// clang-format off
 const Damage kDamages[] = {
     {"intact", -1, false, false}, {"wrong type", -1, true, false}, {"0 bytes", 0, false, false},
     {"1 byte", 1, false, false},  {"3 bytes", 3, false, false},    {"5 bytes", 5, false, false},
     {"259 bytes", 259, false, false}, {"260 bytes", 260, false, false}, {"4096 bytes", 4096, false, false},
     {"random", -1, false, true},
 };
+// clang-format on
 
 // A type the reader of the kind does not expect, or for an unexamined type another one.
 DWORD OtherType(const Setting& s)
@@ -374,7 +376,8 @@ protected:
             SendMessageW(sw, BM_CLICK, 0, 0);
             answered = watcher.answered();
         }
-        const bool sent = !rec.batches.empty() && rec.batches[0].size() == 1 && rec.batches[0][0].first == page.switchId;
+        const bool sent =
+            !rec.batches.empty() && rec.batches[0].size() == 1 && rec.batches[0][0].first == page.switchId;
         EXPECT_EQ(sent, available);
         EXPECT_EQ(answered, !available);
 
@@ -411,6 +414,7 @@ protected:
             return GetCurrentPresetName(p->PresetContextOf());
         };
 
+        // clang-format off
         std::vector<Setting> settings = {
             {"GUI type, general key", HKEY_LOCAL_MACHINE, kGeneralKey, L"VexaAudioGUIType", Read::DwordOnly,
              dword(0x04050607), {mainRender, simpleRender},
@@ -505,24 +509,37 @@ protected:
                  EXPECT_EQ(name, named ? CString(L"Beta") : CString());
              }},
         };
+        // clang-format on
         if (!endpointId.empty()) {
             std::vector<uint8_t> id(endpointId.begin(), endpointId.end());
             id.push_back(0);
             settings.push_back(
-                {"module stream endpoint", HKEY_LOCAL_MACHINE, kModuleStream2, L"Property1", Read::RawId,
-                 binary(id), {simpleRender},
+                {"module stream endpoint",
+                 HKEY_LOCAL_MACHINE,
+                 kModuleStream2,
+                 L"Property1",
+                 Read::RawId,
+                 binary(id),
+                 {simpleRender},
                  [=](const Setting& s, const Stored& st, CGuiContainer* p) {
                      const std::string ansi(endpointId.begin(), endpointId.end());
-                     const bool bound = Taken(s.read, st) &&
-                                        std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
+                     const bool bound =
+                         Taken(s.read, st) &&
+                         std::string(st.bytes.begin(), std::find(st.bytes.begin(), st.bytes.end(), 0)) == ansi;
                      EXPECT_EQ(PanelProbe(p).Settings().path,
                                CString((std::wstring(kGeneralKey) + (bound ? L"\\Stream2" : L"")).c_str()));
                  },
                  ";APORenderGFX;" + std::string(endpointId.begin(), endpointId.end())});
         }
         if (!fxKey.empty())
-            settings.push_back({"system effects off", HKEY_LOCAL_MACHINE, fxKey, kSysFxValue, Read::Dword, dword(1),
-                                {mainRender, simpleCapture}, nullptr});
+            settings.push_back({"system effects off",
+                                HKEY_LOCAL_MACHINE,
+                                fxKey,
+                                kSysFxValue,
+                                Read::Dword,
+                                dword(1),
+                                {mainRender, simpleCapture},
+                                nullptr});
         return settings;
     }
 
@@ -628,9 +645,7 @@ TEST_F(DamagedSettingsTest, OneDamagedPresetRecordCostsNoOtherPreset)
                 damaged[pairCount] = 0xFF;
                 damaged[pairCount + 1] = 0xFF;
                 break;
-            case Kind::NameLength:
-                damaged[at[k] + 3] = 0xFE;
-                break;
+            case Kind::NameLength: damaged[at[k] + 3] = 0xFE; break;
             }
             SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets0", REG_BINARY, damaged.data(),
                      static_cast<DWORD>(damaged.size()));

@@ -148,11 +148,31 @@ public:
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }  // lives on the test's stack
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override { ++stateChanges; return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override { ++added; return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override { ++removed; return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow, ERole, LPCWSTR) override { ++defaults; return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override { ++properties; return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnDeviceStateChanged(LPCWSTR, DWORD) override
+    {
+        ++stateChanges;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDeviceAdded(LPCWSTR) override
+    {
+        ++added;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDeviceRemoved(LPCWSTR) override
+    {
+        ++removed;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDefaultDeviceChanged(EDataFlow, ERole, LPCWSTR) override
+    {
+        ++defaults;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnPropertyValueChanged(LPCWSTR, const PROPERTYKEY) override
+    {
+        ++properties;
+        return S_OK;
+    }
 
     std::string Summary() const
     {
@@ -181,9 +201,11 @@ std::string PulseFolder()
 int RunUnixShell(const std::string& folder, const std::string& command)
 {
     static int serial = 0;
-    const std::string marker = folder + "/status." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++serial);
+    const std::string marker =
+        folder + "/status." + std::to_string(GetCurrentProcessId()) + "." + std::to_string(++serial);
     // Wine splits the line by the Windows rules: the command is one double-quoted argument.
-    const std::string line = "sh -c \"" + command + "; echo $? > " + marker + ".tmp; mv " + marker + ".tmp " + marker + "\"";
+    const std::string line =
+        "sh -c \"" + command + "; echo $? > " + marker + ".tmp; mv " + marker + ".tmp " + marker + "\"";
     std::wstring wline(line.begin(), line.end());
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
@@ -213,7 +235,6 @@ const char kLoadSink8[] =
     "channel_map=front-left,front-right,front-center,lfe,rear-left,rear-right,side-left,side-right >/dev/null";
 const char kUnloadSink8[] = "pactl unload-module $(pactl list short modules | grep 'sink_name=s8 ' | cut -f1)";
 
-
 // What a fresh system enumerator says of the endpoint.
 std::string SystemView(const std::wstring& id)
 {
@@ -235,7 +256,8 @@ protected:
     void TearDown() override
     {
         // The other tests expect the sink the script made.
-        if (unloaded && RunUnixShell(folder, kLoadSink8) != 0) ADD_FAILURE() << "the 8-channel sink could not be loaded again";
+        if (unloaded && RunUnixShell(folder, kLoadSink8) != 0)
+            ADD_FAILURE() << "the 8-channel sink could not be loaded again";
         DeviceLossTest::TearDown();
     }
 

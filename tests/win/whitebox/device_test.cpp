@@ -366,7 +366,9 @@ TEST_F(FakeDeviceTest, NotificationsFromSeveralThreadsWhilePanelsComeAndGo)
     int created = 0;
     for (int i = 0; i < 25; ++i) {
         HWND a = KelvarCrvGUI_Initialize(host.hwnd(), "ZP11", 0, nullptr, nullptr);
-        { CKelvarPluginDlg windowless(L"ZP11"); }
+        {
+            CKelvarPluginDlg windowless(L"ZP11");
+        }
         HWND b = KelvarCrvGUI_Initialize(host.hwnd(), "ZP20", 0, nullptr, nullptr);
         created += (a != nullptr) + (b != nullptr);
         PumpMessages(3);

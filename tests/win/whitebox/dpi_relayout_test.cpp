@@ -33,8 +33,8 @@ const wchar_t kGeneralKey[] = L"Software\\Kelvar Audio\\VexaAudio\\General";
 std::string Difference(const std::vector<DWORD>& a, int aw, int ah, const std::vector<DWORD>& b, int bw, int bh)
 {
     if (aw != bw || ah != bh)
-        return "sizes differ: " + std::to_string(aw) + "x" + std::to_string(ah) + " and " + std::to_string(bw) +
-               "x" + std::to_string(bh);
+        return "sizes differ: " + std::to_string(aw) + "x" + std::to_string(ah) + " and " + std::to_string(bw) + "x" +
+               std::to_string(bh);
     RECT box = {LONG_MAX, LONG_MAX, -1, -1};
     size_t count = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
@@ -53,7 +53,10 @@ struct PageState {
     std::vector<LRESULT> checks;
     std::vector<int> positions;
     std::wstring preset;
-    bool operator==(const PageState& o) const { return checks == o.checks && positions == o.positions && preset == o.preset; }
+    bool operator==(const PageState& o) const
+    {
+        return checks == o.checks && positions == o.positions && preset == o.preset;
+    }
 };
 
 PageState PageStateOf(HWND page)
@@ -85,8 +88,8 @@ protected:
     // A page with effects on, some of them switched and moved by the host.
     HWND Open(HostWindow& parent, const char* code, CallbackRecorder* recorder)
     {
-        HWND panel = KelvarCrvGUI_Initialize(parent.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr,
-                                             recorder);
+        HWND panel =
+            KelvarCrvGUI_Initialize(parent.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr, recorder);
         for (const auto& [id, value] : std::vector<std::pair<int, int>>{
                  {102, 1}, {103, 1}, {104, 7}, {107, 1}, {115, 1}, {133, 30}, {166, 1}, {161, 1}, {176, 1}, {177, 40}})
             KelvarCrvGUI_SetParameter(panel, id, value);

@@ -83,7 +83,9 @@ struct KnownFault {
 const std::vector<KnownFault> kKnownFaults = {
     // The builder's fixed geometry (653 units from x 1 on a page of 653): the page clips the
     // column, so nothing shows; the layout check allows it for the same reason.
-    {"the surround page's separator line runs one pixel past the page's edge", "tidy", "outside the page",
+    {"the surround page's separator line runs one pixel past the page's edge",
+     "tidy",
+     "outside the page",
      {"ZP20", "ZP01"}},
 };
 
@@ -339,8 +341,7 @@ struct Variant {
 class Exploration {
 public:
     Exploration(const std::string& code, uint64_t seed, int steps, HostWindow& host, const Variant& variant)
-        : m_code(code), m_seed(seed), m_steps(steps), m_host(host), m_variant(variant),
-          m_rng(TypeSeed(seed, code))
+        : m_code(code), m_seed(seed), m_steps(steps), m_host(host), m_variant(variant), m_rng(TypeSeed(seed, code))
     {
     }
 
@@ -457,7 +458,8 @@ bool Exploration::Open()
     m_fake.SetDefault(mainId);
 
     if (m_variant.scale != 100)
-        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor", m_variant.scale);
+        SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor",
+                 m_variant.scale);
     m_init = m_code + (capture ? ";APOCaptureGFX;" : ";APORenderGFX;") + Narrow(mainId);
     m_page = KelvarCrvGUI_Initialize(m_host.hwnd(), m_init.c_str(), 0, &CallbackRecorder::Callback, &m_recorder);
     m_panel = m_page ? FindPanel(m_page) : nullptr;
@@ -794,7 +796,8 @@ Exploration::Done Exploration::Hover(bool leave)
     std::vector<HWND> controls;
     for (HWND h : children)
         if (FindControlRow(GetDlgCtrlID(h))) controls.push_back(h);
-    HWND over = children.empty() || Chance(0.1) ? nullptr : Pick(!controls.empty() && Chance(0.7) ? controls : children);
+    HWND over =
+        children.empty() || Chance(0.1) ? nullptr : Pick(!controls.empty() && Chance(0.7) ? controls : children);
     HWND target = over && IsWindowEnabled(over) ? over : m_page;
     POINT pt;
     if (over) {
@@ -805,7 +808,8 @@ Exploration::Done Exploration::Hover(bool leave)
     } else {
         RECT rc;
         GetClientRect(m_page, &rc);
-        pt = {static_cast<LONG>(Below(static_cast<uint32_t>(rc.right))), static_cast<LONG>(Below(static_cast<uint32_t>(rc.bottom)))};
+        pt = {static_cast<LONG>(Below(static_cast<uint32_t>(rc.right))),
+              static_cast<LONG>(Below(static_cast<uint32_t>(rc.bottom)))};
     }
     Log(Format("hover %s %d at (%ld,%ld)", target == m_page ? "page over" : "control", over ? GetDlgCtrlID(over) : 0,
                pt.x, pt.y));
@@ -888,8 +892,8 @@ Exploration::Done Exploration::SaveOrDelete()
         const std::wstring name = Pick(names);
         const DialogAnswer first = Chance(0.8) ? DialogAnswer::Ok : DialogAnswer::Cancel;
         const DialogAnswer second = Chance(0.7) ? DialogAnswer::Ok : DialogAnswer::Cancel;
-        Log(Format("save as \"%s\": name dialog %s, then %s", Narrow(name).c_str(), first == DialogAnswer::Ok ? "OK" : "Cancel",
-                   second == DialogAnswer::Ok ? "OK" : "Cancel"));
+        Log(Format("save as \"%s\": name dialog %s, then %s", Narrow(name).c_str(),
+                   first == DialogAnswer::Ok ? "OK" : "Cancel", second == DialogAnswer::Ok ? "OK" : "Cancel"));
         m_user.Plan({first, second}, name);
         Click(save);
         done.kind = Done::Save;
@@ -1089,8 +1093,10 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
     const bool switchOn = Checked(master);
 
     // alive
-    if (!IsWindow(m_page) || FindPanel(m_page) != m_panel) return find("alive", "page gone", "the page window went away");
-    if (!ThreadTopLevel(L"#32770").empty()) return find("alive", "dialog left open", "a dialog is still open after the step");
+    if (!IsWindow(m_page) || FindPanel(m_page) != m_panel)
+        return find("alive", "page gone", "the page window went away");
+    if (!ThreadTopLevel(L"#32770").empty())
+        return find("alive", "dialog left open", "a dialog is still open after the step");
 
     // quiet
     [&] {
@@ -1117,17 +1123,20 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
             break;
         case Done::UserChange:
             if (n + messages != done.changes)
-                return find("quiet", "callbacks per change",
-                            Format("%d changes, %d messages, %d callbacks:%s", done.changes, messages, n, sent.c_str()));
+                return find(
+                    "quiet", "callbacks per change",
+                    Format("%d changes, %d messages, %d callbacks:%s", done.changes, messages, n, sent.c_str()));
             break;
         default:
             if (n > done.maxBatches)
-                return find("quiet", "callbacks per change", Format("at most %d callbacks, %d:%s", done.maxBatches, n, sent.c_str()));
+                return find("quiet", "callbacks per change",
+                            Format("at most %d callbacks, %d:%s", done.maxBatches, n, sent.c_str()));
             break;
         }
         if (!done.multiPairs)
             for (const Pairs& b : batches)
-                if (b.size() != 1) return find("quiet", "callbacks per change", "one change sent as several pairs:" + sent);
+                if (b.size() != 1)
+                    return find("quiet", "callbacks per change", "one change sent as several pairs:" + sent);
     }();
 
     // truthful: a message about the device names its state
@@ -1136,8 +1145,10 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
         const std::wstring fxOff = LoadUiString(IDS_DEVICE_DISABLED).GetString();
         if (OracleKnown())
             for (const SeenDialog& d : dialogs) {
-                const std::string state = Format("%d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off");
-                if (d.texts.find(stereoOnly) != std::wstring::npos && (!AcceptsOnlyStereo() || !dev.sysFx || OracleUsable()))
+                const std::string state =
+                    Format("%d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off");
+                if (d.texts.find(stereoOnly) != std::wstring::npos &&
+                    (!AcceptsOnlyStereo() || !dev.sysFx || OracleUsable()))
                     return find("truthful", "message", "\"" + Narrow(stereoOnly) + "\" with " + state);
                 if (d.texts.find(fxOff) != std::wstring::npos && dev.sysFx)
                     return find("truthful", "message", "\"" + Narrow(fxOff) + "\" with " + state);
@@ -1152,7 +1163,8 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
         for (const SeenDialog& d : dialogs)
             if (!Inside(d.rect, mi.rcMonitor))
                 return find("tidy", "popup off the monitor",
-                            "dialog at " + RectText(d.rect) + " on a monitor " + RectText(mi.rcMonitor) + ": " + Narrow(d.texts));
+                            "dialog at " + RectText(d.rect) + " on a monitor " + RectText(mi.rcMonitor) + ": " +
+                                Narrow(d.texts));
         std::vector<RECT> popups = m_popupRects;
         for (const wchar_t* cls : {L"tooltips_class32", L"CrvGuiSliderHint"})
             for (HWND h : ThreadTopLevel(cls)) {
@@ -1160,7 +1172,8 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
                 GetWindowRect(h, &r);
                 popups.push_back(r);
                 if (done.kind == Done::LeavePage)
-                    return find("tidy", "tip after leave", Format("a %s window still shows at ", Narrow(cls).c_str()) + RectText(r));
+                    return find("tidy", "tip after leave",
+                                Format("a %s window still shows at ", Narrow(cls).c_str()) + RectText(r));
             }
         for (const RECT& r : popups)
             if (!Inside(r, mi.rcMonitor)) return find("tidy", "popup off the monitor", "popup at " + RectText(r));
@@ -1181,13 +1194,15 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
             GetWindowTextW(status, text, 32);
             const bool statusOn = LoadUiString(IDS_ON) == text;
             if (statusOn != switchOn || (statusOn && !OracleUsable()))
-                return find("truthful", "status word",
-                            Format("status \"%s\", switch %s, device %d channels, system effects %s", Narrow(text).c_str(),
-                                   switchOn ? "on" : "off", dev.channels, dev.sysFx ? "on" : "off"));
+                return find(
+                    "truthful", "status word",
+                    Format("status \"%s\", switch %s, device %d channels, system effects %s", Narrow(text).c_str(),
+                           switchOn ? "on" : "off", dev.channels, dev.sysFx ? "on" : "off"));
         }
         if (master && switchOn && OracleKnown() && !OracleUsable())
             return find("truthful", "switch",
-                        Format("the switch shows on with %d channels, system effects %s", dev.channels, dev.sysFx ? "on" : "off"));
+                        Format("the switch shows on with %d channels, system effects %s", dev.channels,
+                               dev.sysFx ? "on" : "off"));
     }();
 
     // never dead
@@ -1227,15 +1242,20 @@ void Exploration::Check(const Done& done, size_t batchesBefore, std::vector<Find
                 }
                 bool stored = false;
                 for (const PresetRecord& r : ReadPresetValue(bytes, m_panel->EffectFamily()).records)
-                    stored |= PresetNamesEqual(CString(std::wstring(r.name.begin(), r.name.end()).c_str()), name.c_str());
-                if (!stored) return find("kept", "not in the registry", "saved \"" + Narrow(name) + "\" is not in " + Narrow(value));
+                    stored |=
+                        PresetNamesEqual(CString(std::wstring(r.name.begin(), r.name.end()).c_str()), name.c_str());
+                if (!stored)
+                    return find("kept", "not in the registry",
+                                "saved \"" + Narrow(name) + "\" is not in " + Narrow(value));
                 HWND fresh = KelvarCrvGUI_Initialize(m_host.hwnd(), m_init.c_str(), 0, nullptr, nullptr);
-                const std::vector<std::wstring> items = fresh ? ComboItems(::GetDlgItem(fresh, IDC_PRESET_LIST)) : std::vector<std::wstring>{};
+                const std::vector<std::wstring> items =
+                    fresh ? ComboItems(::GetDlgItem(fresh, IDC_PRESET_LIST)) : std::vector<std::wstring>{};
                 if (fresh) KelvarCrvGUI_Uninitialize(fresh);
                 Pump();
                 bool listed = false;
                 for (const std::wstring& item : items) listed |= PresetNamesEqual(item.c_str(), name.c_str());
-                if (!listed) return find("kept", "not listed", "a fresh page does not list the saved \"" + Narrow(name) + "\"");
+                if (!listed)
+                    return find("kept", "not listed", "a fresh page does not list the saved \"" + Narrow(name) + "\"");
             }
         }
     }();
@@ -1333,7 +1353,8 @@ void ExploreType(const std::string& code, uint64_t seed, int steps, Totals& tota
         // keeps after a page of this kind and scale (fonts, images) is there when the count starts.
         const GuiTypeRecord* row = FindGuiTypeRecord(std::wstring(code.begin(), code.end()).c_str());
         if (variant.scale != 100)
-            SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor", variant.scale);
+            SetDword(HKEY_LOCAL_MACHINE, L"Software\\Corvane\\Audio\\GUI_INFORMATION", L"CplScalingFactor",
+                     variant.scale);
         const std::string init = code + (row && (row->flags & kGuiCapture) ? ";APOCaptureGFX;x" : ";APORenderGFX;x");
         if (HWND warm = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr)) {
             RedrawWindow(warm, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -1368,7 +1389,9 @@ void ExploreType(const std::string& code, uint64_t seed, int steps, Totals& tota
         if (stepsRun) *stepsRun = e.StepsRun();
         PumpMessages(5);
     };
-    auto counts = [] { return std::make_pair(process_resources::ThreadWindowCount(), process_resources::GdiObjectCount()); };
+    auto counts = [] {
+        return std::make_pair(process_resources::ThreadWindowCount(), process_resources::GdiObjectCount());
+    };
     std::vector<Finding> findings;
     int stepsRun = 0;
     const auto start = counts();
@@ -1401,10 +1424,10 @@ void ExploreType(const std::string& code, uint64_t seed, int steps, Totals& tota
     for (const Finding& f : findings) {
         size_t row = 0;
         const KnownFault* known = KnownFor(code, f, &row);
-        std::string report = f.steps +
-                             Format("  finding: %s (%s): %s\n  repeat: VEXA_EXPLORE_SEED=%" PRIu64
-                                    " VEXA_EXPLORE_TYPES=%s VEXA_EXPLORE_STEPS=%d\n",
-                                    f.invariant.c_str(), f.what.c_str(), f.detail.c_str(), seed, code.c_str(), steps);
+        std::string report =
+            f.steps + Format("  finding: %s (%s): %s\n  repeat: VEXA_EXPLORE_SEED=%" PRIu64
+                             " VEXA_EXPLORE_TYPES=%s VEXA_EXPLORE_STEPS=%d\n",
+                             f.invariant.c_str(), f.what.c_str(), f.detail.c_str(), seed, code.c_str(), steps);
         if (known) {
             totals.rowsSeen.insert(row);
             totals.expected.push_back(report + "  known fault: " + known->fault + "\n");
@@ -1446,10 +1469,12 @@ TEST(Explorer, EveryGuiTypeKeepsTheUsersPromisesThroughSeededSessions)
 
     CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     LPTOP_LEVEL_EXCEPTION_FILTER previousFilter = SetUnhandledExceptionFilter(OnCrash);
-    ProgressWatchdog watchdog(kHangMs, [] { return static_cast<long long>(g_steps.progress.load()); }, [] {
-        fprintf(stdout, "explorer: alive: hang, no progress for %lu ms\n%s", kHangMs, g_steps.Text(false).c_str());
-        fflush(stdout);
-    });
+    ProgressWatchdog watchdog(
+        kHangMs, [] { return static_cast<long long>(g_steps.progress.load()); },
+        [] {
+            fprintf(stdout, "explorer: alive: hang, no progress for %lu ms\n%s", kHangMs, g_steps.Text(false).c_str());
+            fflush(stdout);
+        });
     {
         // What a process makes once (the skin's first load, the slider tip) comes before the
         // count of what each page leaves.
@@ -1473,7 +1498,8 @@ TEST(Explorer, EveryGuiTypeKeepsTheUsersPromisesThroughSeededSessions)
     for (size_t i = 0; i < kKnownFaults.size(); ++i)
         if (!totals.rowsSeen.count(i))
             printf("explorer: the known fault \"%s\" was not seen (fixed? then its row goes)\n", kKnownFaults[i].fault);
-    printf("explorer: %ld rounds from seed %" PRIu64 ", %ld GUI types, %ld steps in %.1f s; %zu expected findings, "
+    printf("explorer: %ld rounds from seed %" PRIu64
+           ", %ld GUI types, %ld steps in %.1f s; %zu expected findings, "
            "%zu other\n",
            totals.rounds, seed, totals.types, totals.steps, (GetTickCount64() - start) / 1000.0, totals.expected.size(),
            totals.unexpected.size());

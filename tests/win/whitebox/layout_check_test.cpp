@@ -57,6 +57,7 @@ struct Language {
 };
 const Language kEnglish = {"en-US", 1033, false};
 // The languages of the string tables.
+// clang-format off
 const Language kLanguages[] = {
     {"ar-SA", 1025, true},  {"cs-CZ", 1029, false}, {"da-DK", 1030, false}, {"de-DE", 1031, false},
     {"el-GR", 1032, false}, {"en-US", 1033, false}, {"es-ES", 3082, false}, {"fi-FI", 1035, false},
@@ -67,6 +68,7 @@ const Language kLanguages[] = {
     {"sv-SE", 1053, false}, {"th-TH", 1054, false}, {"tr-TR", 1055, false}, {"uk-UA", 1058, false},
     {"zh-CN", 2052, false}, {"zh-TW", 1028, false},
 };
+// clang-format on
 
 std::string Utf8(const std::wstring& text)
 {
@@ -150,8 +152,9 @@ std::string ContrastProblems(CGuiContainer* page, const ContrastTheme& theme, co
         for (int x = 0; x < width; ++x) {
             const DWORD pixel = image[static_cast<size_t>(y) * width + x];
             if (FromPalette(pixel, palette)) continue;
-            if (++strays <= 3) problems << where << "pixel " << x << "," << y << " in a colour of the skin, 0x" << std::hex
-                                        << pixel << std::dec << "\n";
+            if (++strays <= 3)
+                problems << where << "pixel " << x << "," << y << " in a colour of the skin, 0x" << std::hex << pixel
+                         << std::dec << "\n";
         }
     if (strays > 3) problems << where << strays << " pixels in colours of the skin in all\n";
     const DWORD background = Rgb(theme.window);
@@ -175,8 +178,8 @@ std::string ContrastProblems(CGuiContainer* page, const ContrastTheme& theme, co
                 problems << where << ControlName(h) << ": drawn in 0x" << std::hex << ink << std::dec << ", contrast "
                          << Contrast(ink, behind) << "\n";
         } else if (!counts.empty()) {
-            problems << where << ControlName(h) << ": drawn mostly in 0x" << std::hex << counts.front().first << std::dec
-                     << ", no colour of the theme\n";
+            problems << where << ControlName(h) << ": drawn mostly in 0x" << std::hex << counts.front().first
+                     << std::dec << ", no colour of the theme\n";
         }
         ControlText text;
         if (MeasureControlText(h, text)) {
@@ -222,11 +225,10 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
                      << (text.glyphs.left < from ? from : to) << "\n";
         const int width = text.room.right - text.room.left, height = text.room.bottom - text.room.top;
         if (text.need.cx > width || text.need.cy > height)
-            problems << where << ControlName(h) << ": text needs " << text.need.cx << "x" << text.need.cy
-                     << ", has " << width << "x" << height << "\n";
+            problems << where << ControlName(h) << ": text needs " << text.need.cx << "x" << text.need.cy << ", has "
+                     << width << "x" << height << "\n";
         // A label cut short is fine where the page shows the whole text as its tip.
-        if (EndsWithEllipsis(text.text) &&
-            !(playback && playback->m_labelTips.count(CWnd::FromHandlePermanent(h))))
+        if (EndsWithEllipsis(text.text) && !(playback && playback->m_labelTips.count(CWnd::FromHandlePermanent(h))))
             problems << where << ControlName(h) << ": cut with an ellipsis, without a tip of the whole text\n";
         if (IsWindowEnabled(h)) {
             const double contrast = InkContrast(h);
@@ -250,8 +252,8 @@ std::string LayoutProblems(CGuiContainer* page, const std::string& where)
                 ReleaseDC(h, dc);
                 const int line = text.inked.top + tm.tmHeight / 2, row = (box.top + box.bottom) / 2;
                 if (std::abs(line - row) > 2)
-                    problems << where << ControlName(h) << ": its text's middle at " << line << ", its row's at "
-                             << row << "\n";
+                    problems << where << ControlName(h) << ": its text's middle at " << line << ", its row's at " << row
+                             << "\n";
                 break;
             }
         }
@@ -332,8 +334,8 @@ protected:
         HWND keeper = KelvarCrvGUI_Initialize(keeperHost.hwnd(), "ZP21", 0, nullptr, nullptr);
         HostWindow& parent = language.rtl ? rtlHost : host;
         for (const auto& [code, perSetBass] : pages) {
-            const std::string where = std::string(code) + (perSetBass ? " per-set bass" : "") + " " + language.name + " (" + std::to_string(language.id) +
-                                      ") " + std::to_string(percent) + " %" +
+            const std::string where = std::string(code) + (perSetBass ? " per-set bass" : "") + " " + language.name +
+                                      " (" + std::to_string(language.id) + ") " + std::to_string(percent) + " %" +
                                       (options ? " options " + std::to_string(options) : "") + ": ";
             SCOPED_TRACE(where);
             // The surround pages count as available with a surround device, the others with stereo.
@@ -426,8 +428,8 @@ std::string MirroringProblems(HWND ltrPage, HWND rtlPage, const std::string& whe
         if (std::abs(fromLeft - fromRight) > 2 || (farEndMatters && std::abs(farLeft - farRight) > 2) ||
             std::abs(a.top - b.top) > 2)
             problems << where << ControlName(l) << ": painted at " << Coordinates(a) << " left to right, at "
-                     << Coordinates(b) << " right to left (" << fromLeft << " from the left edge against "
-                     << fromRight << " from the right)\n";
+                     << Coordinates(b) << " right to left (" << fromLeft << " from the left edge against " << fromRight
+                     << " from the right)\n";
     }
     return problems.str();
 }
@@ -477,7 +479,8 @@ std::vector<DWORD> Painting(HWND control)
 bool Near(DWORD a, DWORD b, int tolerance)
 {
     for (int shift : {0, 8, 16})
-        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance) return false;
+        if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > tolerance)
+            return false;
     return true;
 }
 
@@ -579,7 +582,8 @@ TEST_F(LayoutCheckTest, ContrastThemesShowTheLogoLinkInTheLinkColour)
     const ContrastTheme* themes = ContrastThemes(&count);
     for (int i = 0; i < count; ++i) {
         ScopedContrastTheme scoped(themes[i]);
-        const DWORD link = RGB(GetBValue(themes[i].hotLight), GetGValue(themes[i].hotLight), GetRValue(themes[i].hotLight));
+        const DWORD link =
+            RGB(GetBValue(themes[i].hotLight), GetGValue(themes[i].hotLight), GetRValue(themes[i].hotLight));
         for (HostWindow* parent : {&host, &rtlHost}) {
             SCOPED_TRACE(std::string(themes[i].name) + (parent == &rtlHost ? ", right to left" : ""));
             HWND page = KelvarCrvGUI_Initialize(parent->hwnd(), "ZP21", 0, nullptr, nullptr);
@@ -626,7 +630,8 @@ std::vector<DWORD> ScreenImage(HWND page)
         BitBlt(dc, 0, 0, client.right, client.bottom, screen, origin.x, origin.y, SRCCOPY | CAPTUREBLT);
         GdiFlush();
         const DWORD* p = static_cast<const DWORD*>(bits);
-        for (size_t i = 0; i < static_cast<size_t>(client.right) * client.bottom; ++i) pixels.push_back(p[i] & 0xFFFFFF);
+        for (size_t i = 0; i < static_cast<size_t>(client.right) * client.bottom; ++i)
+            pixels.push_back(p[i] & 0xFFFFFF);
         SelectObject(dc, old);
     }
     if (bitmap) DeleteObject(bitmap);
@@ -698,12 +703,15 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                     // A page just switched on slides its sliders to their places: it is compared
                     // once it shows the same twice running.
                     std::vector<DWORD> settled = ScreenImage(fresh);
-                    ASSERT_TRUE(PumpUntil([&] {
-                        std::vector<DWORD> now = ScreenImage(fresh);
-                        const bool same = now == settled;
-                        settled = std::move(now);
-                        return same;
-                    }, 3000)) << "the fresh page never stood still";
+                    ASSERT_TRUE(PumpUntil(
+                        [&] {
+                            std::vector<DWORD> now = ScreenImage(fresh);
+                            const bool same = now == settled;
+                            settled = std::move(now);
+                            return same;
+                        },
+                        3000))
+                        << "the fresh page never stood still";
                     EXPECT_EQ(Difference(switched, settled, live), "") << "the switched page against a fresh one";
                     KelvarCrvGUI_Uninitialize(fresh);
                 }
@@ -712,7 +720,8 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                 SendMessageW(live, WM_SYSCOLORCHANGE, 0, 0);
                 EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page switched off against before";
             }
-            EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page in its colours again against before";
+            EXPECT_EQ(Difference(ScreenImage(live), before, live), "")
+                << "the page in its colours again against before";
             // What the contrast look drew with (outlined pictures, brushes) goes with it: a
             // round adds nothing to what the first one left (the first use of the system's
             // own objects in the process).

@@ -132,7 +132,6 @@ protected:
     }
 
     void RunCycles(const char* code, bool keepSkin);
-
 };
 
 // Cycles of one page; with `keepSkin` another page holds the shared skin, else the skin goes
@@ -189,11 +188,12 @@ void PageLeakTest::RunCycles(const char* code, bool keepSkin)
     }
     const Bytes drift = end.bytes - start.bytes;
     EXPECT_LT(drift.inUse, kMemoryBound) << code;
-    std::printf("%s%s: %d cycles in %.1f s (%.0f ms a cycle); drift: in use %+.3f MB, committed %+.3f MB, "
-                "windows %+d, GDI %+d, live counts %s\n",
-                code, keepSkin ? "" : " alone", cycles, elapsed / 1000.0, static_cast<double>(elapsed) / cycles,
-                Mb(drift.inUse), Mb(drift.committed), end.windows - start.windows, end.gdi - start.gdi,
-                Differences(start.live, end.live).empty() ? "unchanged" : "changed");
+    std::printf(
+        "%s%s: %d cycles in %.1f s (%.0f ms a cycle); drift: in use %+.3f MB, committed %+.3f MB, "
+        "windows %+d, GDI %+d, live counts %s\n",
+        code, keepSkin ? "" : " alone", cycles, elapsed / 1000.0, static_cast<double>(elapsed) / cycles,
+        Mb(drift.inUse), Mb(drift.committed), end.windows - start.windows, end.gdi - start.gdi,
+        Differences(start.live, end.live).empty() ? "unchanged" : "changed");
     std::printf("  objects a cycle:");
     for (const auto& [name, count] : made)
         if (const long n = count - (madeAtStart.count(name) ? madeAtStart.at(name) : 0); n > 0)

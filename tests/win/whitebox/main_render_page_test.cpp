@@ -54,8 +54,8 @@ protected:
     }
     CKelvarPluginDlg* Open(const char* code, CallbackRecorder* recorder = nullptr)
     {
-        HWND h = KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr,
-                                         recorder);
+        HWND h =
+            KelvarCrvGUI_Initialize(host.hwnd(), code, 0, recorder ? CallbackRecorder::Callback : nullptr, recorder);
         return dynamic_cast<CKelvarPluginDlg*>(FindPanel(h));
     }
     static void Set(CKelvarPluginDlg* page, int id, int value) { KelvarCrvGUI_SetParameter(page->m_hWnd, id, value); }
@@ -74,6 +74,7 @@ TEST_F(MainPageTest, EveryCodeBuildsItsLayout)
         size_t pictures;
         bool hoverTip;
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP11", MainLayout::Family0Compact, {103, 104, 105, 106, 109, 111, 112, 113}, {107, 110, 116, 117}, 3, false},
         {"ZP08", MainLayout::Family0, {103, 105, 107, 108, 110, 109, 111}, {118, 116, 117, 202}, 0, false},
@@ -89,6 +90,7 @@ TEST_F(MainPageTest, EveryCodeBuildsItsLayout)
         {"ZP20", MainLayout::Surround, {109, 111, 176, 177, 178, 179, 103, 104, 105, 106, 180, 190, 199}, {107, 117, 202}, 0, true},
         {"ZP01", MainLayout::Surround, {176, 178, 179, 182, 196, 197}, {110, 116}, 0, true},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         CKelvarPluginDlg* page = Open(c.code);
@@ -361,8 +363,8 @@ TEST_F(MainPageTest, RefreshEnablesOrDisablesEachControlOnce)
     MessageSequence seq;
     std::vector<std::unique_ptr<MessageWatch>> watches;
     for (HWND h = GetWindow(page->m_hWnd, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT))
-        watches.push_back(std::make_unique<MessageWatch>(seq, h, std::to_string(GetDlgCtrlID(h)),
-                                                         std::vector<UINT>{WM_ENABLE}));
+        watches.push_back(
+            std::make_unique<MessageWatch>(seq, h, std::to_string(GetDlgCtrlID(h)), std::vector<UINT>{WM_ENABLE}));
     HWND slider = page->GetDlgItem(104);
     ASSERT_TRUE(Enabled(slider));
     const int before = SliderGetPos(CWnd::FromHandlePermanent(slider));
@@ -375,8 +377,10 @@ TEST_F(MainPageTest, RefreshEnablesOrDisablesEachControlOnce)
     Set(page, 90, 2);
     std::map<std::string, int> changes;
     for (const std::string& e : seq.entries()) ++changes[e];
-    EXPECT_EQ(changes, (std::map<std::string, int>{
-                           {"107: WM_ENABLE(1)", 1}, {"108: WM_ENABLE(1)", 1}, {"116: WM_ENABLE(0)", 1}, {"117: WM_ENABLE(1)", 1}}));
+    EXPECT_EQ(
+        changes,
+        (std::map<std::string, int>{
+            {"107: WM_ENABLE(1)", 1}, {"108: WM_ENABLE(1)", 1}, {"116: WM_ENABLE(0)", 1}, {"117: WM_ENABLE(1)", 1}}));
     EXPECT_FALSE(Enabled(page->GetDlgItem(204)));
     watches.clear();
 }
@@ -590,7 +594,8 @@ TEST_F(SpeakerAreaTest, HighlightLastsASecondFromTheLastChange)
     CKelvarPluginDlg* page = OpenWith(8);
     ASSERT_NE(page, nullptr);
     auto click = [&](int id) {
-        SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
+        SendMessageW(page->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(page->GetDlgItem(id)));
     };
     auto diagramShows = [&](UINT png) { return ImageOf(page->m_pSpeakerDiagram) == SkinImage(png); };
     click(103);  // global VexaBass: all speakers
@@ -639,7 +644,8 @@ TEST_F(HoverHelpTest, DisabledEffectsSayWhy)
     EXPECT_FALSE(TipShown(page));
     MoveOver(page, 117);
     ASSERT_TRUE(TipShown(page));
-    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd), L"Bass Boost is available for external speaker output only.");
+    EXPECT_EQ(HoverTipText(page->m_hHoverTip, page->m_hWnd),
+              L"Bass Boost is available for external speaker output only.");
     RECT tip, control;
     GetWindowRect(page->m_hHoverTip, &tip);
     GetWindowRect(page->GetDlgItem(117), &control);
@@ -767,7 +773,7 @@ TEST_F(HoverHelpTest, DestroyingAPageRestoresTheProceduresItWrapped)
         original[h] = reinterpret_cast<WNDPROC>(GetClassLongPtrW(h, GCLP_WNDPROC));
         EXPECT_NE(reinterpret_cast<WNDPROC>(GetWindowLongPtrW(h, GWLP_WNDPROC)), original[h]);
     }
-    ASSERT_EQ(original.size(), 2u);  // "Simple" and "Custom"
+    ASSERT_EQ(original.size(), 2u);              // "Simple" and "Custom"
     ASSERT_EQ(stereo->m_subclassed.size(), 1u);  // Noise Tracker
 
     std::map<HWND, WNDPROC> atDestroy;
@@ -835,6 +841,7 @@ TEST_F(HoverHelpTest, ShownTipGoesWithThePointerItsReasonOrItsPage)
         int tipOn;  // 117: disabled Bass Boost (the page's hit test); 204: Noise Tracker (its own)
         std::function<void(CKelvarPluginDlg*)> then;
     };
+    // clang-format off
     const Case cases[] = {
         {"effects switched off by the host", 117, [](CKelvarPluginDlg* p) { Set(p, 102, 0); }},
         {"effects switched off by the host", 204, [](CKelvarPluginDlg* p) { Set(p, 102, 0); }},
@@ -861,6 +868,7 @@ TEST_F(HoverHelpTest, ShownTipGoesWithThePointerItsReasonOrItsPage)
         {"page moved", 117,
          [](CKelvarPluginDlg* p) { SetWindowPos(p->m_hWnd, nullptr, 40, 30, 0, 0, SWP_NOSIZE | SWP_NOZORDER); }},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.what) + ", tip on " + std::to_string(c.tipOn));
         CKelvarPluginDlg* page = Open("ZP40");

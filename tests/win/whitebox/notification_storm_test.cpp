@@ -155,10 +155,13 @@ void Notify(FakeDeviceEnumerator& fake, std::mt19937& rng, int thread, int n)
                                     DEVICE_STATE_DISABLED};
     const std::wstring id = L"storm-" + std::to_wstring(thread) + L"-" + std::to_wstring(n);
     switch (rng() % 10) {
-    case 0: case 1: fake.NotifyPropertyValueChanged(L"a"); break;
+    case 0:
+    case 1: fake.NotifyPropertyValueChanged(L"a"); break;
     case 2: fake.NotifyPropertyValueChanged(L"b"); break;
     case 3: fake.NotifyPropertyValueChanged(id); break;
-    case 4: case 5: case 6: fake.NotifyDeviceStateChanged(id, kStates[rng() % 4]); break;
+    case 4:
+    case 5:
+    case 6: fake.NotifyDeviceStateChanged(id, kStates[rng() % 4]); break;
     case 7: fake.NotifyDeviceAdded(id); break;
     case 8: fake.NotifyDeviceRemoved(id); break;
     default: fake.NotifyDefaultDeviceChanged(eRender, static_cast<ERole>(rng() % 3), L"b"); break;
@@ -206,7 +209,9 @@ TEST_F(NotificationStormTest, PagesComingAndGoingUnderEightNotifyingThreads)
         SentinelPage* a = CreateSentinel(host.hwnd(), rounds % 4 ? L"QQ99" : rounds % 8 ? L"ZP20" : L"ZP11");
         HWND b = KelvarCrvGUI_Initialize(host.hwnd(), kExportCodes[rounds % 4 ? rounds % 2 : 2 + rounds / 4 % 4], 0,
                                          nullptr, nullptr);
-        { CKelvarPluginDlg windowless(L"ZP11"); }  // registered, never given a window
+        {
+            CKelvarPluginDlg windowless(L"ZP11");
+        }  // registered, never given a window
         built += (a != nullptr) + (b != nullptr);
         // The live pages take this step's burst as it comes.
         ++step;
@@ -249,10 +254,11 @@ TEST_F(NotificationStormTest, PagesComingAndGoingUnderEightNotifyingThreads)
 
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     const HandedOutMemory mem = memory.Counts();
-    std::printf("storm: %d notifications, %d rounds, %d pages built, %d state messages and %d updates on "
-                "the test's pages, %d identifier copies, %ld task-memory blocks, %.1f s\n",
-                fired.load(), rounds, built, g_counts.stateMessages, g_counts.updates,
-                g_nDeviceIdCopiesMade.load() - copiesBefore, mem.handedOut, seconds);
+    std::printf(
+        "storm: %d notifications, %d rounds, %d pages built, %d state messages and %d updates on "
+        "the test's pages, %d identifier copies, %ld task-memory blocks, %.1f s\n",
+        fired.load(), rounds, built, g_counts.stateMessages, g_counts.updates,
+        g_nDeviceIdCopiesMade.load() - copiesBefore, mem.handedOut, seconds);
 
     EXPECT_EQ(fired.load(), kThreads * kBursts * kPerBurst);
     EXPECT_EQ(built, 2 * rounds);

@@ -74,6 +74,7 @@ TEST_F(PageLayoutTest, SimpleRenderRowsSitBelowTheHeadingWhereThereIsOne)
         bool heading;
         int rowY;
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP21", true, 95},   // A, family 5
         {"ZP02", true, 95},   // A, family 6
@@ -84,6 +85,7 @@ TEST_F(PageLayoutTest, SimpleRenderRowsSitBelowTheHeadingWhereThereIsOne)
         {"ZP39", false, 71},  // C without its heading
         {"ZP09", false, 71},  // D
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
         auto* page = Open<CKelvarBasicPluginDlg>(host.hwnd(), c.code);
@@ -157,6 +159,7 @@ TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
         DWORD badChannels, goodChannels;  // "DebugChannels"
         bool sysFxOff;                    // unavailable through the endpoint instead
     };
+    // clang-format off
     const Case cases[] = {
         {"family 0 main page", "ZP11", 102, 4, 2, false},
         {"family 1 main page", "ZP24", 102, 4, 2, false},
@@ -169,6 +172,7 @@ TEST_F(PageLayoutTest, StatusWordReadsAsTheSwitchAndTheControlsShow)
         {"microphone page, effects off", "ZP42", 166, 2, 2, true},
         {"simple microphone page, effects off", "ZP30", 166, 2, 2, true},
     };
+    // clang-format on
     const std::wstring fxValue = L"{1da5d803-d492-4edd-8c23-e0c0ffee7f0e},5";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -315,8 +319,8 @@ std::string LegibilityProblems(CGuiContainer* page)
     std::vector<std::pair<RECT, HWND>> inked;  // where each text's lines lie, panel coordinates
     for (const PageText& t : TextsOf(page)) {
         const std::wstring text = WindowText(t.label->m_hWnd);
-        const std::string name = std::to_string(text.size()) + "-character text at " +
-                                 std::to_string(PlaceOf(t.label).top);
+        const std::string name =
+            std::to_string(text.size()) + "-character text at " + std::to_string(PlaceOf(t.label).top);
         if (text.empty()) {
             problems << "empty label at " << PlaceOf(t.label).top << "\n";
             continue;
@@ -329,8 +333,8 @@ std::string LegibilityProblems(CGuiContainer* page)
         SelectObject(dc, old);
         ReleaseDC(t.label->m_hWnd, dc);
         if (need.right > label.right - label.left || need.bottom > label.bottom - label.top)
-            problems << name << ": needs " << need.right << "x" << need.bottom << ", has "
-                     << label.right - label.left << "x" << label.bottom - label.top << "\n";
+            problems << name << ": needs " << need.right << "x" << need.bottom << ", has " << label.right - label.left
+                     << "x" << label.bottom - label.top << "\n";
         // A disabled text is greyed on purpose, as its disabled control is.
         const double contrast = IsWindowEnabled(t.label->m_hWnd) ? InkContrast(t.label->m_hWnd) : 21;
         if (contrast < 4.5) problems << name << ": contrast " << contrast << "\n";
@@ -345,8 +349,8 @@ std::string LegibilityProblems(CGuiContainer* page)
                 if (hOther == h) other = otherText;
             RECT overlap;
             if (IntersectRect(&overlap, &text, &other))
-                problems << "text at " << text.top << " runs under control " << GetDlgCtrlID(h) << " at "
-                         << other.left << "," << other.top << "\n";
+                problems << "text at " << text.top << " runs under control " << GetDlgCtrlID(h) << " at " << other.left
+                         << "," << other.top << "\n";
         }
     }
     return problems.str();
@@ -364,8 +368,8 @@ TEST_F(PageLayoutTest, EveryTextIsLegibleInFourLanguagesAtTwoScales)
     };
     for (DWORD percent : {100u, 150u}) {
         SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", percent);
-        for (const Language& language : {Language{1033, false}, Language{1031, false}, Language{1041, false},
-                                         Language{1037, true}}) {
+        for (const Language& language :
+             {Language{1033, false}, Language{1031, false}, Language{1041, false}, Language{1037, true}}) {
             SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", language.id);
             for (const char* code :
                  {"ZP21", "ZP31", "ZP39", "ZP22", "ZP23", "ZP29", "ZP42", "ZP44", "ZP40", "ZP36", "ZP01"}) {
@@ -423,7 +427,8 @@ protected:
         ClientToScreen(page->m_hWnd, &pt);
         SetCursorPos(pt.x, pt.y);
         PumpMessages(30);
-        SendMessageW(page->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(page->m_hWnd), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        SendMessageW(page->m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(page->m_hWnd),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         const HCURSOR shown = GetCursor();
         INPUT input[3] = {};
         input[0].type = input[1].type = input[2].type = INPUT_MOUSE;
@@ -519,7 +524,8 @@ TEST_F(PageLayoutTest, TuningModeDumpsEachFactoryEqualiserPreset)
     std::vector<uint8_t> factory, custom;
     ASSERT_TRUE(WritePresetValue({{u"Rock", {}, {{130, 40}, {131, -35}, {139, 60}}}, {u"Flat", {}, {}}}, factory));
     ASSERT_TRUE(WritePresetValue({{u"Mine", {}, {{130, 10}}}}, custom));
-    SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", REG_BINARY, factory.data(), static_cast<DWORD>(factory.size()));
+    SetValue(HKEY_LOCAL_MACHINE, kGeneralKey, L"Presets1", REG_BINARY, factory.data(),
+             static_cast<DWORD>(factory.size()));
     SetValue(HKEY_CURRENT_USER, kGeneralKey, L"Presets1", REG_BINARY, custom.data(), static_cast<DWORD>(custom.size()));
 
     struct Case {
@@ -528,12 +534,14 @@ TEST_F(PageLayoutTest, TuningModeDumpsEachFactoryEqualiserPreset)
         DWORD tuning;
         std::vector<std::wstring> lines;
     };
+    // clang-format off
     const Case cases[] = {
         {L"Tuning 1", true, 1,
          {L"\"Rock\"\t4\t-3.5\t0\t0\t0\t0\t0\t0\t0\t6\n", L"\"Flat\"\t0\t0\t0\t0\t0\t0\t0\t0\t0\t0\n"}},
         {L"Tuning 2", true, 2, {}},
         {L"no Tuning", false, 0, {}},
     };
+    // clang-format on
     PVOID handler = AddVectoredExceptionHandler(1, CatchDebugOutput);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.what)));

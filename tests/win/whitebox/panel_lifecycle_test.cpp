@@ -43,6 +43,7 @@ TEST_F(PanelTest, CodeSelectsClassAndClassification)
         const CRuntimeClass* cls;
         int family, layout, presetSet;
     };
+    // clang-format off
     const Case cases[] = {
         {"ZP11", RUNTIME_CLASS(CKelvarPluginDlg), 0, 0, 0},
         {"ZP20", RUNTIME_CLASS(CKelvarPluginDlg), 5, 4, 0},
@@ -55,6 +56,7 @@ TEST_F(PanelTest, CodeSelectsClassAndClassification)
         {"ZP44;", RUNTIME_CLASS(CKelvarCapturePluginDlg), 7, 3, 2},
         {"ZP36", RUNTIME_CLASS(CKelvarPluginDlg), 3, 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.init);
         CGuiContainer* panel = Create(c.init);
@@ -72,8 +74,14 @@ TEST_F(PanelTest, CodeSelectsClassAndClassification)
 
 TEST_F(PanelTest, MicrophoneModeFollowsTheCode)
 {
-    for (auto [code, mode] : {std::pair{"ZP25", 0}, {"ZP10", 1}, {"ZP27", 1}, {"ZP43", 1}, {"ZP45", 1},
-                              {"ZP32", 2}, {"ZP44", 0}, {"ZP17", 0}}) {
+    for (auto [code, mode] : {std::pair{"ZP25", 0},
+                              {"ZP10", 1},
+                              {"ZP27", 1},
+                              {"ZP43", 1},
+                              {"ZP45", 1},
+                              {"ZP32", 2},
+                              {"ZP44", 0},
+                              {"ZP17", 0}}) {
         SCOPED_TRACE(code);
         auto* panel = dynamic_cast<CKelvarCapturePluginDlg*>(Create(code));
         ASSERT_NE(panel, nullptr);
@@ -157,6 +165,7 @@ TEST_F(PanelTest, GuiTypeFallsBackToTheCodecVendorKey)
         bool vendorValue;
         BYTE expected[4];
     };
+    // clang-format off
     const Case cases[] = {
         // Not a REG_DWORD in the general key: the codec vendor's value counts.
         {L"sz", REG_SZ, 4, true, {0x0D, 0x0C, 0x0B, 0x0A}},
@@ -165,6 +174,7 @@ TEST_F(PanelTest, GuiTypeFallsBackToTheCodecVendorKey)
         // Neither key has it: the default bytes.
         {L"nothing", REG_SZ, 4, false, {0, 1, 3, 0}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(c.name)));
         ProductRegistry clean;

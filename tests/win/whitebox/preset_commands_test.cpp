@@ -25,8 +25,6 @@ using namespace testing_support;
 
 namespace {
 
-
-
 HWND WaitForModal(DWORD threadId, HWND except = nullptr)
 {
     for (int i = 0; i < 300; ++i) {
@@ -75,7 +73,6 @@ protected:
         LoadPresets(panel->PresetContextOf());
         return TableNames();
     }
-
 };
 
 TEST_F(PresetCommandTest, SaveTrimsTheNameAndStoresTheState)
@@ -357,9 +354,10 @@ TEST_F(PresetCommandTest, QuestionDialogOpensOverItsPanelOnTheScreen)
     struct Case {
         const char* where;
         bool rtl;
-        int x, y;       // the host's place; INT_MIN: at the work area's right edge, mostly beyond
-        bool centred;   // the dialog fits over the panel's centre
+        int x, y;      // the host's place; INT_MIN: at the work area's right edge, mostly beyond
+        bool centred;  // the dialog fits over the panel's centre
     };
+    // clang-format off
     const Case cases[] = {
         {"host at the screen's corner", false, 0, 0, true},
         {"mirrored host at the screen's corner", true, 0, 0, true},
@@ -368,6 +366,7 @@ TEST_F(PresetCommandTest, QuestionDialogOpensOverItsPanelOnTheScreen)
         {"mirrored host across the right edge", true, INT_MIN, 100, false},
         {"mirrored host across the left and top edges", true, -700, -400, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.where);
         HostWindow h(900, 600, c.rtl ? WS_EX_LAYOUTRTL : 0);

@@ -22,8 +22,6 @@ using namespace testing_support;
 
 namespace {
 
-
-
 // The value exactly as the registry holds it, read straight after the command returned.
 std::vector<uint8_t> StoredValue(const wchar_t* pszName)
 {
@@ -85,7 +83,8 @@ void Select(CGuiContainer* panel, const wchar_t* name)
     HWND combo = panel->GetDlgItem(IDC_PRESET_LIST);
     const LRESULT at = SendMessageW(combo, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(name));
     SendMessageW(combo, CB_SETCURSEL, at, 0);
-    SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+    SendMessageW(panel->m_hWnd, WM_COMMAND, MAKEWPARAM(IDC_PRESET_LIST, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(combo));
 }
 
 // The user deletes the current preset and answers yes.
@@ -276,7 +275,10 @@ std::wstring AnswerAndReadMessage(HWND dlg, const std::function<void(HWND)>& ans
 }
 
 struct WriterScope {
-    explicit WriterScope(PresetValueWriter writer) : previous(writer ? SetPresetValueWriter(writer) : nullptr), set(writer) {}
+    explicit WriterScope(PresetValueWriter writer)
+        : previous(writer ? SetPresetValueWriter(writer) : nullptr), set(writer)
+    {
+    }
     ~WriterScope()
     {
         if (set) SetPresetValueWriter(previous);
@@ -361,8 +363,8 @@ TEST_F(PresetDurabilityTest, ARefusedSaveOrDeleteSaysSoAndChangesNothing)
 // ---------------------------------------------------------------------------------------------
 // A second host on the same endpoint: another process of this test program
 
-const wchar_t kOtherOp[] = L"VEXA_OTHER_HOST_OP";      // "save" or "delete"
-const wchar_t kOtherName[] = L"VEXA_OTHER_HOST_NAME";  // the preset it saves or deletes
+const wchar_t kOtherOp[] = L"VEXA_OTHER_HOST_OP";          // "save" or "delete"
+const wchar_t kOtherName[] = L"VEXA_OTHER_HOST_NAME";      // the preset it saves or deletes
 const wchar_t kOtherEvents[] = L"VEXA_OTHER_HOST_EVENTS";  // prefix of the ready and go events
 
 // Waits for the handle while the thread's messages are dispatched.
@@ -397,8 +399,8 @@ public:
         SetEnvironmentVariableW(kOtherEvents, prefix.c_str());
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring cmd = L"\"" + std::wstring(self) +
-                           L"\" --gtest_filter=OtherHostChild.* --gtest_also_run_disabled_tests";
+        std::wstring cmd =
+            L"\"" + std::wstring(self) + L"\" --gtest_filter=OtherHostChild.* --gtest_also_run_disabled_tests";
         STARTUPINFOW si = {};
         si.cb = sizeof(si);
         if (CreateProcessW(nullptr, &cmd[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process)) {
@@ -457,6 +459,7 @@ TEST_F(PresetDurabilityTest, TwoHostsOnOneKeyLoseNothing)
         Op other;
         std::vector<std::u16string> stored;
     };
+    // clang-format off
     const Case cases[] = {
         {"both save, this host first", false, Op::Save, Op::Save, {u"Kept", u"Doomed", u"Mine", u"Theirs"}},
         {"both save, the other first", true, Op::Save, Op::Save, {u"Kept", u"Doomed", u"Theirs", u"Mine"}},
@@ -464,6 +467,7 @@ TEST_F(PresetDurabilityTest, TwoHostsOnOneKeyLoseNothing)
         {"the other deletes, this host saves after", true, Op::Save, Op::Delete, {u"Kept", u"Mine"}},
         {"the other saves, this host deletes after", true, Op::Delete, Op::Save, {u"Kept", u"Theirs"}},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         StoreValue(ValueOf({Named(u"Kept", 0), Named(u"Doomed", 1)}));

@@ -323,6 +323,7 @@ TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
         int expectedIndex;
         int expectedPending;
     };
+    // clang-format off
     const Case cases[] = {
         {"index of type REG_SZ counts as missing", 0, L"sz", L"Gaming", 2, 0},
         {"renamed preset", 0, nullptr, L"Speech - Audio Books", 1, 0},
@@ -330,6 +331,7 @@ TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
         {"nothing stored: the tuning index, pending", 0, nullptr, nullptr, 4, 1},
         {"equaliser tries Flat", 1, nullptr, L"gone", 0, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProductRegistry clean;
@@ -342,8 +344,7 @@ TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
         p.nPresetSet = c.set;
         p.nTuningIndex = 4;
         const std::wstring nums = c.set == 1 ? L"0,1" : L"3,0";
-        if (c.storedIndexType)
-            SetValue(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex" + nums, REG_SZ, L"1", 4);
+        if (c.storedIndexType) SetValue(HKEY_CURRENT_USER, kPanelKey, L"CurrentPresetIndex" + nums, REG_SZ, L"1", 4);
         if (c.legacyName)
             SetValue(HKEY_CURRENT_USER, kPanelKey, L"CurrentPreset" + nums, REG_SZ, c.legacyName,
                      static_cast<DWORD>((wcslen(c.legacyName) + 1) * sizeof(wchar_t)));
@@ -358,7 +359,8 @@ TEST_F(PresetStoreTest, EarlierNameValueIsMigrated)
 TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
 {
     std::vector<std::wstring> keys;
-    for (const std::wstring& base : {std::wstring(kGeneralKey), std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
+    for (const std::wstring& base :
+         {std::wstring(kGeneralKey), std::wstring(L"Software\\Kelvar Audio\\VexaAudio_Dock\\General")})
         for (int s = 0; s <= 9; ++s) keys.push_back(s == 0 ? base : base + L"\\Stream" + std::to_wstring(s));
     auto indexName = [](int type, int set) {
         return L"CurrentPresetIndex" + std::to_wstring(type) + L"," + std::to_wstring(set);
@@ -382,7 +384,8 @@ TEST_F(PresetStoreTest, ClearingIndicesTouchesOnlyTheRenderKeys)
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"CurrentPresetIndex60,0", v));
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, kGeneralKey, L"ShowJackPopup", v));
     EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, std::wstring(kGeneralKey) + L"\\Stream10", L"CurrentPresetIndex3,0", v));
-    EXPECT_TRUE(ReadDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", v));
+    EXPECT_TRUE(
+        ReadDword(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaVoice\\General", L"CurrentPresetIndex3,2", v));
     // No key is created where none was.
     EXPECT_FALSE(KeyExists(HKEY_CURRENT_USER, L"Software\\Kelvar Audio\\VexaAudio_Dock\\General\\Stream11"));
 }
@@ -488,8 +491,8 @@ TEST_F(PresetStoreTest, RefusedBackupLeavesTheDamagedValueInPlace)
     DWORD originalSize = static_cast<DWORD>(original.size());
     ASSERT_EQ(RegGetKeySecurity(owner, DACL_SECURITY_INFORMATION, original.data(), &originalSize), ERROR_SUCCESS);
     PSECURITY_DESCRIPTOR readOnly = nullptr;
-    ASSERT_TRUE(ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly,
-                                                                     nullptr));
+    ASSERT_TRUE(
+        ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:P(A;;KR;;;WD)", SDDL_REVISION_1, &readOnly, nullptr));
     ASSERT_EQ(RegSetKeySecurity(owner, DACL_SECURITY_INFORMATION, readOnly), ERROR_SUCCESS);
     LocalFree(readOnly);
     EXPECT_FALSE(SavePresets(ctx));

@@ -115,10 +115,11 @@ protected:
     }
 };
 
-#define REQUIRE_ENDPOINT(var, channels)                                                           \
-    const std::wstring var = EndpointWithChannels(channels);                                      \
-    if (var.empty()) GTEST_SKIP() << "no " << channels << "-channel render endpoint in this Wine " \
-                                  << "environment (the test script provides them with PulseAudio)"
+#define REQUIRE_ENDPOINT(var, channels)                                           \
+    const std::wstring var = EndpointWithChannels(channels);                      \
+    if (var.empty())                                                              \
+    GTEST_SKIP() << "no " << channels << "-channel render endpoint in this Wine " \
+                 << "environment (the test script provides them with PulseAudio)"
 
 TEST_F(SettingsTest, StreamBindingsOfRealEndpointsGiveTheSettingsKey)
 {
@@ -145,7 +146,8 @@ TEST_F(SettingsTest, StreamBindingsOfRealEndpointsGiveTheSettingsKey)
     EXPECT_EQ(ResolveSettingsPath(L"", eight.c_str()), kGeneralKey);
     EXPECT_EQ(ResolveSettingsPath(L"APORenderGFX", L""), kGeneralKey);
     // Names compare whole and case-sensitively.
-    EXPECT_EQ(ResolveSettingsPath(L"aporenderdocka", eight.c_str()), (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
+    EXPECT_EQ(ResolveSettingsPath(L"aporenderdocka", eight.c_str()),
+              (std::wstring(kGeneralKey) + L"\\Stream3").c_str());
 }
 
 TEST_F(SettingsTest, DockNamesUseTheDockKeyAndTheirOwnModule)
@@ -194,6 +196,7 @@ TEST_F(SettingsTest, DamagedStreamBindingsAreReadWithinTheirBytes)
         DWORD type;
         int expectedStream;  // -1 unbound
     };
+    // clang-format off
     const Case cases[] = {
         {"empty", std::string(), REG_BINARY, -1},
         {"one zero byte", std::string(1, '\0'), REG_BINARY, -1},
@@ -205,6 +208,7 @@ TEST_F(SettingsTest, DamagedStreamBindingsAreReadWithinTheirBytes)
         {"4096 bytes", "dev" + std::string(4093, 'y'), REG_BINARY, -1},
         {"non-ASCII in the ANSI code page", std::string("d\xe9v", 3), REG_BINARY, 0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ProductRegistry clean;
@@ -247,7 +251,8 @@ const std::wstring kEndpointBranches = L"SOFTWARE\\Microsoft\\Windows\\CurrentVe
 class ScopedSysFxValue {
 public:
     ScopedSysFxValue(const std::wstring& branch, const std::wstring& guid, DWORD value)
-        : m_endpointKey(kEndpointBranches + branch + L"\\" + guid), m_bKeyExisted(KeyExists(HKEY_LOCAL_MACHINE, m_endpointKey))
+        : m_endpointKey(kEndpointBranches + branch + L"\\" + guid),
+          m_bKeyExisted(KeyExists(HKEY_LOCAL_MACHINE, m_endpointKey))
     {
         SetDword(HKEY_LOCAL_MACHINE, m_endpointKey + L"\\FxProperties", kSysFxValue, value);
     }
@@ -272,7 +277,8 @@ TEST_F(SettingsTest, CaptureEndpointReadsItsSystemEffectsUnderTheCaptureBranch)
 {
     const FoundEndpoint mic = EndpointOf(eCapture, false);
     if (mic.id.empty() || mic.guid.empty())
-        GTEST_SKIP() << "no capture endpoint in this Wine environment (the test script provides a PulseAudio null source)";
+        GTEST_SKIP()
+            << "no capture endpoint in this Wine environment (the test script provides a PulseAudio null source)";
     HWND h = KelvarCrvGUI_Initialize(host.hwnd(), "ZP25", 0, nullptr, nullptr);
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(KelvarCrvGUI_SetProperty(h, 0, 1, mic.id.c_str()), 1);
@@ -306,9 +312,9 @@ TEST_F(SettingsTest, CapturePanelWithoutEndpointShowsTheDefaultRenderEndpoint)
     if (speakers.guid.empty() || mic.guid.empty())
         GTEST_SKIP() << "needs a render and a capture endpoint (the test script provides them with PulseAudio)";
     const std::string micId = Narrow(mic.id);
-    for (const std::string& init : {"ZP25;APOQXCaptureLFX;" + micId, "ZP22;APOQXCaptureLFX;" + micId,
-                                    "ZP44;APOQXCaptureLFX;" + micId, std::string("ZP44"),
-                                    std::string("ZP42;APOQXCaptureLFX;"), std::string("ZP22;;")}) {
+    for (const std::string& init :
+         {"ZP25;APOQXCaptureLFX;" + micId, "ZP22;APOQXCaptureLFX;" + micId, "ZP44;APOQXCaptureLFX;" + micId,
+          std::string("ZP44"), std::string("ZP42;APOQXCaptureLFX;"), std::string("ZP22;;")}) {
         SCOPED_TRACE(init);
         HWND h = KelvarCrvGUI_Initialize(host.hwnd(), init.c_str(), 0, nullptr, nullptr);
         ASSERT_NE(h, nullptr);

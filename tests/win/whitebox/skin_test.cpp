@@ -92,7 +92,7 @@ public:
     HRESULT STDMETHODCALLTYPE Write(const void*, ULONG, ULONG*) override { return STG_E_ACCESSDENIED; }
     HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* pNew) override
     {
-        const LONGLONG base = origin == STREAM_SEEK_SET ? 0
+        const LONGLONG base = origin == STREAM_SEEK_SET   ? 0
                               : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(m_pos)
                                                           : static_cast<LONGLONG>(m_bytes.size());
         const LONGLONG pos = base + move.QuadPart;
@@ -239,12 +239,14 @@ TEST_F(SkinTest, SetImagesAreRescaledWhenFirstUsedWithTheSamePixels)
         const char* use;
         std::function<void(const CImage&)> first;
     };
+    // clang-format off
     const Case cases[] = {
         {2000, "bits", [](const CImage& i) { i.GetBits(); }},
         {2002, "drawn whole", [&](const CImage& i) { i.AlphaBlend(dc, 0, 0); }},
         {2025, "part drawn", [&](const CImage& i) { i.AlphaBlend(dc, small, small); }},
         {1006, "handle", [](const CImage& i) { i.GetHBITMAP(); }},
     };
+    // clang-format on
     LoadSkinImages();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.use);
@@ -286,7 +288,8 @@ TEST_F(SkinTest, APageAtScaleRescalesOnlyWhatItPaints)
     // nothing to the set), one of each drawn.
     const size_t bytes = SkinLoadedPixelBytes();
     int pending = 0;
-    for (UINT id : {2021u, 2022u, 2023u, 2024u, 2058u, 2059u, 2060u, 2061u}) pending += SkinImage(id)->HasPendingPixels();
+    for (UINT id : {2021u, 2022u, 2023u, 2024u, 2058u, 2059u, 2060u, 2061u})
+        pending += SkinImage(id)->HasPendingPixels();
     EXPECT_EQ(SkinLoadedPixelBytes(), bytes);
     EXPECT_GE(pending, 4);
     EXPECT_LE(pending, 6);

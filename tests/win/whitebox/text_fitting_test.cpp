@@ -125,7 +125,8 @@ TEST_F(TextFittingTest, WrappedLabelAndDescriptionLine)
     SetUiLanguage(0x0409);
     CWnd* description = AddTextLabel(panel, 506, 10, 60, 900, 40);
     panel->SetDescriptionText(description, false);  // ZP20: family 5, surround layout
-    EXPECT_EQ(Text(description), L"Kelvar VexaAudio Pro delivers studio-quality sound for an enhanced listening experience.");
+    EXPECT_EQ(Text(description),
+              L"Kelvar VexaAudio Pro delivers studio-quality sound for an enhanced listening experience.");
     EXPECT_EQ(Rect(description).top, 60);  // fits: stays
 }
 
@@ -139,8 +140,10 @@ TEST_F(TextFittingTest, FittedTitleHoldsItsWholeTextInBothDirections)
 {
     const CString text =
         L"\x05D4\x05D2\x05D1\x05E8\x05EA \x05D1\x05E1 VexaBass \x05DE\x05E1\x05E4\x05E7\x05EA \x05E6\x05DC\x05D9\x05DC "
-        L"\x05D1\x05D0\x05D9\x05DB\x05D5\x05EA \x05D0\x05D5\x05DC\x05E4\x05DF \x05DC\x05D7\x05D5\x05D5\x05D9\x05D9\x05EA "
-        L"\x05E9\x05DE\x05D9\x05E2\x05D4 \x05DE\x05E9\x05D5\x05E4\x05E8\x05EA \x05D5\x05D0\x05D9\x05DB\x05D5\x05EA\x05D9\x05EA "
+        L"\x05D1\x05D0\x05D9\x05DB\x05D5\x05EA \x05D0\x05D5\x05DC\x05E4\x05DF "
+        L"\x05DC\x05D7\x05D5\x05D5\x05D9\x05D9\x05EA "
+        L"\x05E9\x05DE\x05D9\x05E2\x05D4 \x05DE\x05E9\x05D5\x05E4\x05E8\x05EA "
+        L"\x05D5\x05D0\x05D9\x05DB\x05D5\x05EA\x05D9\x05EA "
         L"\x05E2\x05D5\x05D3 \x05D9\x05D5\x05EA\x05E8";
     for (const bool rtl : {false, true}) {
         SCOPED_TRACE(rtl ? "right to left" : "left to right");
@@ -193,9 +196,10 @@ TitleInk InkOfTitle(CWnd* title, const CString& text, bool rtl)
         const int x = rtl ? rc.right - 1 - column : column;
         for (int y = 0; y < rc.bottom; ++y) {
             const size_t i = static_cast<size_t>(y) * rc.right + x;
-            const int diff = std::abs(static_cast<int>(inked[i] & 0xFF) - static_cast<int>(empty[i] & 0xFF)) +
-                             std::abs(static_cast<int>((inked[i] >> 8) & 0xFF) - static_cast<int>((empty[i] >> 8) & 0xFF)) +
-                             std::abs(static_cast<int>((inked[i] >> 16) & 0xFF) - static_cast<int>((empty[i] >> 16) & 0xFF));
+            const int diff =
+                std::abs(static_cast<int>(inked[i] & 0xFF) - static_cast<int>(empty[i] & 0xFF)) +
+                std::abs(static_cast<int>((inked[i] >> 8) & 0xFF) - static_cast<int>((empty[i] >> 8) & 0xFF)) +
+                std::abs(static_cast<int>((inked[i] >> 16) & 0xFF) - static_cast<int>((empty[i] >> 16) & 0xFF));
             if (diff && ink.nStart < 0) ink.nStart = column;
             ink.nInk += diff;
         }

@@ -33,10 +33,8 @@ protected:
     }
     void TearDown() override
     {
-        if (m_bSavedFixed)
-            SetUiLanguage(m_saved);
-        else
-            FollowThreadUiLanguage();
+        if (m_bSavedFixed) SetUiLanguage(m_saved);
+        else FollowThreadUiLanguage();
     }
 
     ProductRegistry registry;
@@ -86,6 +84,7 @@ TEST_F(TextTest, LanguagesWithoutATableFallBackByScript)
         LANGID language;
         const wchar_t* expected;
     };
+    // clang-format off
     const Case cases[] = {
         {0x1004, simplified},                      // Chinese (Singapore)
         {0x0004, simplified},                      // Chinese, Simplified script
@@ -100,6 +99,7 @@ TEST_F(TextTest, LanguagesWithoutATableFallBackByScript)
         {0x0436, english},                         // Afrikaans: no table
         {0x0000, english},                         // language neutral
     };
+    // clang-format on
     for (const Case& c : cases) {
         SetUiLanguage(c.language);
         EXPECT_EQ(LoadUiString(1072), CString(c.expected)) << std::hex << c.language;
@@ -184,8 +184,7 @@ class CustomFaceFile {
 public:
     CustomFaceFile()
     {
-        std::ifstream in("Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf",
-                         std::ios::binary);
+        std::ifstream in("Z:\\usr\\share\\fonts\\truetype\\liberation\\LiberationSans-Regular.ttf", std::ios::binary);
         const std::vector<uint8_t> font((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         const std::vector<uint8_t> renamed = Renamed(font);
         if (renamed.empty()) return;
@@ -217,9 +216,11 @@ private:
     }
     static std::vector<uint8_t> NameTable()
     {
-        const std::pair<int, std::wstring> names[] = {
-            {1, L"Velin For Ostrel 100"}, {2, L"Regular"}, {3, L"VelinForOstrel-100"},
-            {4, L"VelinForOstrel-100"}, {6, L"VelinForOstrel-100"}};
+        const std::pair<int, std::wstring> names[] = {{1, L"Velin For Ostrel 100"},
+                                                      {2, L"Regular"},
+                                                      {3, L"VelinForOstrel-100"},
+                                                      {4, L"VelinForOstrel-100"},
+                                                      {6, L"VelinForOstrel-100"}};
         std::vector<uint8_t> table, strings;
         Put(table, 0, 2);
         Put(table, static_cast<uint32_t>(std::size(names)), 2);

@@ -141,7 +141,8 @@ TEST(CustomTooltip, ShownTipSitsBesideItsToolInBothDirections)
         bool atFoot;
     };
     for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-        SCOPED_TRACE(std::string(c.rtl ? "right to left" : "left to right") + (c.atFoot ? ", at the screen's foot" : ""));
+        SCOPED_TRACE(std::string(c.rtl ? "right to left" : "left to right") +
+                     (c.atFoot ? ", at the screen's foot" : ""));
         HostWindow owner;
         if (c.rtl)
             SetWindowLongW(owner.hwnd(), GWL_EXSTYLE, GetWindowLongW(owner.hwnd(), GWL_EXSTYLE) | WS_EX_LAYOUTRTL);
@@ -265,7 +266,8 @@ DWORD RunChildAtDpi(const wchar_t* filter, DWORD dpi)
     SetDword(HKEY_CURRENT_USER, kDesktopKey, L"LogPixels", dpi);
     wchar_t self[MAX_PATH];
     GetModuleFileNameW(nullptr, self, MAX_PATH);
-    std::wstring cmd = L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --gtest_also_run_disabled_tests";
+    std::wstring cmd =
+        L"\"" + std::wstring(self) + L"\" --gtest_filter=" + filter + L" --gtest_also_run_disabled_tests";
     STARTUPINFOW si = {};
     si.cb = sizeof(si);
     PROCESS_INFORMATION pi = {};

@@ -314,13 +314,11 @@ TEST(WindowLayer, CrackersHandTheirHandlersWhatTheMessageCarries)
     }
     SendMessageW(wnd->m_hWnd, WM_COMMAND, MAKEWPARAM(150, CBN_SELCHANGE), 0);
     SendMessageW(wnd->m_hWnd, WM_COMMAND, MAKEWPARAM(150, EN_CHANGE), 0);
-    EXPECT_TRUE(MatchesSequence(seq, {"parent: WM_COMMAND(99,BN_CLICKED)",
-                                      "parent: WM_COMMAND(100,BN_CLICKED)", "click(100)",
-                                      "parent: WM_COMMAND(150,BN_CLICKED)", "click(150)",
-                                      "parent: WM_COMMAND(204,BN_CLICKED)", "click(204)",
-                                      "parent: WM_COMMAND(205,BN_CLICKED)",
-                                      "parent: WM_COMMAND(150,CBN_SELCHANGE)", "select(150)",
-                                      "parent: WM_COMMAND(150,EN_CHANGE)"}));
+    EXPECT_TRUE(MatchesSequence(
+        seq, {"parent: WM_COMMAND(99,BN_CLICKED)", "parent: WM_COMMAND(100,BN_CLICKED)", "click(100)",
+              "parent: WM_COMMAND(150,BN_CLICKED)", "click(150)", "parent: WM_COMMAND(204,BN_CLICKED)", "click(204)",
+              "parent: WM_COMMAND(205,BN_CLICKED)", "parent: WM_COMMAND(150,CBN_SELCHANGE)", "select(150)",
+              "parent: WM_COMMAND(150,EN_CHANGE)"}));
     seq.Clear();
 
     CWnd* slider = CreateSlider(wnd.get(), CRVGUI_SLIDER_HORIZONTAL);
@@ -336,7 +334,8 @@ TEST(WindowLayer, CrackersHandTheirHandlersWhatTheMessageCarries)
 
     HWND bar = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | SBS_HORZ, 0, 80, 100, 16, wnd->m_hWnd,
                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(177)), nullptr, nullptr);
-    SendMessageW(wnd->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(-7)), reinterpret_cast<LPARAM>(bar));
+    SendMessageW(wnd->m_hWnd, WM_HSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(-7)),
+                 reinterpret_cast<LPARAM>(bar));
     SendMessageW(wnd->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar));
     SendMessageW(wnd->m_hWnd, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 300), 0);
     EXPECT_TRUE(MatchesSequence(seq, {"hscroll(5,-7,177)", "vscroll(8,0,177)", "vscroll(4,300,none)"}));
@@ -348,8 +347,8 @@ TEST(WindowLayer, CrackersHandTheirHandlersWhatTheMessageCarries)
 TEST(MessageSequenceMatcher, OptionalEntriesMayComeAnyNumberOfTimesOrNot)
 {
     const ExpectedSequence expected{"a", Optional("noise"), "b"};
-    for (const std::vector<std::string>& recorded : std::vector<std::vector<std::string>>{
-             {"a", "b"}, {"a", "noise", "b"}, {"a", "noise", "noise", "b"}}) {
+    for (const std::vector<std::string>& recorded :
+         std::vector<std::vector<std::string>>{{"a", "b"}, {"a", "noise", "b"}, {"a", "noise", "noise", "b"}}) {
         EXPECT_EQ(CompareSequence(recorded, expected), "");
     }
     // An optional entry equal to the required one after it must not swallow it.
@@ -364,6 +363,7 @@ TEST(MessageSequenceMatcher, ReportsTheFirstDifference)
         ExpectedSequence expected;
         std::string firstLine;
     };
+    // clang-format off
     const Case cases[] = {
         {{"a", "b", "x", "d"}, {"a", "b", "c", "d"}, "first difference at index 2: expected \"c\", got \"x\""},
         {{"a"}, {"a", "b"}, "first difference at index 1: expected \"b\", got end of sequence"},
@@ -376,6 +376,7 @@ TEST(MessageSequenceMatcher, ReportsTheFirstDifference)
         {{"n", "x"}, {Optional("n"), "n", "b"},
          "first difference at index 1: expected optional \"n\" or \"n\" or \"b\", got \"x\""},
     };
+    // clang-format on
     for (const Case& c : cases) {
         const std::string report = CompareSequence(c.recorded, c.expected);
         EXPECT_EQ(report.substr(0, report.find('\n')), c.firstLine);
@@ -386,8 +387,8 @@ TEST(MessageSequenceMatcher, ReportsTheFirstDifference)
 TEST(MessageSequenceMatcher, RecordsRealMessagesWithTheTestsOwnEvents)
 {
     HostWindow host;
-    HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 40, 20,
-                                  host.hwnd(), reinterpret_cast<HMENU>(5), nullptr, nullptr);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"b", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 0, 0, 40, 20, host.hwnd(),
+                                  reinterpret_cast<HMENU>(5), nullptr, nullptr);
     MessageSequence seq;
     {
         MessageWatch atButton(seq, button, "button", {BM_CLICK, BM_SETCHECK});
@@ -399,15 +400,16 @@ TEST(MessageSequenceMatcher, RecordsRealMessagesWithTheTestsOwnEvents)
     EXPECT_TRUE(MatchesSequence(seq, {"button: BM_CLICK", "host: WM_COMMAND(5,BN_CLICKED)", "callback(102,1;103,0)"}));
 
     const std::string report = CompareSequence(seq.entries(), {"button: BM_CLICK", "callback(102,1;103,0)"});
-    EXPECT_EQ(report,
-              "first difference at index 1: expected \"callback(102,1;103,0)\", got \"host: WM_COMMAND(5,BN_CLICKED)\"\n"
-              "recorded (3):\n"
-              "   0  button: BM_CLICK\n"
-              " > 1  host: WM_COMMAND(5,BN_CLICKED)\n"
-              "   2  callback(102,1;103,0)\n"
-              "expected (2):\n"
-              "   0  button: BM_CLICK\n"
-              "   1  callback(102,1;103,0)\n");
+    EXPECT_EQ(
+        report,
+        "first difference at index 1: expected \"callback(102,1;103,0)\", got \"host: WM_COMMAND(5,BN_CLICKED)\"\n"
+        "recorded (3):\n"
+        "   0  button: BM_CLICK\n"
+        " > 1  host: WM_COMMAND(5,BN_CLICKED)\n"
+        "   2  callback(102,1;103,0)\n"
+        "expected (2):\n"
+        "   0  button: BM_CLICK\n"
+        "   1  callback(102,1;103,0)\n");
     const ::testing::AssertionResult result = MatchesSequence(seq, {"button: BM_CLICK"});
     EXPECT_FALSE(result);
     EXPECT_NE(std::string(result.message()).find("recorded (3)"), std::string::npos);
