@@ -640,6 +640,25 @@ std::vector<DWORD> ScreenImage(HWND page)
     return pixels;
 }
 
+// The page's picture once it stands still: the same twice running. The screen shows a paint a
+// moment after it ends, and a page just made slides its sliders to their places; two pictures
+// taken between two steps of a slide look alike, so a panel's glides must be over too.
+std::vector<DWORD> StillImage(HWND page)
+{
+    CGuiContainer* panel = FindPanel(page);
+    std::vector<DWORD> last = ScreenImage(page);
+    PumpUntil(
+        [&] {
+            if (panel && panel->GlidingSliderCount() != 0) return false;
+            std::vector<DWORD> now = ScreenImage(page);
+            const bool same = now == last;
+            last = std::move(now);
+            return same;
+        },
+        3000);
+    return last;
+}
+
 // Where two pictures of a page differ: the number of pixels and the box around them.
 std::string Difference(const std::vector<DWORD>& a, const std::vector<DWORD>& b, HWND page)
 {
@@ -680,7 +699,8 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
         HWND live = open(host, code);
         ASSERT_NE(live, nullptr);
         SetForegroundWindow(host.hwnd());
-        const std::vector<DWORD> before = ScreenImage(live);
+        ASSERT_NE(FindPanel(live), nullptr);
+        const std::vector<DWORD> before = StillImage(live);
         ASSERT_GE(process_resources::GdiObjectCount(), 0) << "no count of GDI objects";
         int gdiAfterFirstRound = 0;
         for (int i = 0; i < count; ++i) {
@@ -694,33 +714,22 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                 ScreenImage(live);
                 SetContrastThemeOverride(1);
                 SendMessageW(live, WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
-                const std::vector<DWORD> switched = ScreenImage(live);
+                const std::vector<DWORD> switched = StillImage(live);
                 // Over the live page, then gone: what lay under it is painted again meanwhile.
                 {
                     HostWindow other{1260, 980};
                     HWND fresh = open(other, code);
                     ASSERT_NE(fresh, nullptr);
-                    // A page just switched on slides its sliders to their places: it is compared
-                    // once it shows the same twice running.
-                    std::vector<DWORD> settled = ScreenImage(fresh);
-                    ASSERT_TRUE(PumpUntil(
-                        [&] {
-                            std::vector<DWORD> now = ScreenImage(fresh);
-                            const bool same = now == settled;
-                            settled = std::move(now);
-                            return same;
-                        },
-                        3000))
-                        << "the fresh page never stood still";
+                    const std::vector<DWORD> settled = StillImage(fresh);
                     EXPECT_EQ(Difference(switched, settled, live), "") << "the switched page against a fresh one";
                     KelvarCrvGUI_Uninitialize(fresh);
                 }
                 ScreenImage(live);
                 SetContrastThemeOverride(0);
                 SendMessageW(live, WM_SYSCOLORCHANGE, 0, 0);
-                EXPECT_EQ(Difference(ScreenImage(live), before, live), "") << "the page switched off against before";
+                EXPECT_EQ(Difference(StillImage(live), before, live), "") << "the page switched off against before";
             }
-            EXPECT_EQ(Difference(ScreenImage(live), before, live), "")
+            EXPECT_EQ(Difference(StillImage(live), before, live), "")
                 << "the page in its colours again against before";
             // What the contrast look drew with (outlined pictures, brushes) goes with it: a
             // round adds nothing to what the first one left (the first use of the system's
