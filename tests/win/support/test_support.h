@@ -187,6 +187,35 @@ HBITMAP CreateTopDownDib(HDC dc, int width, int height, void** bits);
 // The window's client area as it paints itself through WM_PRINTCLIENT, 0x00RRGGBB per pixel.
 std::vector<DWORD> PrintClient(HWND hWnd);
 
+// Puts the mouse pointer in the screen's far corner, away from every page a test makes, while it
+// lives, and back where it was after: a control under the pointer draws itself hot, so pictures
+// of pages compared pixel for pixel depend on where an earlier test left the pointer.
+class CursorAway {
+public:
+    CursorAway()
+    {
+        m_bSaved = GetCursorPos(&m_saved) != FALSE;
+        SetCursorPos(GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN) - 1,
+                     GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN) - 1);
+        // The moves the system still holds go out now, before any page is there to take them.
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    ~CursorAway()
+    {
+        if (m_bSaved) SetCursorPos(m_saved.x, m_saved.y);
+    }
+    CursorAway(const CursorAway&) = delete;
+    CursorAway& operator=(const CursorAway&) = delete;
+
+private:
+    POINT m_saved = {};
+    bool m_bSaved = false;
+};
+
 // The object events (EVENT_OBJECT_*) of the process's windows themselves, as an out-of-context
 // WinEvent hook sees them while the log lives; they arrive while the thread pumps messages.
 struct EventLog {

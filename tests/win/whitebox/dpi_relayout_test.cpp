@@ -105,6 +105,7 @@ class DpiRelayoutOfPage : public DpiRelayoutTest, public ::testing::WithParamInt
 TEST_P(DpiRelayoutOfPage, MovedToAnotherDpiLooksAsOneOpenedThere)
 {
     const std::string code = GetParam();
+    const CursorAway cursorAway;  // a control under the pointer would draw itself hot
     SetDword(HKEY_LOCAL_MACHINE, kHostKeyPath, L"CplScalingFactor", 100);
     SetDword(HKEY_CURRENT_USER, kGeneralKey, L"LangID%d", 1033);
     SetDword(HKEY_LOCAL_MACHINE, kGeneralKey, L"DebugChannels", code == "ZP01" ? 8 : 2);

@@ -692,8 +692,9 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
         KelvarCrvGUI_SetParameter(panel, 166, 1);
         return panel;
     };
-    // Nothing may lie over the page.
+    // Nothing may lie over the page, the pointer neither.
     ShowWindow(rtlHost.hwnd(), SW_HIDE);
+    const CursorAway cursorAway;
     for (const char* code : {"ZP40", "ZP42", "ZP23"}) {
         SCOPED_TRACE(code);
         HWND live = open(host, code);
@@ -729,8 +730,7 @@ TEST_F(LayoutCheckTest, ContrastSwitchedLiveLeavesThePageAsAFreshOne)
                 SendMessageW(live, WM_SYSCOLORCHANGE, 0, 0);
                 EXPECT_EQ(Difference(StillImage(live), before, live), "") << "the page switched off against before";
             }
-            EXPECT_EQ(Difference(StillImage(live), before, live), "")
-                << "the page in its colours again against before";
+            EXPECT_EQ(Difference(StillImage(live), before, live), "") << "the page in its colours again against before";
             // What the contrast look drew with (outlined pictures, brushes) goes with it: a
             // round adds nothing to what the first one left (the first use of the system's
             // own objects in the process).
