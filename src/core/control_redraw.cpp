@@ -50,19 +50,12 @@ CGuiContainer::CControlLook CGuiContainer::LookOf(HWND hControl, bool bAskPendin
 
 void CGuiContainer::SetControlsRedraw(bool bOn)
 {
-    static const int kIds[] = {IDC_STEREO,
-                               IDC_STEREO_AMOUNT,
-                               IDC_SPACE,
-                               IDC_BASS_BOOST,
-                               IDC_RENDER_NOISE_REDUCTION,
-                               IDC_EXCITER,
-                               IDC_BEAM,
-                               IDC_SIBILANCE,
-                               IDC_CAPTURE_NOISE_REDUCTION,
-                               IDC_ECHO_CANCEL,
-                               IDC_BEAM_SINGLE,
-                               IDC_BEAM_CONFERENCE,
-                               IDC_BEAM_AUTO};
+    // clang-format off
+    static const int kIds[] = {IDC_STEREO, IDC_STEREO_AMOUNT, IDC_SPACE, IDC_BASS_BOOST,
+                               IDC_RENDER_NOISE_REDUCTION, IDC_EXCITER, IDC_BEAM, IDC_SIBILANCE,
+                               IDC_CAPTURE_NOISE_REDUCTION, IDC_ECHO_CANCEL, IDC_BEAM_SINGLE,
+                               IDC_BEAM_CONFERENCE, IDC_BEAM_AUTO};
+    // clang-format on
     // A refresh runs on every step of a slider drag; a control that looks as it did when
     // drawing went off (and had no paint pending) keeps its pixels instead of being painted again.
     if (!bOn) {

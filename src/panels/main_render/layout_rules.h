@@ -112,12 +112,10 @@ enum class SpeakerLayout {
     Unchanged,     // a channel count the area has no layout for
     StereoGlobal,  // hide the per-set controls, disable the global rows
     StereoPerSet,  // disable the per-set controls where they are
-    Global4,
-    Global6,
-    Global8,
-    PerSet4,
-    PerSet6,
-    PerSet8,
+    // clang-format off
+    Global4, Global6, Global8,
+    PerSet4, PerSet6, PerSet8,
+    // clang-format on
 };
 struct SpeakerPlan {
     SpeakerLayout layout = SpeakerLayout::Unchanged;

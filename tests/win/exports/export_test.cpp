@@ -62,21 +62,10 @@ TEST_F(ExportTest, EveryCodeCreatesAVisibleChildOfItsDesignSize)
 TEST_F(ExportTest, CodesOutsideTheCatalogueCreateNothing)
 {
     const std::string longCode(10000, 'Z');
-    const char* const bad[] = {nullptr,
-                               "",
-                               "zp11",
-                               "Zp11",
-                               "ZP1",
-                               "ZP111",
-                               "ZP99",
-                               "XXXX",
-                               ";;;;",
-                               ";ZP11",
-                               " ZP11",
-                               "ZP11 ",
-                               "\xc4\xd6\xdc\xe9",
-                               "ZP1\xe9",
-                               longCode.c_str()};
+    // clang-format off
+    const char* const bad[] = {nullptr, "", "zp11", "Zp11", "ZP1", "ZP111", "ZP99", "XXXX", ";;;;", ";ZP11",
+                               " ZP11", "ZP11 ", "\xc4\xd6\xdc\xe9", "ZP1\xe9", longCode.c_str()};
+    // clang-format on
     CallbackRecorder rec;
     for (const char* init : bad) {
         SCOPED_TRACE(init ? std::string(init).substr(0, 12) : std::string("(null)"));

@@ -16,16 +16,10 @@ int wmain(int argc, wchar_t** argv)
     // Pointers of this process (meaningless in the host's), odd and kernel-looking addresses,
     // small numbers, a window handle.
     static const wchar_t here[] = L"{0.0.0.00000000}.{forged}";
-    const WPARAM made[] = {0,
-                           1,
-                           8,
-                           0xDEADBEEF,
-                           0x10000,
-                           static_cast<WPARAM>(-1),
-                           reinterpret_cast<WPARAM>(here),
-                           0x00007FF000000000ull,
-                           0xFFFF800000000000ull,
-                           reinterpret_cast<WPARAM>(page)};
+    // clang-format off
+    const WPARAM made[] = {0, 1, 8, 0xDEADBEEF, 0x10000, static_cast<WPARAM>(-1), reinterpret_cast<WPARAM>(here),
+                           0x00007FF000000000ull, 0xFFFF800000000000ull, reinterpret_cast<WPARAM>(page)};
+    // clang-format on
     // Active, unplugged, not present, and no state at all.
     const LPARAM states[] = {1, 8, 4, -1};
     int taken = 0;
