@@ -12,18 +12,28 @@
 
 namespace {
 
+// The bytes of a PNG resource and their count; null when it is missing or empty.
+const BYTE* PngResource(HINSTANCE hInstance, UINT nId, DWORD& size)
+{
+    size = 0;
+    HRSRC hRes = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), L"PNG");
+    if (!hRes) return nullptr;
+    HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
+    const auto* p = static_cast<const BYTE*>(hLoaded ? ::LockResource(hLoaded) : nullptr);
+    if (!p) return nullptr;
+    size = ::SizeofResource(hInstance, hRes);
+    return size ? p : nullptr;
+}
+
 // A PNG resource copied into a movable global block, with a stream on it. The block outlives
 // the stream: GDI+ reads from it until the decoded bitmaps are gone.
 class CResourceStream {
 public:
     CResourceStream(HINSTANCE hInstance, UINT nId)
     {
-        HRSRC hRes = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), L"PNG");
-        if (!hRes) return;
-        const DWORD size = ::SizeofResource(hInstance, hRes);
-        HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
-        const void* pData = hLoaded ? ::LockResource(hLoaded) : nullptr;
-        if (!pData || size == 0) return;
+        DWORD size = 0;
+        const BYTE* pData = PngResource(hInstance, nId, size);
+        if (!pData) return;
         m_hBlock = ::GlobalAlloc(GMEM_MOVEABLE, size);
         if (!m_hBlock) return;
         void* pBlock = ::GlobalLock(m_hBlock);
@@ -52,11 +62,8 @@ private:
 // The width and height in a PNG's header, without decoding it; false for anything else.
 bool ReadPngSize(HINSTANCE hInstance, UINT nId, int& nWidth, int& nHeight)
 {
-    HRSRC hRes = ::FindResourceW(hInstance, MAKEINTRESOURCEW(nId), L"PNG");
-    if (!hRes) return false;
-    const DWORD size = ::SizeofResource(hInstance, hRes);
-    HGLOBAL hLoaded = ::LoadResource(hInstance, hRes);
-    const auto* p = static_cast<const BYTE*>(hLoaded ? ::LockResource(hLoaded) : nullptr);
+    DWORD size = 0;
+    const BYTE* p = PngResource(hInstance, nId, size);
     // Signature, then the first chunk, which must be IHDR: length, type, width, height.
     static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (!p || size < 24 || memcmp(p, kSignature, 8) != 0 || memcmp(p + 12, "IHDR", 4) != 0) return false;
